@@ -1,0 +1,78 @@
+// The settings file beside the program: 17 lines, one value each, in a fixed
+// order, UTF-8 with the byte-order mark and CR LF.
+#include <vector>
+
+#include "Platform.h"
+#include "TextLines.h"
+#include "Unicode.h"
+#include "Unit1.h"
+
+namespace tarvik {
+
+namespace {
+
+constexpr int kSettingsLines = 17;
+constexpr std::u16string_view kUnitMillimetres = u"mm";
+constexpr std::u16string_view kUnitMetres = u"\uFF4D";
+
+}  // namespace
+
+void TForm1::OpenDatFile() {
+    Fmx = Fmy = 50;
+    cb1 = cb2 = cb3 = cb4 = 0;
+    if (!FileExistsSafe(DatFile)) return;
+    const TextFile file = ReadTextFile(DatFile);
+    if (!file.ok) return;
+
+    TEdit* const edits[] = {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6, &Edit7, &Edit8};
+    int32_t* const numbers[] = {&Fmx, &Fmy, &cb1, &cb2, &cb3, &cb4};
+    int line = 0;
+    ForEachTextLine(file.text, [&](std::u16string_view s) {
+        ++line;
+        if (line <= 6) {
+            *numbers[line - 1] = StrToIntZero(s);
+        } else if (line <= 14) {
+            edits[line - 7]->Text = s;
+        } else if (line == 15) {
+            const bool mm = StripSpaces(s) == kUnitMillimetres;
+            RadioButton1.Checked = mm;
+            RadioButton2.Checked = !mm;
+        } else if (line == 16) {
+            CheckBox1.Checked = StrToIntZero(s) != 0;
+        } else if (line == 17) {
+            CheckBox2.Checked = StrToIntZero(s) != 0;
+        }
+    });
+}
+
+void TForm1::SaveDatFile() {
+    const std::u16string lines[kSettingsLines] = {
+        IntToText(Fmx),
+        IntToText(Fmy),
+        IntToText(ComboBox1.ItemIndex),
+        IntToText(ComboBox2.ItemIndex),
+        IntToText(ComboBox3.ItemIndex),
+        IntToText(ComboBox4.ItemIndex),
+        Edit1.Text,
+        Edit2.Text,
+        Edit3.Text,
+        Edit4.Text,
+        Edit5.Text,
+        Edit6.Text,
+        Edit7.Text,
+        Edit8.Text,
+        std::u16string(RadioButton2.Checked ? kUnitMetres : kUnitMillimetres),
+        CheckBox1.Checked ? u"1" : u"0",
+        CheckBox2.Checked ? u"1" : u"0",
+    };
+    std::u16string text;
+    for (const auto& line : lines) {
+        text += line;
+        text += u"\r\n";
+    }
+    if (!WriteWholeFile(DatFile, "\xEF\xBB\xBF" + Utf16ToUtf8(text)) && FileExistsSafe(DatFile)) {
+        DeleteFileSafe(DatFile);
+    }
+}
+
+}  // namespace tarvik

@@ -1,0 +1,156 @@
+// The dialog logic: one use of the command, from showing the dialog to the
+// close that writes the answer.
+#include "Unit1.h"
+
+#include "ArcLeader.h"
+#include "Platform.h"
+
+namespace tarvik {
+
+std::u16string AppDir;
+
+namespace {
+
+constexpr double kMinMeasuredLength = 1e-10;
+constexpr double kMaxArrowLength = 1000;
+constexpr double kMaxArrowAngle = 180;
+
+const char16_t* const kMarkerEntries[] = {u"線矢印", u"△", u"□", u"Ｏ", u"○", u"■",
+                                          u"▲",     u"●", u"～", u"＞", u"／", u"△"};
+const char16_t* const kPrecisionEntries[] = {u"1",         u"0.1",        u"0.01",
+                                             u"0.001",     u"0.0001",     u"0.00001",
+                                             u"0.000001",  u"0.0000001",  u"0.00000001"};
+
+bool IsSeparator(char16_t c) { return c == u'/' || c == PathSeparator(); }
+
+// The folder part of a path, with its trailing separator.
+std::u16string FolderOf(std::u16string_view path) {
+    size_t k = path.size();
+    while (k > 0 && !IsSeparator(path[k - 1])) --k;
+    return std::u16string(path.substr(0, k));
+}
+
+// The path with its extension replaced (or added).
+std::u16string WithExtension(std::u16string_view path, std::u16string_view ext) {
+    const size_t folder = FolderOf(path).size();
+    const size_t dot = path.rfind(u'.');
+    const size_t stem = dot != std::u16string_view::npos && dot >= folder ? dot : path.size();
+    return std::u16string(path.substr(0, stem)) + std::u16string(ext);
+}
+
+// A list without a selection counts as its first entry.
+int EntryOrZero(const TComboBox& box) { return box.ItemIndex < 0 ? 0 : box.ItemIndex; }
+
+}  // namespace
+
+TForm1::TForm1(IFormWindow& window, NumberFormat numberFormat)
+    : window_(window), numberFormat_(std::move(numberFormat)) {
+    for (const auto* entry : kMarkerEntries) {
+        ComboBox1.Add(entry);
+        ComboBox2.Add(entry);
+    }
+    for (const auto* entry : kPrecisionEntries) ComboBox4.Add(entry);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::FormShow() {
+    const std::u16string exe = window_.ExecutablePath();
+    AppDir = FolderOf(exe);
+    DatFile = WithExtension(exe, u".dat");
+    OpenDatFile();
+    window_.MoveTo(Fmx, Fmy);
+    LabelM.Caption.clear();
+    OKflag = false;
+    JG = std::make_unique<TJGdata>();
+    JG->OpenTempFile(AppDir + std::u16string(kTempFileName));
+    JG->S_Init();
+    FillTextKinds();
+    ComboBox1.Select(cb1);
+    ComboBox2.Select(cb2);
+    ComboBox3.Select(cb3);
+    ComboBox4.Select(cb4);
+}
+
+void TForm1::FillTextKinds() {
+    ComboBox3.Clear();
+    ComboBox3.Add(u"現在の文字種(" +
+                  (JG->CurMjs == 0 ? std::u16string(u"Free)")
+                                   : u"No" + IntToText(JG->CurMjs) + u")"));
+    for (int n = 1; n <= 10; ++n) {
+        const TJwwMojisyu& m = JG->Mojisyu[n];
+        ComboBox3.Add(u"No" + IntToText(n) + u": W" + FloatToText(m.mw) + u" H" +
+                      FloatToText(m.mh) + u" D" + FloatToText(m.md));
+    }
+}
+
+void TForm1::Button1Click() {
+    struct Check {
+        TEdit& edit;
+        bool (*accepts)(double);
+    };
+    const Check checks[] = {
+        {Edit1, [](double v) { return v > 0; }},
+        {Edit5, [](double v) { return v >= 0; }},
+        {Edit6, [](double v) { return v >= 0; }},
+        {Edit7, [](double v) { return v > 0 && v <= kMaxArrowLength; }},
+        {Edit8, [](double v) { return v > 0 && v < kMaxArrowAngle; }},
+    };
+    for (const Check& c : checks) {
+        if (!c.accepts(StrToFloatZero(c.edit.Text))) {
+            window_.FocusEdit(c.edit);
+            return;
+        }
+    }
+    const TJwwIndPoint& p1 = JG->IPoints[1];
+    const TJwwIndPoint& p2 = JG->IPoints[2];
+    if (!(PointDistance(p1.x, p1.y, p2.x, p2.y) > kMinMeasuredLength)) {
+        window_.ShowMessage(kTooShortMessage);
+        return;
+    }
+    OKflag = true;
+    window_.CloseWindow();
+}
+
+void TForm1::Button2Click() {
+    OKflag = false;
+    window_.CloseWindow();
+}
+
+void TForm1::FormClose() {
+    if (OKflag && JG) {
+        RunGaibuProc();
+        Fmx = window_.Left();
+        Fmy = window_.Top();
+        SaveDatFile();
+    }
+    JG.reset();
+}
+
+void TForm1::RunGaibuProc() {
+    ArcLeaderOptions o;
+    o.marker1 = EntryOrZero(ComboBox1);
+    o.marker2 = EntryOrZero(ComboBox2);
+    o.markerScale = StrToFloatZero(Edit1.Text);
+    o.gap = StrToFloatZero(Edit5.Text);
+    o.overshoot = StrToFloatZero(Edit6.Text);
+    o.arrowLength = StrToFloatZero(Edit7.Text);
+    o.arrowAngle = StrToFloatZero(Edit8.Text);
+    o.textKindEntry = EntryOrZero(ComboBox3);
+    o.prefix = Edit2.Text;
+    o.suffix = Edit3.Text;
+    o.textDistance = StrToFloatZero(Edit4.Text);
+    o.grouping = CheckBox1.Checked;
+    o.appendUnit = CheckBox2.Checked;
+    o.metres = RadioButton2.Checked;
+    o.unitMillimetres = RadioButton1.Checked;
+    o.decimals = ComboBox4.ItemIndex < 0 ? 3 : ComboBox4.ItemIndex;
+
+    BuildArcLeader(*JG, o, numberFormat_);
+
+    LabelM.Caption = kSavingMessage;
+    window_.RepaintLabel(LabelM);
+    JG->SaveTempFile(AppDir + std::u16string(kTempFileName));
+}
+
+}  // namespace tarvik

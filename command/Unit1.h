@@ -1,0 +1,81 @@
+// The arc-leader dimension command: the dialog TForm1 with its handlers, the
+// settings file and the construction. One use of the command reads top to
+// bottom: FormShow (settings, exchange file, lists), Button1Click (checks),
+// FormClose (RunGaibuProc, position, SaveDatFile).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "Controls.h"
+#include "JwwGaibu.h"
+#include "MyFunc.h"
+
+namespace tarvik {
+
+// What only a real window can do. The Win32 backend implements it with the
+// product's dialog; the headless backend serves tests and tarvik-host.
+class IFormWindow {
+public:
+    virtual ~IFormWindow() = default;
+    virtual std::u16string ExecutablePath() = 0;
+    virtual int Left() = 0;
+    virtual int Top() = 0;
+    virtual void MoveTo(int left, int top) = 0;
+    virtual void FocusEdit(TEdit& edit) = 0;
+    virtual void ShowMessage(std::u16string_view text) = 0;
+    virtual void RepaintLabel(TLabel& label) = 0;
+    // Closes the window; the backend runs FormClose while it closes.
+    virtual void CloseWindow() = 0;
+};
+
+// The program folder with its trailing separator, set when the dialog is shown.
+extern std::u16string AppDir;
+
+inline constexpr std::u16string_view kTempFileName = u"JWC_TEMP.TXT";
+inline constexpr std::u16string_view kTooShortMessage = u"計測長さが極小です";
+inline constexpr std::u16string_view kSavingMessage = u"ファイル生成中です";
+inline constexpr std::u16string_view kAppTitle = u"Tarvik－円弧引出寸法の作図";
+
+class TForm1 {
+public:
+    explicit TForm1(IFormWindow& window, NumberFormat numberFormat = LocaleNumberFormat());
+    ~TForm1();
+
+    // Controls, named as in the dialog.
+    TComboBox ComboBox1{"ComboBox1", {}, -1}, ComboBox2{"ComboBox2", {}, -1},
+        ComboBox3{"ComboBox3", {}, -1},
+        ComboBox4{"ComboBox4", {}, -1};
+    TEdit Edit1{"Edit1", u"1", 16}, Edit2{"Edit2", u"", 32}, Edit3{"Edit3", u"", 32},
+        Edit4{"Edit4", u"0.5", 16}, Edit5{"Edit5", u"2", 16}, Edit6{"Edit6", u"2", 16},
+        Edit7{"Edit7", u"3", 8}, Edit8{"Edit8", u"15", 8};
+    TRadioButton RadioButton1{"RadioButton1", true}, RadioButton2{"RadioButton2", false};
+    TCheckBox CheckBox1{"CheckBox1", false}, CheckBox2{"CheckBox2", false};
+    TLabel LabelM{u"LabelM"};
+
+    // Fields.
+    std::u16string DatFile;
+    bool OKflag = false;
+    int32_t Fmx = 50, Fmy = 50;
+    int32_t cb1 = 0, cb2 = 0, cb3 = 0, cb4 = 0;
+    std::unique_ptr<TJGdata> JG;
+
+    // Handlers.
+    void FormShow();
+    void Button1Click();
+    void Button2Click();
+    void FormClose();
+
+    void OpenDatFile();
+    void SaveDatFile();
+    void RunGaibuProc();
+
+private:
+    IFormWindow& window_;
+    NumberFormat numberFormat_;
+
+    void FillTextKinds();
+};
+
+}  // namespace tarvik

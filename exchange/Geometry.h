@@ -1,0 +1,55 @@
+// The degeneracy rules shared by the entity commands (writing) and the
+// collectors (storing): one helper per idea, all with the one tolerance.
+#pragma once
+
+#include <cmath>
+#include <string>
+
+#include "JwwGaibu.h"
+#include "MyFunc.h"
+
+namespace tarvik {
+
+// Two points coincide when both differences are strictly below the tolerance.
+inline bool PointsCoincide(double x1, double y1, double x2, double y2) {
+    return std::fabs(x2 - x1) < kGeomEps && std::fabs(y2 - y1) < kGeomEps;
+}
+// A value (flatness, scale) counts as zero at or below the tolerance.
+inline bool IsZero(double v) { return std::fabs(v) <= kGeomEps; }
+// Negative radii count as zero too.
+inline bool RadiusIsZero(double r) { return r <= kGeomEps; }
+inline bool VectorIsZero(double x, double y) { return IsZero(x) && IsZero(y); }
+
+inline Integer NormalMarkCode(Integer cod) { return cod < -7 || cod > 11 ? -3 : cod; }
+inline double NormalMarkScale(double bai) { return IsZero(bai) ? 1.0 : bai; }
+
+inline bool SolidCCodeOk(Integer cod) { return cod == 0 || cod == 5 || cod == 100 || cod == -1; }
+inline bool SolidDCodeOk(Integer cod) { return cod == 0 || cod == 100; }
+// A ring needs a real outer radius, a real inner radius smaller than it, and
+// a flatness.
+inline bool RingOk(double r, double ri, double h) {
+    return !RadiusIsZero(r) && !RadiusIsZero(ri) && ri < r - kGeomEps && !IsZero(h);
+}
+
+// The text of a dimension without its own: the length rounded half up to a
+// multiple of the tolerance, in the exchange file's number format.
+inline std::u16string LengthText(double length) {
+    return FloatToText(std::trunc(length / kGeomEps + 0.5) * kGeomEps);
+}
+
+// How a quadrilateral solid reduces when corners coincide; the first rule that
+// applies wins. TriABC names the three corners that remain.
+enum class QuadReduction { Keep, Drop, Tri134, Tri123, Tri124 };
+
+inline QuadReduction ReduceQuad(double x1, double y1, double x2, double y2, double x3, double y3,
+                                double x4, double y4) {
+    if (PointsCoincide(x1, y1, x2, y2)) return QuadReduction::Tri134;
+    if (PointsCoincide(x1, y1, x3, y3)) return QuadReduction::Drop;
+    if (PointsCoincide(x1, y1, x4, y4)) return QuadReduction::Tri123;
+    if (PointsCoincide(x2, y2, x3, y3)) return QuadReduction::Tri124;
+    if (PointsCoincide(x2, y2, x4, y4)) return QuadReduction::Drop;
+    if (PointsCoincide(x3, y3, x4, y4)) return QuadReduction::Tri123;
+    return QuadReduction::Keep;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,310 @@
+// The entity collection: attribute setters that fill the working attributes
+// without writing, and collectors that store records under the same index as
+// the entities read from the host.
+#include "Geometry.h"
+#include "JwwGaibu.h"
+#include "MyFunc.h"
+
+namespace tarvik {
+
+// --- Attribute setters ----------------------------------------------------------
+
+void TJGdata::A_LGrp(Integer lgrp) { w_LGrp = lgrp; }
+
+void TJGdata::A_Lay(Integer lay) { w_Lay = lay; }
+
+void TJGdata::A_Col(Integer col, Integer mode) {
+    if (mode == 1) col = GetColorNo(col);
+    w_Col = col;
+    aCol = GetColorDisp(col);
+}
+
+void TJGdata::A_Ltp(Integer ltp, Integer mode) { w_Ltp = mode == 1 ? GetLtpNo(ltp) : ltp; }
+
+void TJGdata::A_Wid(Integer wid) {
+    if (wid == -1) wid = CurWid;
+    w_Wid = wid < 0 || wid > 30000 ? 0 : wid;
+}
+
+void TJGdata::A_Mjs(Integer mjs, double mw, double mh, double md, Integer col, Integer mode) {
+    if (mode == 1) col = GetColorNo(col);
+    if (mjs < 0 || mjs > 10) {
+        mjs = CurMjs;
+        if (CurMjs == 0) mw = CurMjsW, mh = CurMjsH, md = CurMjsD, col = CurMjsC;
+    }
+    w_MjsW = mw, w_MjsH = mh, w_MjsD = md, w_MjsC = col;
+    w_Mjs = mjs;
+    aCol = GetColorDisp(col);
+}
+
+void TJGdata::A_Mbs(Integer mbs) { w_Mbs = mbs < 0 || mbs > 8 ? 0 : mbs; }
+
+void TJGdata::A_Font(std::u16string_view fnt) {
+    w_Font = fnt.empty() || fnt == u"<>" ? CurFont : std::u16string(fnt);
+}
+
+void TJGdata::A_PCol(Integer col, Integer mode) {
+    if (mode == 1) col = GetColorNo(col);
+    w_PtCol = col;
+    aCol = GetColorDisp(col);
+}
+
+void TJGdata::A_SCol(Integer col) {
+    if (col < 0 || col > 0xFFFFFF) col = 0;
+    w_SlCol = aSCol = col;
+}
+
+void TJGdata::A_SColRGB(Integer r, Integer g, Integer b) {
+    auto channel = [](Integer c) { return c < 0 || c > 255 ? 0 : c; };
+    w_SlCol = aSCol = channel(r) + 256 * channel(g) + 65536 * channel(b);
+}
+
+void TJGdata::A_Attr(Integer att) {
+    Integer v = att & (1 | 2 | 4 | 16);
+    if ((att & 8) && !(att & 16)) v |= 8;
+    w_Attr = v;
+}
+
+Integer TJGdata::GetColorDisp(Integer col) {
+    struct Entry {
+        Integer col, r, g, b;
+    };
+    static constexpr Entry kTable[] = {
+        {1, 0, 192, 192},     {2, 0, 0, 0},         {3, 0, 192, 0},       {4, 192, 192, 0},
+        {5, 192, 0, 192},     {6, 0, 0, 255},       {7, 0, 128, 128},     {8, 255, 0, 128},
+        {9, 255, 128, 255},   {101, 0, 0, 0},       {102, 255, 0, 0},     {103, 0, 255, 0},
+        {104, 0, 0, 255},     {105, 255, 255, 0},   {106, 255, 0, 255},   {107, 0, 255, 255},
+        {108, 0, 0, 0},       {109, 192, 0, 128},   {110, 192, 128, 64},  {111, 255, 128, 0},
+        {112, 128, 192, 128}, {113, 0, 128, 255},   {114, 128, 64, 255},  {115, 192, 192, 192},
+        {116, 128, 128, 128},
+    };
+    for (const Entry& e : kTable) {
+        if (e.col == col) return MakeRGB(e.r, e.g, e.b);
+    }
+    return 0;
+}
+
+// --- Collectors ---------------------------------------------------------------------
+
+void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
+    if (PointsCoincide(ax1, ay1, ax2, ay2)) return;
+    auto& r = AppendEntity(kEntLine, EntLineN, EntLine);
+    r.x1 = ax1, r.y1 = ay1, r.x2 = ax2, r.y2 = ay2;
+}
+
+void TJGdata::A_Ten(double ax, double ay) {
+    auto& r = AppendEntity(kEntPnt, EntPntN, EntPnt);
+    r.att.Col = w_PtCol;
+    r.px = ax, r.py = ay;
+}
+
+void TJGdata::A_Mark(double ax, double ay, double abai, double aang, Integer acod) {
+    auto& r = AppendEntity(kEntMark, EntMarkN, EntMark);
+    r.att.Col = w_PtCol;
+    r.px = ax, r.py = ay, r.bai = NormalMarkScale(abai), r.ang = aang;
+    r.cod = NormalMarkCode(acod);
+}
+
+void TJGdata::A_Circle(double ax, double ay, double ar) {
+    if (RadiusIsZero(ar)) return;
+    auto& r = AppendEntity(kEntCirc, EntCircN, EntCirc);
+    r.cx = ax, r.cy = ay, r.cr = ar;
+}
+
+void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, double ah,
+                    double aka) {
+    if (RadiusIsZero(ar)) return;
+    auto& r = AppendEntity(kEntArc, EntArcN, EntArc);
+    r.cx = ax, r.cy = ay, r.cr = ar, r.sa = asa, r.ea = aea;
+    r.he = IsZero(ah) ? 1.0 : ah;
+    r.ka = aka;
+}
+
+void TJGdata::A_Text(Integer ano, double ax1, double ay1, double ax2, double ay2,
+                     std::u16string_view am) {
+    if (ano < 0 || ano > 9) ano = 0;
+    if (VectorIsZero(ax2, ay2) || IsBlankText(am)) return;
+    auto& r = AppendEntity(kEntText, EntTextN, EntText);
+    StoreText(r, ano);
+    r.x1 = ax1, r.y1 = ay1, r.x2 = ax2, r.y2 = ay2;
+    r.st = am;
+}
+
+void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
+                    double tx2, double ty2, std::u16string_view m) {
+    if (PointsCoincide(lx1, ly1, lx2, ly2) || VectorIsZero(tx2, ty2)) return;
+    auto& r = AppendEntity(kEntDim, EntDimN, EntDim);
+    SetEntAttr(r.lin.att);
+    r.lin.CrvNo = 0;
+    r.lin.x1 = lx1, r.lin.y1 = ly1, r.lin.x2 = lx2, r.lin.y2 = ly2;
+    StoreText(r.txt, 2);
+    r.txt.x1 = tx1, r.txt.y1 = ty1, r.txt.x2 = tx2, r.txt.y2 = ty2;
+    r.txt.st = IsBlankText(m) ? LengthText(PointDistance(lx1, ly1, lx2, ly2)) : std::u16string(m);
+}
+
+void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
+    if (PointsCoincide(ax1, ay1, ax2, ay2)) return;
+    auto& r = AppendEntity(kEntSld2, EntSld2N, EntSld2);
+    r.Color = w_SlCol;
+    r.x1 = ax1, r.y1 = ay1, r.x2 = ax2, r.y2 = ay2;
+}
+
+void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3) {
+    if (PointsCoincide(ax1, ay1, ax2, ay2) || PointsCoincide(ax2, ay2, ax3, ay3) ||
+        PointsCoincide(ax3, ay3, ax1, ay1)) {
+        return;
+    }
+    auto& r = AppendEntity(kEntSld3, EntSld3N, EntSld3);
+    r.Color = w_SlCol;
+    r.x1 = ax1, r.y1 = ay1, r.x2 = ax2, r.y2 = ay2, r.x3 = ax3, r.y3 = ay3;
+}
+
+void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
+                       double ax4, double ay4) {
+    switch (ReduceQuad(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4)) {
+        case QuadReduction::Drop:
+            return;
+        case QuadReduction::Tri134:
+            return A_Solid3(ax1, ay1, ax3, ay3, ax4, ay4);
+        case QuadReduction::Tri123:
+            return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
+        case QuadReduction::Tri124:
+            return A_Solid3(ax1, ay1, ax2, ay2, ax4, ay4);
+        case QuadReduction::Keep:
+            break;
+    }
+    auto& r = AppendEntity(kEntSld4, EntSld4N, EntSld4);
+    r.Color = w_SlCol;
+    r.x1 = ax1, r.y1 = ay1, r.x2 = ax2, r.y2 = ay2;
+    r.x3 = ax3, r.y3 = ay3, r.x4 = ax4, r.y4 = ay4;
+}
+
+namespace {
+template <typename R>
+void FillCircularSolid(R& r, Integer color, double ax, double ay, double ar, double ah, double aka,
+                       double asa, double ada) {
+    r.Color = color;
+    r.cx = ax, r.cy = ay, r.cr = ar, r.he = ah, r.ka = aka, r.sa = asa, r.da = ada;
+}
+}  // namespace
+
+void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa,
+                       double ada, Integer acod) {
+    if (RadiusIsZero(ar) || IsZero(ah) || !SolidCCodeOk(acod)) return;
+    auto& r = AppendEntity(kEntSldC, EntSldCN, EntSldC);
+    FillCircularSolid(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
+    r.fl = acod;
+}
+
+void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa,
+                       double ada, Integer acod) {
+    if (RadiusIsZero(ar) || IsZero(ah) || !SolidDCodeOk(acod)) return;
+    auto& r = AppendEntity(kEntSldE, EntSldEN, EntSldE);
+    FillCircularSolid(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
+    r.fl = acod;
+}
+
+void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa,
+                       double ada, double ari) {
+    if (!RingOk(ar, ari, ah)) return;
+    auto& r = AppendEntity(kEntSldO, EntSldON, EntSldO);
+    FillCircularSolid(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
+    r.ri = ari;
+}
+
+void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa,
+                       double ada, double ari) {
+    if (!RingOk(ar, ari, ah)) return;
+    auto& r = AppendEntity(kEntSldG, EntSldGN, EntSldG);
+    FillCircularSolid(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
+    r.ri = ari;
+}
+
+// --- Collectors with an attribute record --------------------------------------------
+// Each calls the plain form and, when a record of its kind was stored,
+// overwrites that record's attribute block with `at`.
+
+namespace {
+template <typename T, typename F>
+void WithAttr(Integer& count, std::vector<T>& array, const TJwwEntAttr& at, F&& collect) {
+    const Integer before = count;
+    collect();
+    if (count > before) array[static_cast<size_t>(count) - 1].att = at;
+}
+}  // namespace
+
+void TJGdata::A_Line(TJwwEntAttr at, double ax1, double ay1, double ax2, double ay2) {
+    WithAttr(EntLineN, EntLine, at, [&] { A_Line(ax1, ay1, ax2, ay2); });
+}
+
+void TJGdata::A_Ten(TJwwEntAttr at, double ax, double ay) {
+    WithAttr(EntPntN, EntPnt, at, [&] { A_Ten(ax, ay); });
+}
+
+void TJGdata::A_Mark(TJwwEntAttr at, double ax, double ay, double abai, double aang,
+                     Integer acod) {
+    WithAttr(EntMarkN, EntMark, at, [&] { A_Mark(ax, ay, abai, aang, acod); });
+}
+
+void TJGdata::A_Circle(TJwwEntAttr at, double ax, double ay, double ar) {
+    WithAttr(EntCircN, EntCirc, at, [&] { A_Circle(ax, ay, ar); });
+}
+
+void TJGdata::A_Arc(TJwwEntAttr at, double ax, double ay, double ar, double asa, double aea,
+                    double ah, double aka) {
+    WithAttr(EntArcN, EntArc, at, [&] { A_Arc(ax, ay, ar, asa, aea, ah, aka); });
+}
+
+void TJGdata::A_Text(TJwwEntAttr at, Integer ano, double ax1, double ay1, double ax2, double ay2,
+                     std::u16string_view am) {
+    WithAttr(EntTextN, EntText, at, [&] { A_Text(ano, ax1, ay1, ax2, ay2, am); });
+}
+
+void TJGdata::A_Dim(TJwwEntAttr at, double lx1, double ly1, double lx2, double ly2, double tx1,
+                    double ty1, double tx2, double ty2, std::u16string_view m) {
+    const Integer before = EntDimN;
+    A_Dim(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2, m);
+    if (EntDimN == before) return;
+    TJwwEntDim& r = EntDim[static_cast<size_t>(EntDimN) - 1];
+    r.att = r.lin.att = r.txt.att = at;
+    // A dimension text of a host text kind keeps that kind's colour.
+    if (r.txt.cn >= 1 && r.txt.cn <= 10) r.txt.att.Col = Mojisyu[r.txt.cn].mc;
+}
+
+void TJGdata::A_Solid2(TJwwEntAttr at, double ax1, double ay1, double ax2, double ay2) {
+    WithAttr(EntSld2N, EntSld2, at, [&] { A_Solid2(ax1, ay1, ax2, ay2); });
+}
+
+void TJGdata::A_Solid3(TJwwEntAttr at, double ax1, double ay1, double ax2, double ay2, double ax3,
+                       double ay3) {
+    WithAttr(EntSld3N, EntSld3, at, [&] { A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3); });
+}
+
+void TJGdata::A_Solid4(TJwwEntAttr at, double ax1, double ay1, double ax2, double ay2, double ax3,
+                       double ay3, double ax4, double ay4) {
+    // Only a stored four-point solid takes `at`; a reduced one keeps the
+    // working attributes.
+    WithAttr(EntSld4N, EntSld4, at, [&] { A_Solid4(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4); });
+}
+
+void TJGdata::A_SolidC(TJwwEntAttr at, double ax, double ay, double ar, double ah, double aka,
+                       double asa, double ada, Integer acod) {
+    WithAttr(EntSldCN, EntSldC, at, [&] { A_SolidC(ax, ay, ar, ah, aka, asa, ada, acod); });
+}
+
+void TJGdata::A_SolidD(TJwwEntAttr at, double ax, double ay, double ar, double ah, double aka,
+                       double asa, double ada, Integer acod) {
+    WithAttr(EntSldEN, EntSldE, at, [&] { A_SolidD(ax, ay, ar, ah, aka, asa, ada, acod); });
+}
+
+void TJGdata::A_SolidO(TJwwEntAttr at, double ax, double ay, double ar, double ah, double aka,
+                       double asa, double ada, double ari) {
+    WithAttr(EntSldON, EntSldO, at, [&] { A_SolidO(ax, ay, ar, ah, aka, asa, ada, ari); });
+}
+
+void TJGdata::A_SolidG(TJwwEntAttr at, double ax, double ay, double ar, double ah, double aka,
+                       double asa, double ada, double ari) {
+    WithAttr(EntSldGN, EntSldG, at, [&] { A_SolidG(ax, ay, ar, ah, aka, asa, ada, ari); });
+}
+
+}  // namespace tarvik

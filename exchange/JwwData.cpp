@@ -1,0 +1,104 @@
+// Creation, defaults and release of the exchange object, and the three small
+// record operations.
+#include <type_traits>
+
+#include "GrowthRule.h"
+#include "JwwGaibu.h"
+
+namespace tarvik {
+
+TJGdata::TJGdata() { DataInit(); }
+
+TJGdata::~TJGdata() { DataFree(); }
+
+void TJGdata::DataInit() {
+    MojiCode = Zusun = WidF = w_CrvFl = w_DimFl = false;
+    w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = w_FlgMjs = w_FlgMbs = w_FlgFont =
+        w_FlgPCol = w_FlgSCol = true;
+    Jikukaku = 0.0;
+    ZumenFile.clear();
+    CurFont.clear();
+    LGrpScale.fill(1.0);
+    ZumenXsize = 1189.0;
+    ZumenYsize = 841.0;
+    for (int k = 1; k <= 10; ++k) Mojisyu[k] = TJwwMojisyu{3.0, 3.0, 0.0, 2};
+    AreaX1 = AreaY1 = AreaX2 = AreaY2 = 0.0;
+    CurLGrp = CurLay = CurWid = 0;
+    CurCol = CurLtp = CurMjs = CurMjsC = 1;
+    CurMjsW = 2.0, CurMjsH = 2.0, CurMjsD = 0.0;
+    LGrpStat.assign(16, 0);
+    LGrpName.assign(16, std::u16string());
+    LayStat.assign(256, 0);
+    LayName.assign(256, std::u16string());
+    IPoints.assign(100, TJwwIndPoint{});
+    IPointN = 0;
+    w_IPNo = w_LGrp = w_Lay = w_Wid = w_Mbs = w_Attr = w_CrvNo = w_SlCol = 0;
+    w_Col = w_Ltp = w_Mjs = w_MjsC = w_PtCol = 1;
+    w_MjsW = 2.0, w_MjsH = 2.0, w_MjsD = 0.0;
+    w_Font = kDefaultFont;
+    EntSunLine = TJwwEntLine{};
+    EntSunLine.att.Col = 1;
+    EntSunLine.att.Ltp = 1;
+    EntSunLine.x2 = 1.0;
+    EntN = EntLineN = EntCircN = EntArcN = EntTextN = EntPntN = EntMarkN = EntDimN = EntBlkN =
+        EntSld2N = EntSld3N = EntSld4N = EntSldCN = EntSldEN = EntSldON = EntSldGN = 0;
+    t_MemN = t_PLineN = 0;
+    EntNo.clear(), EntLine.clear(), EntCirc.clear(), EntArc.clear(), EntText.clear();
+    EntPnt.clear(), EntMark.clear(), EntDim.clear(), EntBlk.clear(), EntSld2.clear();
+    EntSld3.clear(), EntSld4.clear(), EntSldC.clear(), EntSldE.clear(), EntSldO.clear();
+    EntSldG.clear(), t_Mem.clear(), t_PLine.clear();
+    aCol = aSCol = 0;
+}
+
+void TJGdata::DataFree() {
+    // Releases the arrays' storage; counts and scalars stay as they are.
+    auto release = [](auto& v) { std::decay_t<decltype(v)>().swap(v); };
+    release(LGrpStat), release(LGrpName), release(LayStat), release(LayName), release(IPoints);
+    release(EntNo), release(EntLine), release(EntCirc), release(EntArc), release(EntText);
+    release(EntPnt), release(EntMark), release(EntDim), release(EntBlk), release(EntSld2);
+    release(EntSld3), release(EntSld4), release(EntSldC), release(EntSldE), release(EntSldO);
+    release(EntSldG), release(t_Mem), release(t_PLine);
+}
+
+void TJGdata::SetEntNo(Integer a_yn, Integer a_no) {
+    TJwwEntNo& e = GrowAndTake(EntN, EntNo);
+    e.yn = a_yn;
+    e.no = a_no;
+}
+
+void TJGdata::SetEntAttr(TJwwEntAttr& at) const {
+    at.IPNo = w_IPNo;
+    at.LGrp = w_LGrp;
+    at.Lay = w_Lay;
+    at.Col = w_Col;
+    at.Ltp = w_Ltp;
+    at.Wid = w_Wid;
+    at.Attr = w_Attr;
+}
+
+void TJGdata::CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2) { a1 = a2; }
+
+template <typename T>
+T& TJGdata::AppendEntity(Integer kind, Integer& count, std::vector<T>& array) {
+    SetEntNo(kind, count);
+    T& r = GrowAndTake(count, array);
+    SetEntAttr(r.att);
+    return r;
+}
+
+// Instantiated for every record kind by the reader and the collection.
+template TJwwEntLine& TJGdata::AppendEntity(Integer, Integer&, std::vector<TJwwEntLine>&);
+template TJwwEntCircle& TJGdata::AppendEntity(Integer, Integer&, std::vector<TJwwEntCircle>&);
+template TJwwEntArc& TJGdata::AppendEntity(Integer, Integer&, std::vector<TJwwEntArc>&);
+template TJwwEntText& TJGdata::AppendEntity(Integer, Integer&, std::vector<TJwwEntText>&);
+template TJwwEntPnt& TJGdata::AppendEntity(Integer, Integer&, std::vector<TJwwEntPnt>&);
+template TJwwEntMark& TJGdata::AppendEntity(Integer, Integer&, std::vector<TJwwEntMark>&);
+template TJwwEntDim& TJGdata::AppendEntity(Integer, Integer&, std::vector<TJwwEntDim>&);
+template TJwwEntBlk& TJGdata::AppendEntity(Integer, Integer&, std::vector<TJwwEntBlk>&);
+template TJwwEntSld2& TJGdata::AppendEntity(Integer, Integer&, std::vector<TJwwEntSld2>&);
+template TJwwEntSld3& TJGdata::AppendEntity(Integer, Integer&, std::vector<TJwwEntSld3>&);
+template TJwwEntSld4& TJGdata::AppendEntity(Integer, Integer&, std::vector<TJwwEntSld4>&);
+template TJwwEntSldC& TJGdata::AppendEntity(Integer, Integer&, std::vector<TJwwEntSldC>&);
+template TJwwEntSldD& TJGdata::AppendEntity(Integer, Integer&, std::vector<TJwwEntSldD>&);
+
+}  // namespace tarvik

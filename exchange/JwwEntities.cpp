@@ -1,0 +1,157 @@
+// Entity commands: each checks its geometry, drops degenerate input silently
+// and appends its line(s) to the output buffer.
+#include <cmath>
+
+#include "Geometry.h"
+#include "JwwGaibu.h"
+#include "MyFunc.h"
+#include "OutputLine.h"
+
+namespace tarvik {
+
+namespace {
+
+std::string_view TextKeyword(Integer no) {
+    static constexpr std::string_view kWords[] = {"ch", "cv", "cs", "cr", "co",
+                                                  "cp", "ct", "ck", "cz", "c2"};
+    return no >= 1 && no <= 9 ? kWords[no] : kWords[0];
+}
+
+}  // namespace
+
+void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
+    if (PointsCoincide(x1, y1, x2, y2)) return;
+    SendLine(OutputLine().Num(x1).Num(y1).Num(x2).Num(y2).Take());
+}
+
+void TJGdata::S_PLineStart() { SendLine(u"pl"); }
+
+void TJGdata::S_PLineEnd() { SendLine(u"#"); }
+
+void TJGdata::S_PLineSet(double px1, double py1, double px2, double py2) {
+    t_PLine.push_back(TJwwPLine{px1, py1, px2, py2});
+    t_PLineN = static_cast<Integer>(t_PLine.size());
+}
+
+void TJGdata::S_PLineReset() {
+    t_PLineN = 0;
+    std::vector<TJwwPLine>().swap(t_PLine);
+}
+
+void TJGdata::S_PLine() {
+    if (t_PLineN <= 0) return;
+    if (t_PLineN == 1) {
+        const TJwwPLine& s = t_PLine[0];
+        S_Line(s.x1, s.y1, s.x2, s.y2);
+        return;
+    }
+    S_PLineStart();
+    for (Integer i = 0; i < t_PLineN; ++i) {
+        const TJwwPLine& s = t_PLine[i];
+        S_Line(s.x1, s.y1, s.x2, s.y2);
+    }
+    S_PLineEnd();
+}
+
+void TJGdata::S_Ten(double x, double y) { SendLine(OutputLine("pt ").Num(x).Num(y).Take()); }
+
+void TJGdata::S_Mark(double x, double y, double bai, double ang, Integer cod) {
+    SendLine(OutputLine("pt ")
+                 .Num(x)
+                 .Num(y)
+                 .Num(NormalMarkScale(bai))
+                 .Num(ang)
+                 .Int(NormalMarkCode(cod))
+                 .Take());
+}
+
+void TJGdata::S_Circle(double x, double y, double r) {
+    if (RadiusIsZero(r)) return;
+    SendLine(OutputLine("ci ").Num(x).Num(y).Num(r).Take());
+}
+
+void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
+    if (RadiusIsZero(r) || IsZero(h)) return;
+    SendLine(OutputLine("ci ").Num(x).Num(y).Num(r).Num(sa).Num(ea).Num(h).Num(ka).Take());
+}
+
+void TJGdata::S_Text(Integer no, double x1, double y1, double x2, double y2,
+                     std::u16string_view m) {
+    if (VectorIsZero(x2, y2) || IsBlankText(m)) return;
+    SendLine(OutputLine(TextKeyword(no)).Raw(u" ").Num(x1).Num(y1).Num(x2).Num(y2).Quoted(m).Take());
+}
+
+void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
+                    double tx2, double ty2, std::u16string_view m) {
+    if (PointsCoincide(lx1, ly1, lx2, ly2) || VectorIsZero(tx2, ty2)) return;
+    const std::u16string text =
+        IsBlankText(m) ? LengthText(PointDistance(lx1, ly1, lx2, ly2)) : std::u16string(m);
+    SendLine(u"msg");
+    SendLine(OutputLine().Num(lx1).Num(ly1).Num(lx2).Num(ly2).Take());
+    SendLine(OutputLine("cs ").Num(tx1).Num(ty1).Num(tx2).Num(ty2).Quoted(text).Take());
+}
+
+void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
+    if (PointsCoincide(x1, y1, x2, y2)) return;
+    SendLine(OutputLine("sl ").Num(x1).Num(y1).Num(x2).Num(y2).Take());
+}
+
+void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
+    if (PointsCoincide(x1, y1, x2, y2) || PointsCoincide(x2, y2, x3, y3) ||
+        PointsCoincide(x3, y3, x1, y1)) {
+        return;
+    }
+    SendLine(OutputLine("sl ").Num(x1).Num(y1).Num(x2).Num(y2).Num(x3).Num(y3).Take());
+}
+
+void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3,
+                       double x4, double y4) {
+    switch (ReduceQuad(x1, y1, x2, y2, x3, y3, x4, y4)) {
+        case QuadReduction::Drop:
+            return;
+        case QuadReduction::Tri134:
+            return S_Solid3(x1, y1, x3, y3, x4, y4);
+        case QuadReduction::Tri123:
+            return S_Solid3(x1, y1, x2, y2, x3, y3);
+        case QuadReduction::Tri124:
+            return S_Solid3(x1, y1, x2, y2, x4, y4);
+        case QuadReduction::Keep:
+            break;
+    }
+    SendLine(OutputLine("sl ")
+                 .Num(x1)
+                 .Num(y1)
+                 .Num(x2)
+                 .Num(y2)
+                 .Num(x3)
+                 .Num(y3)
+                 .Num(x4)
+                 .Num(y4)
+                 .Take());
+}
+
+void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
+                       Integer cod) {
+    if (RadiusIsZero(r) || IsZero(h) || !SolidCCodeOk(cod)) return;
+    SendLine(OutputLine("sc ").Num(x).Num(y).Num(r).Num(h).Num(ka).Num(sa).Num(da).Int(cod).Take());
+}
+
+void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
+                       Integer cod) {
+    if (RadiusIsZero(r) || IsZero(h) || !SolidDCodeOk(cod)) return;
+    SendLine(OutputLine("se ").Num(x).Num(y).Num(r).Num(h).Num(ka).Num(sa).Num(da).Int(cod).Take());
+}
+
+void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
+                       double ri) {
+    if (!RingOk(r, ri, h)) return;
+    SendLine(OutputLine("so ").Num(x).Num(y).Num(r).Num(h).Num(ka).Num(sa).Num(da).Num(ri).Take());
+}
+
+void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
+                       double ri) {
+    if (!RingOk(r, ri, h)) return;
+    SendLine(OutputLine("sg ").Num(x).Num(y).Num(r).Num(h).Num(ka).Num(sa).Num(da).Num(ri).Take());
+}
+
+}  // namespace tarvik

@@ -1,0 +1,211 @@
+// The way back to the host: the output line buffer, the answer file, and the
+// attribute commands with their cache of the values last written.
+#include "GrowthRule.h"
+#include "JwwGaibu.h"
+#include "OutputLine.h"
+#include "Platform.h"
+#include "Unicode.h"
+
+namespace tarvik {
+
+namespace {
+constexpr Integer kMaxWidth = 30000;
+constexpr Integer kMaxRGB = 0xFFFFFF;
+}  // namespace
+
+// --- Output buffer and file --------------------------------------------------
+
+void TJGdata::SendLine(std::u16string&& s) {
+    // One command stays one line: a line break or NUL inside a caller's text
+    // would let that text inject commands of its own into the host.
+    for (char16_t& c : s) {
+        if (c == u'\r' || c == u'\n' || c == u'\0') c = u' ';
+    }
+    GrowAndTake(t_MemN, t_Mem) = std::move(s);
+}
+
+void TJGdata::SendMem(std::u16string_view s) { SendLine(std::u16string(s)); }
+
+void TJGdata::S_Init() {
+    w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = w_FlgMjs = w_FlgMbs = w_FlgFont =
+        w_FlgPCol = w_FlgSCol = true;
+    w_LGrp = 0, w_Lay = 0, w_Col = 1, w_Ltp = 1, w_Wid = 0;
+    w_Mjs = 1, w_MjsW = 2.0, w_MjsH = 2.0, w_MjsD = 0.0, w_MjsC = 1;
+    w_Mbs = 0;
+    w_Font = kDefaultFont;
+    w_PtCol = 1;
+    w_SlCol = 0;
+}
+
+void TJGdata::S_Comment(std::u16string_view s) { SendLine(OutputLine("h#").Raw(s).Take()); }
+
+void TJGdata::S_Area() {
+    SendLine(OutputLine("hn ").Num(AreaX1).Num(AreaY1).Num(AreaX2).Num(AreaY2).Take());
+}
+
+std::string TJGdata::EncodeTempFile() const {
+    static constexpr std::u16string_view kEmptyAnswer = u"hq";
+    const Integer count = t_MemN;
+    auto forEachLine = [&](auto&& f) {
+        if (count == 0) {
+            f(kEmptyAnswer);
+        } else {
+            for (Integer i = 0; i < count; ++i) f(std::u16string_view(t_Mem[i]));
+        }
+    };
+    if (MojiCode) {
+        std::string bytes = "\xEF\xBB\xBF";
+        forEachLine([&bytes](std::u16string_view line) {
+            bytes += Utf16ToUtf8(line);
+            bytes += "\r\n";
+        });
+        return bytes;
+    }
+    std::u16string text;
+    forEachLine([&text](std::u16string_view line) {
+        text += line;
+        text += u"\r\n";
+    });
+    return EncodeLegacy(text);
+}
+
+bool TJGdata::SaveTempFile(std::u16string_view fn) const {
+    const bool ok = WriteWholeFile(fn, EncodeTempFile());
+    if (!ok && FileExistsSafe(fn)) DeleteFileSafe(fn);
+    return ok;
+}
+
+// --- Attribute commands --------------------------------------------------------
+
+Integer TJGdata::GetColorNo(Integer c) const {
+    if (c <= 0) return CurCol;
+    if (c <= 9) return c;
+    return c + 91;
+}
+
+Integer TJGdata::GetLtpNo(Integer c) const {
+    if (c <= 0) return CurLtp;
+    if (c <= 9) return c;
+    if (c <= 18) return c + 1;
+    return c + 12;
+}
+
+void TJGdata::S_LGrp(Integer lgrp) {
+    if (!w_FlgLGrp && lgrp == w_LGrp) return;
+    SendLine(OutputLine("lg").Hex(lgrp).Take());
+    w_LGrp = lgrp;
+    w_FlgLGrp = false;
+    w_FlgLay = true;
+}
+
+void TJGdata::S_Lay(Integer lay) {
+    if (!w_FlgLay && lay == w_Lay) return;
+    SendLine(OutputLine("ly").Hex(lay).Take());
+    w_Lay = lay;
+    w_FlgLay = false;
+}
+
+void TJGdata::S_Col(Integer col, Integer mode) {
+    const Integer v = mode == 1 ? GetColorNo(col) : col;
+    if (!w_FlgCol && v == w_Col) return;
+    SendLine(OutputLine("lc").Int(v).Take());
+    w_Col = v;
+    w_FlgCol = false;
+    w_FlgSCol = false;
+}
+
+void TJGdata::S_Ltp(Integer ltp, Integer mode) {
+    const Integer v = mode == 1 ? GetLtpNo(ltp) : ltp;
+    if (!w_FlgLtp && v == w_Ltp) return;
+    SendLine(OutputLine("lt").Int(v).Take());
+    w_Ltp = v;
+    w_FlgLtp = false;
+}
+
+void TJGdata::S_Wid(Integer wid) {
+    if (!WidF) return;
+    Integer v = wid == -1 ? CurWid : wid;
+    if (v < 0 || v > kMaxWidth) v = 0;
+    if (!w_FlgWid && v == w_Wid) return;
+    SendLine(OutputLine("lw").Int(v).Take());
+    w_Wid = v;
+    w_FlgWid = false;
+}
+
+void TJGdata::S_Mjs(Integer mjs, double mw, double mh, double md, Integer col, Integer mode) {
+    if (mode == 1) col = GetColorNo(col);
+    if (mjs < 0 || mjs > 10) {
+        mjs = CurMjs;
+        if (mjs == 0) mw = CurMjsW, mh = CurMjsH, md = CurMjsD, col = CurMjsC;
+    }
+    const bool changed =
+        w_FlgMjs || mjs != w_Mjs ||
+        (mjs == 0 && (mw != w_MjsW || mh != w_MjsH || md != w_MjsD || col != w_MjsC));
+    if (!changed) return;
+    if (mjs == 0) {
+        SendLine(OutputLine("cn0 ").Num(mw).Num(mh).Num(md).Int(col).Take());
+        w_MjsW = mw, w_MjsH = mh, w_MjsD = md, w_MjsC = col;
+    } else {
+        SendLine(OutputLine("cn").Int(mjs).Take());
+    }
+    w_Mjs = mjs;
+    w_FlgMjs = false;
+}
+
+void TJGdata::S_Mbs(Integer mbs) {
+    const Integer v = mbs < 0 || mbs > 8 ? 0 : mbs;
+    if (!w_FlgMbs && v == w_Mbs) return;
+    SendLine(OutputLine("cc").Int(v).Take());
+    w_Mbs = v;
+    w_FlgMbs = false;
+}
+
+void TJGdata::S_Font(std::u16string_view fnt) {
+    const std::u16string_view v = fnt.empty() || fnt == u"<>" ? std::u16string_view(CurFont) : fnt;
+    if (!w_FlgFont && v == w_Font) return;
+    std::u16string name(v);  // may alias CurFont or w_Font; copy before writing
+    SendLine(OutputLine("cn\"$").Raw(name).Take());
+    w_Font = std::move(name);
+    w_FlgFont = false;
+}
+
+void TJGdata::S_PCol(Integer col, Integer mode) {
+    const Integer v = mode == 1 ? GetColorNo(col) : col;
+    if (!w_FlgPCol && v == w_PtCol) return;
+    SendLine(OutputLine("pn").Int(v).Take());
+    w_PtCol = v;
+    w_FlgPCol = false;
+}
+
+void TJGdata::S_SCol(Integer col) {
+    const Integer v = col < 0 || col > kMaxRGB ? 0 : col;
+    if (!w_FlgCol && w_Col == 10 && !w_FlgSCol && v == w_SlCol) return;
+    SendLine(OutputLine("lc10 ").Int(v).Take());
+    w_SlCol = v;
+    w_FlgSCol = false;
+    w_Col = 10;
+    w_FlgCol = false;
+}
+
+void TJGdata::S_SColRGB(Integer r, Integer g, Integer b) {
+    auto channel = [](Integer c) { return c < 0 || c > 255 ? 0 : c; };
+    S_SCol(channel(r) + channel(g) * 256 + channel(b) * 65536);
+}
+
+void TJGdata::S_Attr(Integer att) {
+    if (att & 1) SendLine(u"z1");
+    if (att & 2) SendLine(u"z2");
+    if (att & 4) SendLine(u"z3");
+    if ((att & 8) && !(att & 16)) SendLine(u"z4");
+    if (att & 16) SendLine(u"z5");
+}
+
+void TJGdata::S_Attr(bool z1, bool z2, bool z3, bool z4, bool z5) {
+    S_Attr((z1 ? 1 : 0) | (z2 ? 2 : 0) | (z3 ? 4 : 0) | (z4 ? 8 : 0) | (z5 ? 16 : 0));
+}
+
+void TJGdata::S_Attr(Integer z1, Integer z2, Integer z3, Integer z4, Integer z5) {
+    S_Attr(z1 != 0, z2 != 0, z3 != 0, z4 != 0, z5 != 0);
+}
+
+}  // namespace tarvik

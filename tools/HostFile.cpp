@@ -1,0 +1,51 @@
+#include "HostFile.h"
+
+#include "Platform.h"
+#include "Unicode.h"
+
+namespace tarvik {
+
+std::u16string HostFileText(const HostPicks& p) {
+    std::u16string t;
+    auto line = [&t](std::u16string_view s) {
+        t += s;
+        t += u"\r\n";
+    };
+    // Layer group 0 is current; the other groups keep full size.
+    std::u16string scales = u"hs " + FloatToText(p.scale);
+    for (int g = 1; g < 16; ++g) scales += u" 1";
+    line(u"hk 0");
+    line(scales);
+    line(u"hzs 841 594");
+    // Ten text kinds; kind 1 is the current one.
+    line(u"hcw 3 2 2.5 3.5 4 5 6 7 8 10");
+    line(u"hch 3 2 2.5 3.5 4 5 6 7 8 10");
+    line(u"hcd 0 0 0 0 0 0.5 0.5 0.5 0.5 1");
+    line(u"hcc 2 1 2 3 4 5 6 7 8 9");
+    line(u"lg0");
+    line(u"ly0");
+    line(u"lc2");
+    line(u"lt1");
+    line(u"lw1");
+    line(u"cn1");
+    line(u"cn\"$\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF");
+    const Point* points[] = {&p.p1, &p.p2, &p.p3};
+    for (int k = 0; k < 3; ++k) {
+        line(u"hp" + IntToText(k + 1) + u" " + FloatToText(points[k]->x) + u" " +
+             FloatToText(points[k]->y));
+    }
+    return t;
+}
+
+bool WriteHostFile(std::u16string_view dir, const HostPicks& picks) {
+    const std::u16string text = HostFileText(picks);
+    const std::string bytes =
+        picks.utf8 ? "\xEF\xBB\xBF" + Utf16ToUtf8(text) : EncodeLegacy(text);
+    std::u16string path(dir);
+    if (!path.empty() && path.back() != u'/' && path.back() != PathSeparator()) {
+        path.push_back(PathSeparator());
+    }
+    return WriteWholeFile(path + u"JWC_TEMP.TXT", bytes);
+}
+
+}  // namespace tarvik

@@ -1,0 +1,229 @@
+// tarvik-host: a stand-in for the CAD host. It writes host files, runs the
+// command headless, shows what the library reads, and re-emits drawings.
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "HeadlessWindow.h"
+#include "HostFile.h"
+#include "JsonDump.h"
+#include "JwwGaibu.h"
+#include "Platform.h"
+#include "Unicode.h"
+#include "Unit1.h"
+
+using namespace tarvik;
+
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kUsage = 2;
+constexpr int kRefused = 3;
+
+const char* const kUsageText =
+    "usage:\n"
+    "  tarvik-host dump FILE\n"
+    "  tarvik-host reemit IN OUT [--polylines] [--override A1 A2 A3 A4 A5 A6 A7 A8]\n"
+    "  tarvik-host pick DIR --p1 X,Y --p2 X,Y --p3 X,Y [--scale S] [--utf8]\n"
+    "  tarvik-host run DIR [--set NAME=VALUE]... [--cancel]\n";
+
+int Usage(const char* why = nullptr) {
+    if (why) std::fprintf(stderr, "tarvik-host: %s\n", why);
+    std::fputs(kUsageText, stderr);
+    return kUsage;
+}
+
+// Strict number parsing for the command line: the whole argument or nothing.
+bool ParseInt(std::string_view s, int& out) {
+    const auto res = std::from_chars(s.data(), s.data() + s.size(), out);
+    return res.ec == std::errc() && res.ptr == s.data() + s.size() && !s.empty();
+}
+
+bool ParseDouble(std::string_view s, double& out) {
+    if (!s.empty() && s[0] == '+') s.remove_prefix(1);
+    const auto res = std::from_chars(s.data(), s.data() + s.size(), out);
+    return res.ec == std::errc() && res.ptr == s.data() + s.size() && !s.empty();
+}
+
+bool ParsePoint(std::string_view s, Point& p) {
+    const size_t comma = s.find(',');
+    return comma != std::string_view::npos && ParseDouble(s.substr(0, comma), p.x) &&
+           ParseDouble(s.substr(comma + 1), p.y);
+}
+
+std::u16string JoinPath(std::u16string_view dir, std::u16string_view name) {
+    std::u16string path(dir);
+    if (!path.empty() && path.back() != u'/' && path.back() != PathSeparator()) {
+        path.push_back(PathSeparator());
+    }
+    return path + std::u16string(name);
+}
+
+int Dump(const std::vector<std::string_view>& args) {
+    if (args.size() != 1) return Usage();
+    TJGdata jg;
+    jg.OpenTempFile(U16(args[0]));
+    const std::string json = DumpJson(jg);
+    std::fwrite(json.data(), 1, json.size(), stdout);
+    return kOk;
+}
+
+int Reemit(const std::vector<std::string_view>& args) {
+    if (args.size() < 2) return Usage();
+    bool polylines = false;
+    int a[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    for (size_t i = 2; i < args.size(); ++i) {
+        if (args[i] == "--polylines") {
+            polylines = true;
+        } else if (args[i] == "--override") {
+            if (i + 8 >= args.size()) return Usage("--override takes eight integers");
+            for (int k = 0; k < 8; ++k) {
+                if (!ParseInt(args[i + 1 + k], a[k])) return Usage("--override takes eight integers");
+            }
+            i += 8;
+        } else {
+            return Usage();
+        }
+    }
+    TJGdata jg;
+    jg.OpenTempFile(U16(args[0]));
+    jg.S_Init();
+    if (polylines) {
+        jg.S_EntAllp(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
+    } else {
+        jg.S_EntAll(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
+    }
+    jg.SaveTempFile(U16(args[1]));
+    return kOk;
+}
+
+int Pick(const std::vector<std::string_view>& args) {
+    if (args.empty()) return Usage();
+    HostPicks picks;
+    bool have[3] = {false, false, false};
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string_view a = args[i];
+        if (a == "--utf8") {
+            picks.utf8 = true;
+            continue;
+        }
+        if (i + 1 >= args.size()) return Usage();
+        const std::string_view v = args[++i];
+        Point* targets[] = {&picks.p1, &picks.p2, &picks.p3};
+        const char* names[] = {"--p1", "--p2", "--p3"};
+        bool known = false;
+        for (int k = 0; k < 3; ++k) {
+            if (a == names[k]) {
+                if (!ParsePoint(v, *targets[k])) return Usage("a point is X,Y");
+                have[k] = known = true;
+            }
+        }
+        if (a == "--scale") {
+            if (!ParseDouble(v, picks.scale)) return Usage("--scale takes a number");
+            known = true;
+        }
+        if (!known) return Usage();
+    }
+    if (!have[0] || !have[1] || !have[2]) return Usage("--p1, --p2 and --p3 are needed");
+    const std::u16string dir = U16(args[0]);
+    CreateFolder(dir);
+    if (!WriteHostFile(dir, picks)) {
+        std::fprintf(stderr, "tarvik-host: cannot write %s\n", U8(JoinPath(dir, kTempFileName)).c_str());
+        return 1;
+    }
+    return kOk;
+}
+
+// Applies one --set NAME=VALUE to the dialog as a user's input would.
+bool ApplySetting(TForm1& form, std::string_view setting) {
+    const size_t eq = setting.find('=');
+    if (eq == std::string_view::npos) return false;
+    const std::string_view name = setting.substr(0, eq);
+    const std::string_view value = setting.substr(eq + 1);
+    TComboBox* lists[] = {&form.ComboBox1, &form.ComboBox2, &form.ComboBox3, &form.ComboBox4};
+    for (TComboBox* box : lists) {
+        if (name == box->Name) {
+            int index = 0;
+            if (!ParseInt(value, index)) return false;
+            box->Select(index);
+            return true;
+        }
+    }
+    TEdit* edits[] = {&form.Edit1, &form.Edit2, &form.Edit3, &form.Edit4,
+                      &form.Edit5, &form.Edit6, &form.Edit7, &form.Edit8};
+    for (TEdit* edit : edits) {
+        if (name == edit->Name) {
+            edit->Text = U16(value);
+            return true;
+        }
+    }
+    if (name == "RadioButton1" || name == "RadioButton2") {
+        if (value != "1") return false;
+        form.RadioButton1.Checked = name == "RadioButton1";
+        form.RadioButton2.Checked = name == "RadioButton2";
+        return true;
+    }
+    TCheckBox* boxes[] = {&form.CheckBox1, &form.CheckBox2};
+    for (TCheckBox* box : boxes) {
+        if (name == box->Name) {
+            if (value != "0" && value != "1") return false;
+            box->Checked = value == "1";
+            return true;
+        }
+    }
+    return false;
+}
+
+int Run(const std::vector<std::string_view>& args) {
+    if (args.empty()) return Usage();
+    std::vector<std::string_view> settings;
+    bool cancel = false;
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--cancel") {
+            cancel = true;
+        } else if (args[i] == "--set" && i + 1 < args.size()) {
+            settings.push_back(args[++i]);
+        } else {
+            return Usage();
+        }
+    }
+    HeadlessWindow window(JoinPath(U16(args[0]), u"tarvik.exe"));
+    TForm1 form(window);
+    window.Attach(form);
+    form.FormShow();
+    for (const std::string_view s : settings) {
+        if (!ApplySetting(form, s)) {
+            window.CloseWindow();
+            return Usage(("bad --set " + std::string(s)).c_str());
+        }
+    }
+    if (cancel) {
+        form.Button2Click();
+        return kOk;
+    }
+    form.Button1Click();
+    if (window.closed) return kOk;
+    if (!window.focused.empty()) {
+        std::fprintf(stderr, "focus %s\n", window.focused.c_str());
+    } else {
+        std::fprintf(stderr, "message %s\n", U8(window.message).c_str());
+    }
+    window.CloseWindow();  // as by the close box: nothing is written
+    return kRefused;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return Usage();
+    const std::string_view command = argv[1];
+    std::vector<std::string_view> args(argv + 2, argv + argc);
+    if (command == "dump") return Dump(args);
+    if (command == "reemit") return Reemit(args);
+    if (command == "pick") return Pick(args);
+    if (command == "run") return Run(args);
+    return Usage();
+}

@@ -1,0 +1,344 @@
+#include "MyFunc.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "Platform.h"
+
+namespace tarvik {
+
+namespace {
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+int HexValue(char16_t c) {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    return -1;
+}
+
+// The decimal digits of a double, correctly rounded to `significant` digits:
+// value = 0.d1d2d3... x 10^(exponent + 1).
+struct DecimalDigits {
+    bool negative = false;
+    int exponent = 0;
+    int count = 0;
+    std::array<char, 24> digits{};
+};
+
+DecimalDigits ToDecimalDigits(double v, int significant) {
+    DecimalDigits d;
+    char buf[48];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific,
+                                   significant - 1);
+    const char* p = buf;
+    if (*p == '-') d.negative = true, ++p;
+    for (; p < res.ptr && *p != 'e'; ++p) {
+        if (*p != '.') d.digits[d.count++] = *p;
+    }
+    int exponent = 0;
+    std::from_chars(p + 1 + (p[1] == '+'), res.ptr, exponent);
+    d.exponent = exponent;
+    return d;
+}
+
+}  // namespace
+
+// --- Text and number conversion -------------------------------------------
+
+int32_t StrToIntZero(std::u16string_view s) {
+    size_t i = 0;
+    while (i < s.size() && s[i] == u' ') ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) negative = s[i++] == u'-';
+    bool hex = false;
+    if (i < s.size() && (s[i] == u'$' || s[i] == u'x' || s[i] == u'X')) {
+        hex = true, ++i;
+    } else if (i + 1 < s.size() && s[i] == u'0' && (s[i + 1] == u'x' || s[i + 1] == u'X')) {
+        hex = true, i += 2;
+    }
+    if (i >= s.size()) return 0;
+    uint64_t value = 0;
+    if (hex) {
+        for (; i < s.size(); ++i) {
+            const int h = HexValue(s[i]);
+            if (h < 0) return 0;
+            value = value * 16 + static_cast<unsigned>(h);
+            if (value > 0xFFFFFFFFull) return 0;
+        }
+        const uint32_t pattern = static_cast<uint32_t>(value);
+        return static_cast<int32_t>(negative ? 0u - pattern : pattern);
+    }
+    for (; i < s.size(); ++i) {
+        if (!IsDigit(s[i])) return 0;
+        value = value * 10 + static_cast<unsigned>(s[i] - u'0');
+        if (value > 2147483648ull) return 0;
+    }
+    if (!negative && value > 2147483647ull) return 0;
+    return static_cast<int32_t>(negative ? -static_cast<int64_t>(value) : value);
+}
+
+std::u16string IntToText(int32_t v) {
+    char buf[16];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v);
+    return std::u16string(buf, res.ptr);
+}
+
+double StrToFloatZero(std::u16string_view s) {
+    size_t i = 0;
+    while (i < s.size() && s[i] == u' ') ++i;
+    const size_t start = i;
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) ++i;
+    size_t mantissaDigits = 0;
+    while (i < s.size() && IsDigit(s[i])) ++i, ++mantissaDigits;
+    if (i < s.size() && s[i] == u'.') {
+        ++i;
+        while (i < s.size() && IsDigit(s[i])) ++i, ++mantissaDigits;
+    }
+    if (mantissaDigits == 0) return 0.0;
+    if (i < s.size() && (s[i] == u'e' || s[i] == u'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) ++i;
+        size_t exponentDigits = 0;
+        while (i < s.size() && IsDigit(s[i])) ++i, ++exponentDigits;
+        if (exponentDigits == 0) return 0.0;
+    }
+    if (i != s.size()) return 0.0;
+
+    // The grammar is checked: the text is plain ASCII from here on.
+    const size_t from = start + (s[start] == u'+');
+    const size_t len = s.size() - from;
+    char small[64];
+    std::string large;
+    char* buf = small;
+    if (len > sizeof small) large.resize(len), buf = large.data();
+    for (size_t k = 0; k < len; ++k) buf[k] = static_cast<char>(s[from + k]);
+    double value = 0.0;
+    const auto res = std::from_chars(buf, buf + len, value);
+    if (res.ec != std::errc() || !std::isfinite(value)) return 0.0;
+    return value;
+}
+
+size_t FloatToChars(double v, char* out) {
+    if (!std::isfinite(v)) v = 0.0;
+    const DecimalDigits d = ToDecimalDigits(v, 15);
+    int count = d.count;
+    while (count > 0 && d.digits[count - 1] == '0') --count;
+    char* p = out;
+    if (count == 0) {
+        *p++ = '0';
+        return 1;
+    }
+    if (d.negative) *p++ = '-';
+    const int e = d.exponent;
+    if (e >= -4 && e < 15) {
+        if (e >= 0) {
+            for (int k = 0; k <= e; ++k) *p++ = k < count ? d.digits[k] : '0';
+            if (count > e + 1) {
+                *p++ = '.';
+                for (int k = e + 1; k < count; ++k) *p++ = d.digits[k];
+            }
+        } else {
+            *p++ = '0';
+            *p++ = '.';
+            for (int k = 1; k < -e; ++k) *p++ = '0';
+            for (int k = 0; k < count; ++k) *p++ = d.digits[k];
+        }
+    } else {
+        *p++ = d.digits[0];
+        if (count > 1) {
+            *p++ = '.';
+            for (int k = 1; k < count; ++k) *p++ = d.digits[k];
+        }
+        *p++ = 'E';
+        if (e < 0) *p++ = '-';
+        p = std::to_chars(p, p + 8, e < 0 ? -e : e).ptr;
+    }
+    return static_cast<size_t>(p - out);
+}
+
+std::u16string FloatToText(double v) {
+    char buf[32];
+    const size_t n = FloatToChars(v, buf);
+    return std::u16string(buf, buf + n);
+}
+
+const NumberFormat& LocaleNumberFormat() {
+    static const NumberFormat format{LocaleDecimalSeparator(), LocaleThousandsSeparator()};
+    return format;
+}
+
+namespace {
+
+// Fixed notation with n decimals from the value's 18 significant digits,
+// rounded half up in decimal, so that ties go away from zero.
+std::u16string FormatDigits(int n, double v, const NumberFormat& fmt, bool grouped) {
+    if (n < 0) n = 0;
+    if (!std::isfinite(v)) v = 0.0;
+    const DecimalDigits d = ToDecimalDigits(v, 18);
+    // Integer digits and n decimals, as one digit string with a carry position.
+    std::string digits;  // most significant first; value = digits x 10^-n
+    const int intDigits = d.exponent + 1;
+    const int keep = intDigits + n;  // digits of d kept
+    if (keep >= 0) {
+        for (int k = 0; k < keep; ++k) digits.push_back(k < d.count ? d.digits[k] : '0');
+        const bool roundUp = keep < d.count && d.digits[keep] >= '5';
+        if (roundUp) {
+            int k = static_cast<int>(digits.size()) - 1;
+            while (k >= 0 && digits[k] == '9') digits[k--] = '0';
+            if (k >= 0) {
+                ++digits[k];
+            } else {
+                digits.insert(digits.begin(), '1');
+            }
+        }
+    }
+    if (digits.size() < static_cast<size_t>(n) + 1) {
+        digits.insert(0, static_cast<size_t>(n) + 1 - digits.size(), '0');
+    }
+    const size_t intLen = digits.size() - static_cast<size_t>(n);
+    const bool allZero = digits.find_first_not_of('0') == std::string::npos;
+
+    std::u16string out;
+    if (d.negative && !allZero) out.push_back(u'-');
+    for (size_t k = 0; k < intLen; ++k) {
+        if (grouped && k > 0 && (intLen - k) % 3 == 0) out += fmt.thousands;
+        out.push_back(static_cast<char16_t>(digits[k]));
+    }
+    if (n > 0) {
+        out += fmt.decimal;
+        for (size_t k = intLen; k < digits.size(); ++k) out.push_back(static_cast<char16_t>(digits[k]));
+    }
+    return out;
+}
+
+}  // namespace
+
+std::u16string FormatFixedDigits(int n, double v, const NumberFormat& fmt) {
+    return FormatDigits(n, v, fmt, false);
+}
+
+std::u16string FormatGroupedDigits(int n, double v, const NumberFormat& fmt) {
+    return FormatDigits(n, v, fmt, true);
+}
+
+double RoundDigits(int n, int mode, double x) {
+    // Exact powers of ten; the arithmetic below is done in the 64-bit
+    // significand of long double so that ties just below .5 stay below.
+    static constexpr long double kFactors[] = {1e0L, 1e1L, 1e2L,  1e3L,  1e4L,  1e5L,  1e6L, 1e7L,
+                                               1e8L, 1e9L, 1e10L, 1e11L, 1e12L, 1e13L, 1e14L};
+    const long double f = (n >= 0 && n <= 14) ? kFactors[n] : 1.0L;
+    long double e = std::fabs(static_cast<long double>(x)) * f;
+    if (mode == 1) {
+        e += 0.9L;
+    } else if (mode != 0) {
+        e += 0.5L;
+    }
+    const long double r = std::trunc(e) / f;
+    return static_cast<double>(x >= 0 ? r : -r);
+}
+
+// --- Plane geometry ---------------------------------------------------------
+
+void RotatePoint(double& outX, double& outY, double px, double py, double cx, double cy,
+                 double angle) {
+    const double g = angle * myfunc::kDegree;
+    const double c = std::cos(g), s = std::sin(g);
+    const double dx = px - cx, dy = py - cy;
+    outX = cx + c * dx - s * dy;
+    outY = cy + s * dx + c * dy;
+}
+
+double LineAngleRad(double dx, double dy) {
+    if (std::fabs(dx) < myfunc::kZeroVector && std::fabs(dy) < myfunc::kZeroVector) return 0.0;
+    double a = std::atan2(dy, dx);
+    if (NearlyEqual(a, 0.0)) return 0.0;
+    if (a < 0) a += myfunc::kFullTurn;
+    return a;
+}
+
+double LineAngleDeg(double dx, double dy) { return LineAngleRad(dx, dy) / myfunc::kDegree; }
+
+double PointDistance(double x1, double y1, double x2, double y2) {
+    const double dx = x2 - x1, dy = y2 - y1;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+bool NearlyEqual(double a, double b) { return std::fabs(a - b) <= myfunc::kEqualTolerance; }
+
+int32_t MakeRGB(int32_t r, int32_t g, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(r) + static_cast<uint32_t>(g) * 256u +
+                                static_cast<uint32_t>(b) * 65536u);
+}
+
+// --- Texts -------------------------------------------------------------------
+
+int TextLength(std::u16string_view s) { return static_cast<int>(s.size()); }
+
+std::u16string CharAt(std::u16string_view s, int index) {
+    return std::u16string(1, s[static_cast<size_t>(index)]);
+}
+
+int TextPos0(std::u16string_view part, std::u16string_view s) {
+    if (part.empty()) return -1;
+    const size_t pos = s.find(part);
+    return pos == std::u16string_view::npos ? -1 : static_cast<int>(pos);
+}
+
+std::u16string TextTail(std::u16string_view s, int index) {
+    if (index < 0) index = 0;
+    if (static_cast<size_t>(index) >= s.size()) return {};
+    return std::u16string(s.substr(static_cast<size_t>(index)));
+}
+
+std::u16string TextMid(std::u16string_view s, int index, int count) {
+    if (index < 0) index = 0;
+    if (static_cast<size_t>(index) >= s.size() || count <= 0) return {};
+    return std::u16string(s.substr(static_cast<size_t>(index), static_cast<size_t>(count)));
+}
+
+std::u16string StripSpaces(std::u16string_view s) {
+    std::u16string out;
+    for (const char16_t c : s) {
+        if (c != u' ' && c != u'\u3000' && c >= 0x20) out.push_back(c);
+    }
+    return out;
+}
+
+bool IsHalfWidthChar(std::u16string_view s) {
+    return (s >= u" " && s <= u"~") || (s >= u"\uFF61" && s <= u"\uFF9F");
+}
+
+int SurrogateKind(std::u16string_view s) {
+    const char16_t c = s[0];
+    if (c >= 0xD800 && c <= 0xDBFF) return 1;
+    if (c >= 0xDC00 && c <= 0xDFFF) return 2;
+    return 0;
+}
+
+double TextLengthUnits(std::u16string_view s, double width, double spacing) {
+    double total = 0.0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const std::u16string_view unit = s.substr(i, 1);
+        if (IsHalfWidthChar(unit)) {
+            total += width / 2 + spacing / 2;
+        } else if (SurrogateKind(unit) == 1 && i + 1 < s.size() &&
+                   SurrogateKind(s.substr(i + 1, 1)) == 2) {
+            total += width + spacing;
+            ++i;
+        } else {
+            total += width + spacing;
+        }
+    }
+    return total;
+}
+
+void TextToWideBuffer(char16_t* buffer, std::u16string_view s) {
+    std::memcpy(buffer, s.data(), s.size() * sizeof(char16_t));
+    buffer[s.size()] = 0;
+}
+
+}  // namespace tarvik

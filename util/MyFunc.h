@@ -1,0 +1,86 @@
+// Pure routines shared by the exchange library and the command: numbers to and
+// from text, rounding, plane geometry in degrees, measuring text in character
+// cells and small text helpers. Nothing here keeps state or touches the system,
+// except the two locale-aware formatters' default separators (see NumberFormat).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tarvik {
+
+// Constants that other parts of the program rely on exactly.
+namespace myfunc {
+// pi written to 14 decimals, not the full pi: angles in degrees come out a
+// hair large, and callers compare them with tolerances.
+inline constexpr double kDegree = 3.14159265358979 / 180.0;
+inline constexpr double kFullTurn = 6.28318530717958;
+inline constexpr double kZeroVector = 1e-14;
+inline constexpr double kEqualTolerance = 1e-10;
+// pi / 180 at full precision, for the construction's own conversions.
+inline constexpr double kPiOver180 = 3.14159265358979323846 / 180.0;
+}  // namespace myfunc
+
+// --- Text and number conversion -------------------------------------------
+
+// The integer the whole text spells (decimal, or hexadecimal after "$", "x",
+// "X", "0x", "0X"), else 0. Never fails.
+int32_t StrToIntZero(std::u16string_view s);
+std::u16string IntToText(int32_t v);
+
+// The number the whole text spells ("." as decimal point, optional exponent),
+// else 0. Never depends on the process locale.
+double StrToFloatZero(std::u16string_view s);
+
+// General format with up to 15 significant digits: fixed for 0 and for
+// magnitudes in [1e-4, 1e15), else scientific as "1.25E-5". Locale-free.
+std::u16string FloatToText(double v);
+// The same as 8-bit text; the writer's hot path uses it.
+size_t FloatToChars(double v, char* out);  // out needs room for 32 chars
+
+// Separators of the dimension value; the program takes them from the user's
+// locale (platform seam), tests inject their own.
+struct NumberFormat {
+    std::u16string decimal = u".";
+    std::u16string thousands = u",";
+};
+const NumberFormat& LocaleNumberFormat();
+
+// "%.nf": n decimals, half away from zero, no grouping.
+std::u16string FormatFixedDigits(int n, double v, const NumberFormat& fmt = LocaleNumberFormat());
+// "%.nn": as FormatFixedDigits, with thousands separators in the integer part.
+std::u16string FormatGroupedDigits(int n, double v,
+                                   const NumberFormat& fmt = LocaleNumberFormat());
+
+// Cut (mode 0), raise (mode 1) or round half away from zero (other modes) at
+// n decimals, in 80-bit extended precision.
+double RoundDigits(int n, int mode, double x);
+
+// --- Plane geometry ---------------------------------------------------------
+
+void RotatePoint(double& outX, double& outY, double px, double py, double cx, double cy,
+                 double angle);
+double LineAngleRad(double dx, double dy);
+double LineAngleDeg(double dx, double dy);
+double PointDistance(double x1, double y1, double x2, double y2);
+bool NearlyEqual(double a, double b);
+int32_t MakeRGB(int32_t r, int32_t g, int32_t b);
+
+// --- Texts (0-based UTF-16 code-unit positions) -----------------------------
+
+int TextLength(std::u16string_view s);
+std::u16string CharAt(std::u16string_view s, int index);
+int TextPos0(std::u16string_view part, std::u16string_view s);
+std::u16string TextTail(std::u16string_view s, int index);
+std::u16string TextMid(std::u16string_view s, int index, int count);
+std::u16string StripSpaces(std::u16string_view s);
+bool IsHalfWidthChar(std::u16string_view s);
+int SurrogateKind(std::u16string_view s);
+double TextLengthUnits(std::u16string_view s, double width, double spacing);
+void TextToWideBuffer(char16_t* buffer, std::u16string_view s);
+
+// A text that holds nothing but blanks and control characters.
+inline bool IsBlankText(std::u16string_view s) { return StripSpaces(s).empty(); }
+
+}  // namespace tarvik

@@ -1,0 +1,56 @@
+// The one seam between the program and the operating system: files and their
+// encodings, the program's own path, the Esc key and the locale's number
+// separators. PlatformPosix.cpp and PlatformWin32.cpp implement it; nothing
+// else in the code base calls the operating system.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Unicode.h"
+
+namespace tarvik {
+
+struct TextFile {
+    bool ok = false;  // the file could be opened and read
+    TextEncoding encoding = TextEncoding::Legacy;
+    std::u16string text;  // decoded, without the byte-order mark
+};
+
+// False for an empty name; otherwise whether a file (not a folder) exists,
+// following symbolic links.
+bool FileExistsSafe(std::u16string_view name);
+// False for an empty name or when the file cannot be deleted; never throws.
+bool DeleteFileSafe(std::u16string_view name);
+
+// Reads a whole file, decoding by its byte-order mark or else the legacy code
+// page (the ANSI code page on Windows, CP932 elsewhere).
+TextFile ReadTextFile(std::u16string_view name);
+// Writes a whole file anew. Returns true only when every byte was written and
+// the file was closed cleanly; on failure the caller decides what to delete.
+bool WriteWholeFile(std::u16string_view name, std::string_view bytes);
+
+// Legacy code page conversion; characters it cannot carry become "?".
+std::u16string DecodeLegacy(std::string_view bytes);
+std::string EncodeLegacy(std::u16string_view text);
+
+// Creates a folder (its parent must exist); true when it exists afterwards.
+bool CreateFolder(std::u16string_view name);
+
+// Full path of the running executable.
+std::u16string ProgramPath();
+// The path separator of the platform.
+char16_t PathSeparator();
+
+// Whether Esc is held down at this moment. Tests can press it through
+// SetEscapeProbe; the default asks the keyboard (always false on POSIX).
+bool EscapePressed();
+void SetEscapeProbe(std::function<bool()> probe);  // empty function restores the default
+
+// The user's locale separators: "." and "," when the locale gives none.
+std::u16string LocaleDecimalSeparator();
+std::u16string LocaleThousandsSeparator();
+
+}  // namespace tarvik

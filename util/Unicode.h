@@ -1,0 +1,27 @@
+// Conversions between UTF-8, UTF-16 and the byte forms of files. Pure code:
+// both platform implementations and the tools share it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tarvik {
+
+enum class TextEncoding { Legacy, Utf8Bom, Utf16LE, Utf16BE };
+
+// Invalid sequences become U+FFFD.
+std::u16string Utf8ToUtf16(std::string_view s);
+// A lone surrogate becomes U+FFFD (UTF-8 cannot carry it).
+std::string Utf16ToUtf8(std::u16string_view s);
+// Decodes UTF-16 bytes; an odd trailing byte is dropped.
+std::u16string Utf16BytesToText(std::string_view bytes, bool bigEndian);
+
+// Decodes a whole file's bytes by its byte-order mark; without one, the
+// legacy decoder is used. Returns the encoding that was chosen.
+TextEncoding DecodeFileBytes(std::string_view bytes, std::u16string& out,
+                             std::u16string (*legacy)(std::string_view));
+
+inline std::u16string U16(std::string_view utf8) { return Utf8ToUtf16(utf8); }
+inline std::string U8(std::u16string_view text) { return Utf16ToUtf8(text); }
+
+}  // namespace tarvik
