@@ -1,7 +1,197 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "MyFunc.h"
+#include "Unicode.h"
 
 using namespace tarvik;
 
-TEST(FloatToText, Placeholder) { EXPECT_EQ(FloatToText(2.5), u"2.5"); }
+TEST(StrToIntZero, SpellsTheWholeTextOrZero) {
+    struct Case {
+        const char16_t* text;
+        int32_t want;
+    };
+    const Case cases[] = {
+        {u" 42", 42},       {u"-7", -7},           {u"+9", 9},
+        {u"$F", 15},        {u"0x1a", 26},         {u"X1A", 26},
+        {u"x10", 16},       {u"$FFFFFFFF", -1},    {u"$100000000", 0},
+        {u"-$F", -15},      {u"42 ", 0},           {u"4.2", 0},
+        {u"", 0},           {u"-", 0},             {u"$", 0},
+        {u"0x", 0},         {u"2147483647", 2147483647},
+        {u"2147483648", 0}, {u"-2147483648", INT32_MIN},
+        {u"-2147483649", 0}, {u"99999999999999999999", 0},
+        {u"1e3", 0},        {u"\uFF11", 0},  // a full-width digit is no digit
+    };
+    for (const Case& c : cases) EXPECT_EQ(StrToIntZero(c.text), c.want) << U8(c.text);
+}
+
+TEST(StrToFloatZero, SpellsTheWholeTextOrZero) {
+    struct Case {
+        const char16_t* text;
+        double want;
+    };
+    const Case cases[] = {
+        {u"0.5", 0.5},   {u".5", 0.5},     {u"5.", 5.0},    {u"1e3", 1000.0},
+        {u"1E-2", 0.01}, {u"-2", -2.0},    {u"+2.5", 2.5},  {u" 12.5", 12.5},
+        {u"12.5x", 0},   {u"", 0},         {u"1,5", 0},     {u"abc", 0},
+        {u"1.5 ", 0},    {u"1e", 0},       {u"1e+", 0},     {u".", 0},
+        {u"-", 0},       {u"inf", 0},      {u"nan", 0},     {u"0x1A", 0},
+        {u"1e999", 0},   {u"-1e999", 0},   {u"1e-999", 0},  {u"\t1", 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(StrToFloatZero(c.text), c.want) << U8(c.text);
+}
+
+TEST(FloatToText, GeneralFormatWithFifteenDigits) {
+    struct Case {
+        double value;
+        const char16_t* want;
+    };
+    const Case cases[] = {
+        {3, u"3"},
+        {2.5, u"2.5"},
+        {-3.25, u"-3.25"},
+        {0, u"0"},
+        {-0.0, u"0"},
+        {0.0001, u"0.0001"},
+        {0.00001, u"1E-5"},
+        {0.0000125, u"1.25E-5"},
+        {1.0 / 3, u"0.333333333333333"},
+        {999999999999999.0, u"999999999999999"},
+        {1e15, u"1E15"},
+        {9999999999999999.0, u"1E16"},
+        {-1.5e20, u"-1.5E20"},
+        {123456789.123456789, u"123456789.123457"},
+        {0.1 + 0.2, u"0.3"},
+        {2.05963378428265e-14, u"2.05963378428265E-14"},
+        {1e100, u"1E100"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FloatToText(c.value), c.want) << c.value;
+}
+
+TEST(FloatToText, ReadsBackThroughStrToFloatZero) {
+    for (const double v : {1.0 / 7, -12345.678901234, 6.02214076e23, 1.6e-19}) {
+        const double back = StrToFloatZero(FloatToText(v));
+        EXPECT_NEAR(back, v, std::fabs(v) * 1e-14);
+    }
+}
+
+TEST(RoundDigits, CutRaiseAndRoundInExtendedPrecision) {
+    struct Case {
+        int n, mode;
+        double x, want;
+    };
+    const Case cases[] = {
+        {2, 0, 1.234, 1.23},   {2, 2, 1.234, 1.23},  {2, 1, 1.234, 1.24},
+        {2, 1, 1.2301, 1.23},  {2, 2, 0.125, 0.13},  {2, 2, -0.125, -0.13},
+        {2, 2, 1.005, 1},      {2, 2, 2.675, 2.67},  {2, 2, 821.55, 821.55},
+        {1, 2, 821.55, 821.5}, {15, 2, 2.5, 3},      {-1, 2, 2.4, 2},
+        {0, 0, -2.7, -2},      {3, 2, 100, 100},     {3, 2, 1234.5678, 1234.568},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RoundDigits(c.n, c.mode, c.x), c.want) << c.n << " " << c.mode << " " << c.x;
+    }
+}
+
+TEST(FormatDigits, FixedAndGroupedWithInjectedSeparators) {
+    const NumberFormat dot{u".", u","};
+    const NumberFormat comma{u",", u"."};
+    const NumberFormat thin{u",", u"\u202F"};
+    struct Case {
+        bool grouped;
+        int n;
+        double v;
+        const NumberFormat& fmt;
+        const char16_t* want;
+    };
+    const Case cases[] = {
+        {false, 3, 100, dot, u"100.000"},
+        {false, 0, 1234.5, dot, u"1235"},
+        {false, 2, 0.125, dot, u"0.13"},
+        {false, 2, 1.005, dot, u"1.00"},
+        {false, 1, 0.04, dot, u"0.0"},
+        {false, 3, -2.5, dot, u"-2.500"},
+        {false, 2, -0.001, dot, u"0.00"},
+        {false, 8, 0.05, dot, u"0.05000000"},
+        {false, 3, 1234.5678, comma, u"1234,568"},
+        {true, 3, 1234.568, dot, u"1,234.568"},
+        {true, 0, 1234567, dot, u"1,234,567"},
+        {true, 1, 999.96, dot, u"1,000.0"},
+        {true, 2, 123, dot, u"123.00"},
+        {true, 2, -1234.5, dot, u"-1,234.50"},
+        {true, 3, 1234.568, comma, u"1.234,568"},
+        {true, 0, 1234567, thin, u"1\u202F234\u202F567"},
+    };
+    for (const Case& c : cases) {
+        const auto got = c.grouped ? FormatGroupedDigits(c.n, c.v, c.fmt)
+                                   : FormatFixedDigits(c.n, c.v, c.fmt);
+        EXPECT_EQ(got, c.want) << c.v;
+    }
+}
+
+TEST(Geometry, AnglesUseTheTruncatedPi) {
+    EXPECT_EQ(FloatToText(LineAngleDeg(0, 1)), u"90.0000000000001");
+    EXPECT_EQ(FloatToText(LineAngleDeg(-1, 0)), u"180");
+    EXPECT_GT(LineAngleDeg(-1, 0), 180.0);
+    EXPECT_LT(LineAngleDeg(0, -1), 270.0);
+    EXPECT_GT(LineAngleDeg(0, -1), 269.9999999999998);
+    EXPECT_EQ(LineAngleDeg(0, 0), 0);
+    EXPECT_EQ(LineAngleDeg(1e-15, -1e-15), 0);
+    EXPECT_EQ(LineAngleRad(1, -1e-11), 0);
+    const double nearlyFull = LineAngleRad(1, -1e-9);
+    EXPECT_GT(nearlyFull, 6.28);
+    EXPECT_LT(nearlyFull, myfunc::kFullTurn);
+}
+
+TEST(Geometry, RotateDistanceAndEquality) {
+    double x = 0, y = 0;
+    RotatePoint(x, y, 2, 1, 1, 1, 90);
+    EXPECT_NEAR(x, 1, 1e-12);
+    EXPECT_NEAR(y, 2, 1e-12);
+    EXPECT_EQ(PointDistance(0, 0, 3, 4), 5);
+    EXPECT_TRUE(NearlyEqual(0, 1e-10));
+    EXPECT_FALSE(NearlyEqual(0, 1.1e-10));
+    EXPECT_EQ(MakeRGB(1, 1, 0), 257);
+    EXPECT_EQ(MakeRGB(192, 128, 64), 192 + 256 * 128 + 65536 * 64);
+}
+
+TEST(TextHelpers, ZeroBasedPositionsInCodeUnits) {
+    EXPECT_EQ(TextPos0(u"", u"abc"), -1);
+    EXPECT_EQ(TextPos0(u"c", u"abc"), 2);
+    EXPECT_EQ(TextPos0(u"x", u"abc"), -1);
+    EXPECT_EQ(TextMid(u"abc", 1, 10), u"bc");
+    EXPECT_EQ(TextMid(u"abc", 3, 1), u"");
+    EXPECT_EQ(TextMid(u"abc", 0, 0), u"");
+    EXPECT_EQ(TextTail(u"abc", 3), u"");
+    EXPECT_EQ(TextTail(u"abc", 1), u"bc");
+    EXPECT_EQ(CharAt(u"abc", 1), u"b");
+    EXPECT_EQ(TextLength(u""), 0);
+    EXPECT_EQ(StripSpaces(u"\u3000a b\t"), u"ab");
+    EXPECT_EQ(SurrogateKind(u"\xD83D"), 1);
+    EXPECT_EQ(SurrogateKind(u"\xDE00"), 2);
+    EXPECT_EQ(SurrogateKind(u"a"), 0);
+    char16_t buf[4];
+    TextToWideBuffer(buf, u"ab");
+    EXPECT_EQ(std::u16string(buf), u"ab");
+}
+
+TEST(TextHelpers, HalfWidthCharacters) {
+    struct Case {
+        const char16_t* text;
+        bool want;
+    };
+    const Case cases[] = {{u" ", true},      {u"~", true},       {u"a", true},
+                          {u"\u007F", false}, {u"\uFF61", true},  {u"\uFF9F", true},
+                          {u"\uFFA0", false}, {u"\u3042", false}, {u"", false},
+                          {u"\U0001F600", false}};
+    for (const Case& c : cases) EXPECT_EQ(IsHalfWidthChar(c.text), c.want) << U8(c.text);
+}
+
+TEST(TextLengthUnits, CountsCellsWithSpacingAfterEach) {
+    EXPECT_EQ(TextLengthUnits(u"100.000", 3, 0), 10.5);
+    EXPECT_EQ(TextLengthUnits(u"\u5BF8\u6CD5", 3, 0.5), 7);
+    EXPECT_EQ(TextLengthUnits(u"\U0001F600", 3, 0), 3);
+    EXPECT_EQ(TextLengthUnits(u"\xD83D", 3, 0), 3);  // a lone surrogate is one full cell
+    EXPECT_EQ(TextLengthUnits(u"1.235\uFF4D", 3, 0), 10.5);
+    EXPECT_EQ(TextLengthUnits(u"", 3, 1), 0);
+}

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include "JwwGaibu.h"
+#include "Platform.h"
+#include "TestSupport.h"
+
+using namespace tarvik;
+using tarvik::test::Lines;
+using tarvik::test::Read;
+using Strings = std::vector<std::string>;
+
+TEST(Collection, AttributeSettersNormalise) {
+    TJGdata jg;
+    Read(jg, "lc5\nlw40000\n");
+    const AttrContextView w{jg};
+    jg.A_Col(10, 1);
+    EXPECT_EQ(w.Col(), 101);
+    jg.A_Col(0, 1);
+    EXPECT_EQ(w.Col(), 5);
+    jg.A_Col(0, 0);
+    EXPECT_EQ(w.Col(), 0);
+    jg.A_Wid(-1);
+    EXPECT_EQ(w.Wid(), 0);
+    jg.A_Ltp(19, 1);
+    EXPECT_EQ(w.Ltp(), 31);
+    jg.A_Mbs(9);
+    EXPECT_EQ(w.Mbs(), 0);
+    for (const auto& [att, want] : {std::pair{24, 16}, {8, 8}, {33, 1}, {31, 23}}) {
+        jg.A_Attr(att);
+        EXPECT_EQ(w.Attr(), want) << att;
+    }
+    jg.A_SColRGB(1, 300, 1);
+    EXPECT_EQ(w.SlCol(), 65537);
+    EXPECT_EQ(jg.aSCol, 65537);
+    jg.A_PCol(110, 0);
+    EXPECT_EQ(jg.aCol, 192 + 256 * 128 + 65536 * 64);
+    jg.A_Font(u"<>");
+    EXPECT_EQ(w.Font(), u"");
+}
+
+TEST(Collection, DisplayColours) {
+    EXPECT_EQ(TJGdata::GetColorDisp(10), 0);
+    EXPECT_EQ(TJGdata::GetColorDisp(-1), 0);
+    EXPECT_EQ(TJGdata::GetColorDisp(1), 192 * 256 + 192 * 65536);
+    EXPECT_EQ(TJGdata::GetColorDisp(116), 128 + 128 * 256 + 128 * 65536);
+    EXPECT_EQ(TJGdata::GetColorDisp(117), 0);
+}
+
+TEST(Collection, CollectorsDropDegenerateInput) {
+    TJGdata jg;
+    jg.A_Line(0, 0, 5e-11, 5e-11);
+    EXPECT_EQ(jg.EntN, 0);
+    jg.A_Line(0, 0, 2e-10, 0);
+    EXPECT_EQ(jg.EntLineN, 1);
+    EXPECT_EQ(jg.EntLine.size(), 1000u);
+    jg.A_Circle(0, 0, -1);
+    jg.A_Arc(0, 0, -1, 0, 90, 1, 0);
+    jg.A_Arc(0, 0, 1, 0, 90, 0, 0);
+    EXPECT_EQ(jg.EntArc[0].he, 1.0);
+    jg.A_Mark(0, 0, 0, 0, 12);
+    EXPECT_EQ(jg.EntMark[0].cod, -3);
+    EXPECT_EQ(jg.EntMark[0].bai, 1);
+    jg.A_Mark(0, 0, 2, 0, -7);
+    EXPECT_EQ(jg.EntMark[1].cod, -7);
+    jg.A_Text(10, 0, 0, 1, 0, u" a ");
+    EXPECT_EQ(jg.EntText[0].no, 0);
+    EXPECT_EQ(jg.EntText[0].st, u" a ");
+    jg.A_Text(1, 0, 0, 1, 0, u"   ");
+    jg.A_Text(1, 0, 0, 0, 0, u"a");
+    EXPECT_EQ(jg.EntTextN, 1);
+    jg.A_SolidC(0, 0, 1, 1, 0, 0, 90, 5);
+    jg.A_SolidD(0, 0, 1, 1, 0, 0, 90, 5);
+    jg.A_SolidO(0, 0, 1, 1, 0, 0, 90, 1);
+    EXPECT_EQ(jg.EntSldCN, 1);
+    EXPECT_EQ(jg.EntSldEN, 0);
+    EXPECT_EQ(jg.EntSldON, 0);
+    jg.A_Solid4(0, 0, 1, 0, 1, 1, 1, 1);
+    EXPECT_EQ(jg.EntSld3N, 1);
+    EXPECT_EQ(jg.EntSld4N, 0);
+    EXPECT_EQ(jg.EntNo[jg.EntN - 1].yn, kEntSld3);
+    jg.A_Solid4(0, 0, 1, 0, 0, 0, 1, 1);
+    EXPECT_EQ(jg.EntSld3N, 1);
+}
+
+TEST(Collection, TextsTakeTheHostTextKind) {
+    TJGdata jg;
+    Read(jg, "hcw 5 5 5 5 5 5 5 5 5 5\nhcc 4 4 4 4 4 4 4 4 4 4\n");
+    jg.A_Mjs(3, 9, 9, 9, 9, 0);
+    jg.A_Text(0, 0, 0, 1, 0, u"t");
+    EXPECT_EQ(jg.EntText[0].mw, 5);
+    EXPECT_EQ(jg.EntText[0].att.Col, 4);
+    jg.A_Dim(0, 0, 100, 0, 50, 1, 10, 0, u"");
+    const TJwwEntDim& d = jg.EntDim[0];
+    EXPECT_EQ(d.txt.st, u"100");
+    EXPECT_EQ(d.txt.no, 2);
+    EXPECT_EQ(d.lin.CrvNo, 0);
+    jg.A_Dim(0, 0, 100, 0, 50, 1, 0, 0, u"");
+    EXPECT_EQ(jg.EntDimN, 1);
+}
+
+TEST(Collection, FormsWithAnAttributeRecord) {
+    TJGdata jg;
+    Read(jg, "hcc 4 4 4 4 4 4 4 4 4 4\n");
+    const TJwwEntAttr at{9, 1, 2, 7, 3, 5, 16};
+    jg.A_Mjs(3, 0, 0, 0, 0, 0);
+    jg.A_Dim(at, 0, 0, 1, 0, 0, 0, 1, 0, u"d");
+    EXPECT_EQ(jg.EntDim[0].att.IPNo, 9);
+    EXPECT_EQ(jg.EntDim[0].lin.att.Col, 7);
+    EXPECT_EQ(jg.EntDim[0].txt.att.Col, 4);
+    jg.A_Text(at, 0, 0, 0, 1, 0, u"t");
+    EXPECT_EQ(jg.EntText[0].att.Col, 7);
+    jg.A_Ten(at, 1, 1);
+    EXPECT_EQ(jg.EntPnt[0].att.Col, 7);
+    jg.A_Line(at, 0, 0, 0, 0);  // rejected: nothing stored, nothing overwritten
+    EXPECT_EQ(jg.EntLineN, 0);
+    jg.A_SCol(255);
+    jg.A_Solid2(at, 0, 0, 1, 1);
+    EXPECT_EQ(jg.EntSld2[0].Color, 255);
+    EXPECT_EQ(jg.EntSld2[0].att.Lay, 2);
+}
+
+TEST(Reemission, WorkedOrderWithPolylines) {
+    TJGdata jg;
+    Read(jg,
+         "0 0 1 0\n"                 // A: single line
+         "ci 0 0 5\n"                // B
+         "pl\n0 0 2 2\n#\n"          // curve 1: C
+         "ch 0 0 10 0 \"D\n"         // D
+         "pl\n#\npl\n3 3 4 4\n#\n"   // curve 3 (curve 2 is empty): F
+         "lc3\n1 1 0 1\n");          // another single line
+    // The last single line joins curve 1, whose segments then stand apart.
+    jg.EntLine[3].CrvNo = 1;
+    jg.S_Init();
+    jg.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
+    const Strings want = {"lg0", "ly0", "lc1", "lt1", "0 0 1 0", "ci 0 0 5", "cn1", "cc0",
+                          "cn\"$<ＭＳ ゴシック>", "ch 0 0 10 0 \"D", "pl", "0 0 2 2",
+                          "lc3", "1 1 0 1", "#", "lc1", "pl", "3 3 4 4", "#"};
+    EXPECT_EQ(Lines(jg), want);
+}
+
+TEST(Reemission, SingleLinesAndOverrides) {
+    TJGdata jg;
+    Read(jg,
+         "lg2\nly3\nlc4\nlt5\nlw6\npl\n0 0 1 0\n1 0 1 1\n#\n"
+         "lc10 255\nsl 0 0 1 0 1 1\npt 5 5\n");
+    jg.S_Init();
+    jg.S_EntAll(16, -1, -1, -1, -1, -1, -1, -1);
+    EXPECT_EQ(Lines(jg),
+              (Strings{"lg2", "ly3", "lc4", "lt5", "lw6", "0 0 1 0", "1 0 1 1", "lc10 255",
+                       "sl 0 0 1 0 1 1", "pn1", "pt 5 5"}));
+
+    TJGdata over;
+    Read(over, "lg2\nly3\nlc4\nlc10 255\nsl 0 0 1 0 1 1\nlc4\n0 0 1 0\n");
+    over.S_Init();
+    over.S_EntAll(0, 7, 10, 2, -1, -1, -1, 65280);
+    EXPECT_EQ(Lines(over),
+              (Strings{"lg0", "ly7", "lc10 65280", "sl 0 0 1 0 1 1", "lt2", "0 0 1 0", "lg2",
+                       "ly3"}));
+}
+
+TEST(Reemission, EscapeAbortsAndEmptiesTheBuffer) {
+    TJGdata jg;
+    Read(jg, "bz\nlg1\n0 0 1 0\n");
+    jg.S_Init();
+    jg.SendMem(u"before");
+    SetEscapeProbe([] { return true; });
+    jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
+    SetEscapeProbe({});
+    // Only the closing layer lines that differ from the cache remain.
+    EXPECT_EQ(Lines(jg), (Strings{"lg1", "ly0"}));
+
+    TJGdata curves;
+    Read(curves, "pl\n0 0 1 0\n1 0 1 1\n#\n");
+    curves.S_Init();
+    int calls = 0;
+    SetEscapeProbe([&calls] { return ++calls > 1; });  // held down in the second pass
+    curves.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
+    SetEscapeProbe({});
+    EXPECT_EQ(Lines(curves), (Strings{"lg0", "ly0"}));
+}
+
+// Reading, re-emitting and reading the answer again keeps every entity.
+TEST(Reemission, RoundTripKeepsEntitiesAndAttributes) {
+    const std::string host =
+        "hcw 3 3 3 3 3 3 3 3 3 3\nlw1\n"
+        "lg1\nly2\nlc3\nlt4\nlw5\n0 0 1 1\nci 1 2 3\nci 1 2 3 10 20 1 0\n"
+        "lgA\nlyB\npn6\npt 1 1\npt 2 2 1.5 30 4\ncn2\ncc3\ncn$Arial\nch 0 0 10 0 \"テキスト\n"
+        "msg\n0 0 10 0\ncs 5 1 10 0 \"10\n"
+        "lc10 255\nsl 0 0 1 0\nsl 0 0 1 0 1 1\nsl 0 0 1 0 1 1 0 1\n"
+        "sc 0 0 5 1 0 0 90 5\nse 0 0 5 1 0 0 90 100\nso 0 0 5 1 0 0 90 2\nsg 0 0 5 1 0 0 90 2\n"
+        "lc7\npl\n0 0 1 0\n1 0 1 1\n#\n";
+    TJGdata first;
+    Read(first, host);
+    first.S_Init();
+    first.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
+    std::u16string answer;
+    for (Integer i = 0; i < first.t_MemN; ++i) answer += first.t_Mem[i] + u"\r\n";
+    TJGdata second;
+    second.ReadTempText(answer);
+
+    ASSERT_EQ(second.EntN, first.EntN);
+    for (Integer i = 0; i < first.EntN; ++i) EXPECT_EQ(second.EntNo[i].yn, first.EntNo[i].yn) << i;
+    auto sameAttr = [](const TJwwEntAttr& a, const TJwwEntAttr& b) {
+        return a.LGrp == b.LGrp && a.Lay == b.Lay && a.Col == b.Col && a.Ltp == b.Ltp &&
+               a.Wid == b.Wid;
+    };
+    for (Integer i = 0; i < first.EntLineN; ++i) {
+        EXPECT_TRUE(sameAttr(first.EntLine[i].att, second.EntLine[i].att)) << i;
+        EXPECT_EQ(first.EntLine[i].x2, second.EntLine[i].x2);
+        EXPECT_EQ(first.EntLine[i].CrvNo > 0, second.EntLine[i].CrvNo > 0);
+    }
+    EXPECT_TRUE(sameAttr(first.EntArc[0].att, second.EntArc[0].att));
+    EXPECT_EQ(second.EntArc[0].ea, 20);
+    EXPECT_EQ(second.EntPnt[0].att.Col, 6);
+    EXPECT_EQ(second.EntMark[0].ang, 30);
+    EXPECT_EQ(second.EntText[0].st, u"テキスト");
+    EXPECT_EQ(second.EntText[0].fo, u"Arial");
+    EXPECT_EQ(second.EntText[0].cc, 3);
+    EXPECT_EQ(second.EntDim[0].txt.st, u"10");
+    EXPECT_EQ(second.EntSld4[0].Color, 255);
+    EXPECT_EQ(second.EntSldG[0].ri, 2);
+}

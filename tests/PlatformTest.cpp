@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "Platform.h"
+#include "TestSupport.h"
+
+using namespace std::string_literals;
+
+using namespace tarvik;
+using tarvik::test::ReadBytes;
+using tarvik::test::TempDir;
+using tarvik::test::WriteBytes;
+
+TEST(Files, ExistAndDelete) {
+    TempDir dir;
+    WriteBytes(dir.File("a.txt"), "x");
+    EXPECT_TRUE(FileExistsSafe(dir.File16("a.txt")));
+    EXPECT_FALSE(FileExistsSafe(dir.File16("missing.txt")));
+    EXPECT_FALSE(FileExistsSafe(U16(dir.path().string())));  // a folder is no file
+    EXPECT_FALSE(FileExistsSafe(u""));
+    ASSERT_EQ(symlink(dir.File("a.txt").c_str(), dir.File("link").c_str()), 0);
+    EXPECT_TRUE(FileExistsSafe(dir.File16("link")));
+    EXPECT_TRUE(DeleteFileSafe(dir.File16("a.txt")));
+    EXPECT_FALSE(FileExistsSafe(dir.File16("link")));  // dangling now
+    EXPECT_FALSE(DeleteFileSafe(dir.File16("a.txt")));
+    EXPECT_FALSE(DeleteFileSafe(u""));
+    EXPECT_FALSE(DeleteFileSafe(U16(dir.path().string())));
+}
+
+TEST(Files, ReadByByteOrderMarkOrLegacyCodePage) {
+    TempDir dir;
+    struct Case {
+        std::string bytes;
+        TextEncoding encoding;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {"\xEF\xBB\xBF" "a\xE5\x9B\xB3"s, TextEncoding::Utf8Bom, u"a\u56F3"},
+        {"\xFF\xFE" "a\0\xF3\x56"s, TextEncoding::Utf16LE, u"a\u56F3"},
+        {"\xFE\xFF" "\0a\x56\xF3"s, TextEncoding::Utf16BE, u"a\u56F3"},
+        {"a\x90\x7D\x96\xCA\xB1"s, TextEncoding::Legacy, u"a\u56F3\u9762\uFF71"},
+        {"\x83\x5C"s, TextEncoding::Legacy, u"\u30BD"},  // trail byte in the ASCII range
+        {"\xFF\xFE" "a\0b"s, TextEncoding::Utf16LE, u"a"},  // odd byte dropped
+        {"", TextEncoding::Legacy, u""},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(dir.File("f"), c.bytes);
+        const TextFile f = ReadTextFile(dir.File16("f"));
+        EXPECT_TRUE(f.ok);
+        EXPECT_EQ(f.encoding, c.encoding);
+        EXPECT_EQ(f.text, c.text);
+    }
+    EXPECT_FALSE(ReadTextFile(dir.File16("missing")).ok);
+}
+
+TEST(Files, LegacyEncodingReplacesWhatItCannotCarry) {
+    EXPECT_EQ(EncodeLegacy(u"a\u56F3\u9762"), "a\x90\x7D\x96\xCA");
+    EXPECT_EQ(EncodeLegacy(u"\u00E9\U0001F600b"), "??b");
+    EXPECT_EQ(DecodeLegacy("\x81"), u"\uFFFD");  // a lead byte without its trail
+}
+
+TEST(Files, WriteWholeFileReportsFailure) {
+    TempDir dir;
+    EXPECT_TRUE(WriteWholeFile(dir.File16("out"), "abc"));
+    EXPECT_EQ(ReadBytes(dir.File("out")), "abc");
+    EXPECT_FALSE(WriteWholeFile(dir.File16("no/such/folder/out"), "abc"));
+    EXPECT_FALSE(WriteWholeFile(U16(dir.path().string()), "abc"));
+}
+
+TEST(Keyboard, EscapeCanBePressedByATest) {
+    EXPECT_FALSE(EscapePressed());
+    SetEscapeProbe([] { return true; });
+    EXPECT_TRUE(EscapePressed());
+    SetEscapeProbe({});
+    EXPECT_FALSE(EscapePressed());
+}
+
+TEST(Locale, SeparatorsFallBackInTheCLocale) {
+    EXPECT_FALSE(LocaleDecimalSeparator().empty());
+    EXPECT_FALSE(LocaleThousandsSeparator().empty());
+}
+
+TEST(Unicode, Utf8RoundTripAndInvalidBytes) {
+    EXPECT_EQ(Utf8ToUtf16("\xF0\x9F\x98\x80"), u"\U0001F600");
+    EXPECT_EQ(Utf16ToUtf8(u"\U0001F600"), "\xF0\x9F\x98\x80");
+    EXPECT_EQ(Utf8ToUtf16("a\xC3"), u"a\uFFFD");
+    EXPECT_EQ(Utf8ToUtf16("\xC0\xAF"), u"\uFFFD\uFFFD");  // overlong
+    EXPECT_EQ(Utf8ToUtf16("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD");  // encoded surrogate
+    EXPECT_EQ(Utf16ToUtf8(u"\xD800"), "\xEF\xBF\xBD");
+}

@@ -1,0 +1,59 @@
+// Small helpers shared by the tests: a temporary folder that cleans up after
+// itself, whole-file bytes, and the output buffer as UTF-8 lines.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "JwwGaibu.h"
+#include "Unicode.h"
+
+namespace tarvik::test {
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tarvik-test-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ec);
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+    std::u16string File16(const std::string& name) const { return U16(File(name)); }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline std::string ReadBytes(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteBytes(const std::string& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// The lines of the output buffer, in UTF-8.
+inline std::vector<std::string> Lines(const TJGdata& jg) {
+    std::vector<std::string> out;
+    for (Integer i = 0; i < jg.t_MemN; ++i) out.push_back(U8(jg.t_Mem[i]));
+    return out;
+}
+
+// An exchange object read from a text given in UTF-8.
+inline void Read(TJGdata& jg, const std::string& text) { jg.ReadTempText(U16(text)); }
+
+}  // namespace tarvik::test
