@@ -10,6 +10,8 @@
 #include "HeadlessWindow.h"
 #include "HostFile.h"
 #include "JsonDump.h"
+#include "Render.h"
+#include "TextLines.h"
 #include "JwwGaibu.h"
 #include "Platform.h"
 #include "Unicode.h"
@@ -28,7 +30,9 @@ const char* const kUsageText =
     "  tarvik-host dump FILE\n"
     "  tarvik-host reemit IN OUT [--polylines] [--override A1 A2 A3 A4 A5 A6 A7 A8]\n"
     "  tarvik-host pick DIR --p1 X,Y --p2 X,Y --p3 X,Y [--scale S] [--utf8]\n"
-    "  tarvik-host run DIR [--set NAME=VALUE]... [--cancel]\n";
+    "  tarvik-host run DIR [--set NAME=VALUE]... [--cancel]\n"
+    "  tarvik-host render FILE OUT.svg [--host HOSTFILE]\n"
+    "  tarvik-host demo [DIR]\n";
 
 int Usage(const char* why = nullptr) {
     if (why) std::fprintf(stderr, "tarvik-host: %s\n", why);
@@ -215,6 +219,76 @@ int Run(const std::vector<std::string_view>& args) {
     return kRefused;
 }
 
+// Writes the picture, and a PNG beside it when rsvg-convert is at hand.
+bool WritePicture(const std::u16string& svgPath, const std::string& svg) {
+    if (!WriteWholeFile(svgPath, svg)) return false;
+    std::u16string png = svgPath;
+    if (png.size() > 4 && png.substr(png.size() - 4) == u".svg") png.resize(png.size() - 4);
+    png += u".png";
+    RunProgram({u"rsvg-convert", u"-o", png, svgPath});
+    return true;
+}
+
+int Render(const std::vector<std::string_view>& args) {
+    if (args.size() != 2 && !(args.size() == 4 && args[2] == "--host")) return Usage();
+    TJGdata host;
+    TJGdata file;
+    const bool answer = args.size() == 4;
+    if (answer) {
+        host.OpenTempFile(U16(args[3]));
+        file.Mojisyu = host.Mojisyu;  // an answer names only the text kind
+    }
+    file.OpenTempFile(U16(args[0]));
+    const RenderLayer layer{&file, answer ? &host : &file, true};
+    if (!WritePicture(U16(args[1]), RenderSvg({layer}))) {
+        std::fprintf(stderr, "tarvik-host: cannot write %s\n", std::string(args[1]).c_str());
+        return 1;
+    }
+    return kOk;
+}
+
+// The worked example in one command: pick, run with the designed values,
+// render the host's file with the answer over it.
+int Demo(const std::vector<std::string_view>& args) {
+    if (args.size() > 1) return Usage();
+    const std::u16string dir = U16(args.empty() ? "tarvik-demo" : args[0]);
+    if (!CreateFolder(dir)) {
+        std::fprintf(stderr, "tarvik-host: cannot create %s\n", U8(dir).c_str());
+        return 1;
+    }
+    const std::u16string exchange = JoinPath(dir, kTempFileName);
+    DeleteFileSafe(JoinPath(dir, u"tarvik.dat"));  // the dialog's designed values
+    HostPicks picks;
+    picks.p1 = {0, 0}, picks.p2 = {100, 0}, picks.p3 = {150, 20};
+    if (!WriteHostFile(dir, picks)) {
+        std::fprintf(stderr, "tarvik-host: cannot write %s\n", U8(exchange).c_str());
+        return 1;
+    }
+    TJGdata host;
+    host.OpenTempFile(exchange);
+
+    HeadlessWindow window(JoinPath(dir, u"tarvik.exe"));
+    TForm1 form(window);
+    window.Attach(form);
+    form.FormShow();
+    form.ComboBox4.Select(3);
+    form.Button1Click();
+
+    TJGdata answer;
+    answer.Mojisyu = host.Mojisyu;
+    answer.OpenTempFile(exchange);
+    const std::u16string picture = JoinPath(dir, u"answer.svg");
+    if (!WritePicture(picture, RenderSvg({{&host, &host, true}, {&answer, &host, false}}))) {
+        std::fprintf(stderr, "tarvik-host: cannot write %s\n", U8(picture).c_str());
+        return 1;
+    }
+    ForEachTextLine(ReadTextFile(exchange).text, [](std::u16string_view line) {
+        std::printf("%s\n", U8(line).c_str());
+    });
+    std::printf("\npicture: %s\n", U8(picture).c_str());
+    return kOk;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -225,5 +299,7 @@ int main(int argc, char** argv) {
     if (command == "reemit") return Reemit(args);
     if (command == "pick") return Pick(args);
     if (command == "run") return Run(args);
+    if (command == "render") return Render(args);
+    if (command == "demo") return Demo(args);
     return Usage();
 }

@@ -39,6 +39,10 @@ std::string EncodeLegacy(std::u16string_view text);
 // Creates a folder (its parent must exist); true when it exists afterwards.
 bool CreateFolder(std::u16string_view name);
 
+// Runs a program found on the PATH with the given arguments, no shell in
+// between; returns its exit status, or -1 when it could not be started.
+int RunProgram(const std::vector<std::u16string>& argv);
+
 // Full path of the running executable.
 std::u16string ProgramPath();
 // The path separator of the platform.
