@@ -1,0 +1,436 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+
+#include "ArcLeader.h"
+#include "HeadlessWindow.h"
+#include "TestSupport.h"
+#include "Unit1.h"
+
+using namespace tarvik;
+using tarvik::test::Lines;
+using tarvik::test::Read;
+using tarvik::test::ReadBytes;
+using tarvik::test::TempDir;
+using tarvik::test::WriteBytes;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+const NumberFormat kDot{u".", u","};
+
+// The host file of the worked example: scale 1, text kind 1 = W3 H3 D0 colour 2.
+const char* const kWorkedHost = "lg0\nly0\nlc2\nlt1\ncn1\nhp1 0 0\nhp2 100 0\nhp3 150 20\n";
+
+Strings Construct(const std::string& host, const ArcLeaderOptions& o) {
+    TJGdata jg;
+    Read(jg, host);
+    jg.S_Init();
+    BuildArcLeader(jg, o, kDot);
+    return Lines(jg);
+}
+
+// One dialog in a folder of its own, as if the program lay there.
+struct Dialog {
+    TempDir dir;
+    HeadlessWindow window{U16(dir.File("tarvik.exe"))};
+    std::unique_ptr<TForm1> form;
+
+    void Show() {
+        form = std::make_unique<TForm1>(window, kDot);
+        window = HeadlessWindow(U16(dir.File("tarvik.exe")));
+        window.Attach(*form);
+        form->FormShow();
+    }
+    void Host(const std::string& text) { WriteBytes(dir.File("JWC_TEMP.TXT"), text); }
+    std::string Answer() const { return ReadBytes(dir.File("JWC_TEMP.TXT")); }
+    std::string Settings() const { return ReadBytes(dir.File("tarvik.dat")); }
+};
+
+}  // namespace
+
+TEST(Construction, WorkedExampleBeyondP2) {
+    const Strings want = {
+        "lg0", "ly0", "lc2", "pn2", "lt1", "cn\"$",
+        "z3", "ci 150 2 150 90 180 1 0", "z3", "ci 150 2 50 90 180 1 0",
+        "z3", "150 152 152 152", "z3", "150 52 152 52",
+        "cn1", "msg", "150 152 150 52", "cs 149.5 96.75 2.05963378428265E-14 10 \"100.000",
+        "z3", "150 152 150.776457135308 149.102222521133",
+        "z3", "150 152 149.223542864692 149.102222521133",
+        "z3",
+        "z3", "150 52 149.223542864692 54.8977774788672",
+        "z3", "150 52 150.776457135308 54.8977774788672"};
+    EXPECT_EQ(Construct(kWorkedHost, ArcLeaderOptions{}), want);
+}
+
+TEST(Construction, WorkedExampleBetweenThePointsBelow) {
+    const Strings got = Construct("hp1 0 0\nhp2 100 0\nhp3 40 -20\n", ArcLeaderOptions{});
+    const Strings head(got.begin() + 6, got.begin() + 13);
+    EXPECT_EQ(head, (Strings{"z3", "z3", "ci 0 -2 100 270 0 1 0", "z3", "0 -2 -2 -2", "z3",
+                             "0 -102 -2 -102"}));
+    EXPECT_EQ(got[15], "0 -2 0 -102");
+}
+
+TEST(Construction, SidePositionAndBeforeStart) {
+    struct Case {
+        const char* p3;
+        const char* firstArc;  // the first arc line written, or the line after its "z3"
+    };
+    const Case cases[] = {
+        {"150 0", "ci 150 2 150 90 180 1 0"},   // on the line beyond P2: above
+        {"0 5", "z3"},                          // at P1: r1 = 0
+        {"-30 5", "ci -30 2 30 0 90 1 0"},      // before P1, above
+        {"-30 -5", "ci -30 -2 30 270 0 1 0"},   // before P1, below
+        {"130 -5", "ci 130 -2 130 180 270 1 0"},  // beyond P2, below
+    };
+    for (const Case& c : cases) {
+        const Strings got = Construct(std::string("hp1 0 0\nhp2 100 0\nhp3 ") + c.p3 + "\n",
+                                      ArcLeaderOptions{});
+        EXPECT_EQ(got[7], c.firstArc) << c.p3;
+    }
+    const Strings mid = Construct("hp1 0 0\nhp2 100 0\nhp3 50 7\n", ArcLeaderOptions{});
+    EXPECT_EQ(mid[7], "ci 100 2 100 90 180 1 0");
+    EXPECT_EQ(mid[8], "z3");
+    EXPECT_EQ(mid[9], "z3");  // the radius-0 leader writes its attribute line only
+}
+
+TEST(Construction, AnglesArePassedUnreduced) {
+    // Measured direction 300, P3 below and beyond P2.
+    const double a = 300 * 3.14159265358979 / 180;
+    const double x2 = 100 * std::cos(a), y2 = 100 * std::sin(a);
+    const double x3 = 150 * std::cos(a) + 20 * std::sin(a), y3 = 150 * std::sin(a) - 20 * std::cos(a);
+    const Strings got = Construct("hp1 0 0\nhp2 " + std::to_string(x2) + " " +
+                                      std::to_string(y2) + "\nhp3 " + std::to_string(x3) + " " +
+                                      std::to_string(y3) + "\n",
+                                  ArcLeaderOptions{});
+    TJGdata jg;
+    Read(jg, got[7]);
+    ASSERT_EQ(jg.EntArcN, 1);
+    EXPECT_NEAR(jg.EntArc[0].sa, 480, 1e-4);
+    EXPECT_NEAR(jg.EntArc[0].ea, 570, 1e-4);
+}
+
+TEST(Construction, OvershootZeroWritesNoLines) {
+    ArcLeaderOptions o;
+    o.overshoot = 0;
+    const Strings got = Construct(kWorkedHost, o);
+    EXPECT_EQ(got[10], "cn1");
+}
+
+TEST(Construction, MarkersFlipWhenTheyDoNotFit) {
+    const Strings got = Construct("cn1\nhp1 0 0\nhp2 4 0\nhp3 10 5\n", ArcLeaderOptions{});
+    // The strokes at E1 = (10, 12) point away from E2 = (10, 8): the tip is inside.
+    TJGdata jg;
+    Read(jg, got[got.size() - 6]);
+    ASSERT_EQ(jg.EntLineN, 1);
+    EXPECT_EQ(jg.EntLine[0].y1, 12.0);
+    EXPECT_GT(jg.EntLine[0].y2, 12.0);
+}
+
+TEST(Construction, HostMarkersAndScale) {
+    ArcLeaderOptions o;
+    o.marker1 = 1;
+    o.marker2 = 7;
+    o.markerScale = 2;
+    const Strings got = Construct(
+        "hs 100 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\nhp1 0 0\nhp2 10000 0\nhp3 15000 2000\n", o);
+    EXPECT_EQ(got[7], "ci 15000 200 15000 90 180 1 0");
+    EXPECT_EQ(got[11], "15000 15200 15200 15200");
+    EXPECT_EQ(got[got.size() - 4], "pt 15000 15200 2 90.0000000000001 1");
+    EXPECT_EQ(got[got.size() - 1], "pt 15000 5200 2 270 7");
+    // The text is centred by its paper length (9 half cells of 3) times the scale.
+    EXPECT_EQ(got[got.size() - 6], "cs 14950 9525 2.05963378428265E-14 10 \"10000.000");
+}
+
+TEST(Construction, ListsWithoutASelectionCountAsTheFirstEntry) {
+    Dialog d;
+    d.Host(kWorkedHost);
+    d.Show();
+    d.form->ComboBox1.Select(-1);
+    d.form->ComboBox3.Select(99);
+    d.form->ComboBox4.Select(-1);
+    d.form->Button1Click();
+    ASSERT_TRUE(d.window.closed);
+    EXPECT_NE(d.Answer().find("\"100.000\r\n"), std::string::npos);  // three decimals
+    EXPECT_NE(d.Answer().find("150 152 150.776457135308"), std::string::npos);  // line arrow
+}
+
+TEST(ValueText, ExamplesOfTextAndLength) {
+    struct Case {
+        double distance;
+        ArcLeaderOptions o;
+        const char16_t* text;
+        double len;
+    };
+    auto opts = [](bool grouping, bool unit, bool metres, int decimals, const char16_t* prefix) {
+        ArcLeaderOptions o;
+        o.grouping = grouping, o.appendUnit = unit, o.metres = metres;
+        o.unitMillimetres = !metres, o.decimals = decimals, o.prefix = prefix;
+        return o;
+    };
+    const Case cases[] = {
+        {100, opts(false, false, false, 3, u""), u"100.000", 10.5},
+        {1234.5678, opts(true, true, false, 3, u""), u"1,234.568mm", 16.5},
+        {1234.5678, opts(false, true, true, 3, u""), u"1.235\uFF4D", 10.5},
+        {10, opts(true, true, false, 1, u"L="), u"L=10.0mm", 12},
+        {1234.5, opts(false, false, false, 0, u""), u"1235", 6},
+        {5, opts(false, false, false, 0, u"   "), u"5", 1.5},
+        {5, opts(false, false, false, 0, u" A"), u" A5", 4.5},
+    };
+    TJGdata jg;  // text kind 1: W 3, D 0
+    for (const Case& c : cases) {
+        const ValueText v = MakeValueText(jg, {0, 0}, {c.distance, 0}, 1, 0.5, c.o, kDot);
+        EXPECT_EQ(v.text, c.text);
+        EXPECT_NEAR((c.distance / 2 - v.start.x) * 2, c.len, 1e-9) << c.distance;
+        EXPECT_NEAR(v.start.y, 0.5, 1e-12);
+    }
+    ArcLeaderOptions o = opts(true, false, false, 2, u"");
+    const ValueText comma = MakeValueText(jg, {0, 0}, {1234.5, 0}, 1, 0.5, o, {u",", u"."});
+    EXPECT_EQ(comma.text, u"1.234,50");
+}
+
+TEST(ValueText, NeverUpsideDown) {
+    struct Case {
+        double degrees;
+        double theta;
+    };
+    const Case cases[] = {{0, 0}, {180, 0}, {90, 90}, {270, 90}, {135, 315}, {225, 45}};
+    TJGdata jg;
+    for (const Case& c : cases) {
+        const double a = c.degrees * myfunc::kPiOver180;
+        const ValueText v =
+            MakeValueText(jg, {0, 0}, {100 * std::cos(a), 100 * std::sin(a)}, 1, 0, {}, kDot);
+        const double theta = std::atan2(v.direction.y, v.direction.x) / myfunc::kPiOver180;
+        EXPECT_NEAR(std::fmod(theta + 360, 360), c.theta, 1e-9) << c.degrees;
+    }
+}
+
+TEST(ValueText, TextKindChoice) {
+    TJGdata jg;
+    Read(jg, "hcw 1 2 3 4 5 6 7 8 9 10\nhcc 1 2 3 4 5 6 7 8 9 10\n");
+    ArcLeaderOptions o;
+    o.textKindEntry = 4;
+    EXPECT_EQ(MakeValueText(jg, {0, 0}, {1, 0}, 1, 0, o, kDot).width, 4);
+    o.textKindEntry = 0;
+    for (const auto& [cur, kind] : {std::pair{12, 1}, {-1, 1}, {7, 7}}) {
+        jg.CurMjs = cur;
+        const ValueText v = MakeValueText(jg, {0, 0}, {1, 0}, 1, 0, o, kDot);
+        EXPECT_EQ(v.kind, kind);
+        EXPECT_EQ(v.colour, kind);
+    }
+    jg.CurMjs = 0;
+    jg.CurMjsW = 2.5;
+    const ValueText free = MakeValueText(jg, {0, 0}, {1, 0}, 1, 0, o, kDot);
+    EXPECT_EQ(free.kind, 0);
+    EXPECT_EQ(free.width, 2.5);
+}
+
+TEST(Dialog, ShowFillsTheListsFromTheExchangeFile) {
+    Dialog d;
+    d.Host("cn0 2 2 0 1\nhcw 2.5 3 3 3 3 3 3 3 3 3\n");
+    d.Show();
+    EXPECT_EQ(AppDir, U16(d.dir.path().string() + "/"));
+    EXPECT_EQ(d.form->DatFile, U16(d.dir.File("tarvik.dat")));
+    ASSERT_EQ(d.form->ComboBox3.Items.size(), 11u);
+    EXPECT_EQ(d.form->ComboBox3.Items[0], u"現在の文字種(Free)");
+    EXPECT_EQ(d.form->ComboBox3.Items[1], u"No1: W2.5 H3 D0");
+    EXPECT_EQ(d.form->ComboBox3.Items[10], u"No10: W3 H3 D0");
+    EXPECT_EQ(d.form->ComboBox4.ItemIndex, 0);
+    EXPECT_EQ(d.window.Left(), 50);
+    EXPECT_TRUE(d.form->LabelM.Caption.empty());
+}
+
+TEST(Dialog, ChecksRunInOrderAndMoveTheFocus) {
+    struct Case {
+        const char* edit;
+        const char16_t* text;
+        const char* focus;  // empty: accepted
+    };
+    const Case cases[] = {
+        {"Edit1", u"abc", "Edit1"}, {"Edit1", u"0", "Edit1"},     {"Edit5", u"abc", ""},
+        {"Edit5", u"-1", "Edit5"},  {"Edit6", u"0", ""},          {"Edit6", u"-0.1", "Edit6"},
+        {"Edit7", u"1000", ""},     {"Edit7", u"1000.01", "Edit7"}, {"Edit7", u"0", "Edit7"},
+        {"Edit8", u"180", "Edit8"}, {"Edit8", u"0", "Edit8"},     {"Edit8", u"179.9", ""},
+    };
+    for (const Case& c : cases) {
+        Dialog d;
+        d.Host(kWorkedHost);
+        d.Show();
+        TEdit* edits[] = {&d.form->Edit1, &d.form->Edit5, &d.form->Edit6, &d.form->Edit7,
+                          &d.form->Edit8};
+        for (TEdit* e : edits) {
+            if (std::string(e->Name) == c.edit) e->Text = c.text;
+        }
+        d.form->Button1Click();
+        EXPECT_EQ(d.window.focused, c.focus) << c.edit << " " << U8(c.text);
+        EXPECT_EQ(d.window.closed, std::string(c.focus).empty());
+    }
+    // The first failing field wins.
+    Dialog d;
+    d.Host(kWorkedHost);
+    d.Show();
+    d.form->Edit8.Text = u"0";
+    d.form->Edit6.Text = u"-1";
+    d.form->Button1Click();
+    EXPECT_EQ(d.window.focused, "Edit6");
+}
+
+TEST(Dialog, NoExchangeFileEndsInTheMessage) {
+    Dialog d;
+    d.Show();
+    EXPECT_EQ(d.form->ComboBox3.Items[0], u"現在の文字種(No1)");
+    EXPECT_EQ(d.form->ComboBox3.Items[1], u"No1: W3 H3 D0");
+    d.form->Button1Click();
+    EXPECT_EQ(d.window.message, u"計測長さが極小です");
+    EXPECT_FALSE(d.window.closed);
+    d.window.CloseWindow();  // the close box
+    EXPECT_FALSE(d.form->JG);
+    EXPECT_FALSE(std::filesystem::exists(d.dir.path() / "tarvik.dat"));
+    EXPECT_FALSE(std::filesystem::exists(d.dir.path() / "JWC_TEMP.TXT"));
+}
+
+TEST(Dialog, CancelWritesNothing) {
+    Dialog d;
+    d.Host(kWorkedHost);
+    d.Show();
+    d.form->Edit2.Text = u"changed";
+    d.form->Button2Click();
+    EXPECT_TRUE(d.window.closed);
+    EXPECT_FALSE(d.form->JG);
+    EXPECT_EQ(d.Answer(), kWorkedHost);
+    EXPECT_FALSE(std::filesystem::exists(d.dir.path() / "tarvik.dat"));
+}
+
+TEST(Settings, FirstRunWritesTheDesignedValues) {
+    Dialog d;
+    d.Host(kWorkedHost);
+    d.Show();
+    d.form->Button1Click();
+    ASSERT_TRUE(d.window.closed);
+    EXPECT_EQ(d.window.paintedLabel, u"ファイル生成中です");
+    EXPECT_EQ(d.Settings(),
+              "\xEF\xBB\xBF" "50\r\n50\r\n0\r\n0\r\n0\r\n0\r\n1\r\n\r\n\r\n0.5\r\n2\r\n2\r\n3\r\n15\r\n"
+              "mm\r\n0\r\n0\r\n");
+}
+
+TEST(Settings, RoundTripThroughTheNextRun) {
+    Dialog d;
+    d.Host(kWorkedHost);
+    d.Show();
+    d.window.MoveTo(-300, 2000);  // positions are stored as they are
+    d.form->ComboBox1.Select(5);
+    d.form->ComboBox4.Select(8);
+    d.form->Edit2.Text = u"寸法 ";
+    d.form->RadioButton1.Checked = false;
+    d.form->RadioButton2.Checked = true;
+    d.form->CheckBox1.Checked = true;
+    d.form->Button1Click();
+    ASSERT_TRUE(d.window.closed);
+
+    d.Host(kWorkedHost);
+    d.Show();
+    EXPECT_EQ(d.window.Left(), -300);
+    EXPECT_EQ(d.window.Top(), 2000);
+    EXPECT_EQ(d.form->ComboBox1.ItemIndex, 5);
+    EXPECT_EQ(d.form->ComboBox4.ItemIndex, 8);
+    EXPECT_EQ(d.form->Edit2.Text, u"寸法 ");
+    EXPECT_TRUE(d.form->RadioButton2.Checked);
+    EXPECT_FALSE(d.form->RadioButton1.Checked);
+    EXPECT_TRUE(d.form->CheckBox1.Checked);
+    EXPECT_FALSE(d.form->CheckBox2.Checked);
+}
+
+TEST(Settings, MalformedAndShortFiles) {
+    struct Case {
+        std::string file;
+        std::function<void(const TForm1&)> check;
+    };
+    const std::string head = "1\n2\n-1\n0\n0\n0\n";
+    const Case cases[] = {
+        {"\xEF\xBB\xBF" + head + "1\n\n\n0.5\n2\n2\n3\n15\n\xEF\xBD\x8D\n2\nabc\n",
+         [](const TForm1& f) {
+             EXPECT_EQ(f.ComboBox1.ItemIndex, -1);
+             EXPECT_TRUE(f.RadioButton2.Checked);
+             EXPECT_TRUE(f.CheckBox1.Checked);
+             EXPECT_FALSE(f.CheckBox2.Checked);
+         }},
+        {head + "1\n\n\n0.5\n2\n2\n3\n15\n mm \n",
+         [](const TForm1& f) { EXPECT_TRUE(f.RadioButton1.Checked); }},
+        {head + "1\n\n\n0.5\n2\n2\n3\n15\nMM\n",
+         [](const TForm1& f) { EXPECT_TRUE(f.RadioButton2.Checked); }},
+        {head + "1\n\n\n0.5\n2\n2\n3\n15\n\n",
+         [](const TForm1& f) { EXPECT_TRUE(f.RadioButton2.Checked); }},
+        {"7\n8\n3\n4\n5\n",
+         [](const TForm1& f) {
+             EXPECT_EQ(f.Fmx, 7);
+             EXPECT_EQ(f.ComboBox3.ItemIndex, 5);
+             EXPECT_EQ(f.ComboBox4.ItemIndex, 0);
+             EXPECT_EQ(f.Edit7.Text, u"3");
+         }},
+        {"x\n\n\n\n\n\n" + std::string(100, '9') + "\n",
+         [](const TForm1& f) {
+             EXPECT_EQ(f.Fmx, 0);
+             EXPECT_EQ(f.Edit1.Text, std::u16string(100, u'9'));
+         }},
+        {head + "\x90\x7D\n",  // CP932 without a mark
+         [](const TForm1& f) { EXPECT_EQ(f.Edit1.Text, u"\u56F3"); }},
+    };
+    for (const Case& c : cases) {
+        Dialog d;
+        WriteBytes(d.dir.File("tarvik.dat"), c.file);
+        d.Show();
+        c.check(*d.form);
+    }
+}
+
+TEST(Settings, AFailedWriteLeavesNoFile) {
+    Dialog d;
+    d.Host(kWorkedHost);
+    std::filesystem::create_directory(d.dir.path() / "tarvik.dat");  // cannot be written
+    d.Show();
+    d.form->Button1Click();
+    EXPECT_TRUE(d.window.closed);
+    EXPECT_TRUE(std::filesystem::is_directory(d.dir.path() / "tarvik.dat"));
+}
+
+#ifdef TARVIK_HOST_PATH
+namespace {
+int Host(const std::string& args) {
+    return WEXITSTATUS(std::system((std::string(TARVIK_HOST_PATH) + " " + args).c_str()));
+}
+}  // namespace
+
+TEST(StandInHost, PickThenRunWritesTheAnswer) {
+    TempDir dir;
+    const std::string d = "'" + dir.path().string() + "'";
+    ASSERT_EQ(Host("pick " + d + " --p1 0,0 --p2 100,0 --p3 150,20"), 0);
+    ASSERT_EQ(Host("run " + d + " --set ComboBox4=3"), 0);
+    EXPECT_EQ(ReadBytes(dir.File("JWC_TEMP.TXT")),
+              "lg0\r\nly0\r\nlc2\r\npn2\r\nlt1\r\nlw1\r\ncn\"$\x82\x6c\x82\x72 \x83\x53\x83\x56"
+              "\x83\x62\x83\x4e\r\nz3\r\nci 150 2 150 90 180 1 0\r\nz3\r\nci 150 2 50 90 180 1 0\r\n"
+              "z3\r\n150 152 152 152\r\nz3\r\n150 52 152 52\r\ncn1\r\nmsg\r\n150 152 150 52\r\n"
+              "cs 149.5 96.75 2.05963378428265E-14 10 \"100.000\r\n"
+              "z3\r\n150 152 150.776457135308 149.102222521133\r\n"
+              "z3\r\n150 152 149.223542864692 149.102222521133\r\nz3\r\n"
+              "z3\r\n150 52 149.223542864692 54.8977774788672\r\n"
+              "z3\r\n150 52 150.776457135308 54.8977774788672\r\n");
+}
+
+TEST(StandInHost, RefusalsAndCancelLeaveTheFiles) {
+    TempDir dir;
+    const std::string d = "'" + dir.path().string() + "'";
+    ASSERT_EQ(Host("pick " + d + " --p1 5,5 --p2 5,5 --p3 1,1 --utf8"), 0);
+    const std::string before = ReadBytes(dir.File("JWC_TEMP.TXT"));
+    EXPECT_EQ(before.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_EQ(Host("run " + d + " 2>/dev/null"), 3);
+    EXPECT_EQ(Host("run " + d + " --set Edit7=0 2>/dev/null"), 3);
+    EXPECT_EQ(Host("run " + d + " --cancel"), 0);
+    EXPECT_EQ(ReadBytes(dir.File("JWC_TEMP.TXT")), before);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "tarvik.dat"));
+    EXPECT_EQ(Host("run " + d + " --set Nothing=1 2>/dev/null"), 2);
+    EXPECT_EQ(Host("run " + d + " --set ComboBox1=x 2>/dev/null"), 2);
+    EXPECT_EQ(Host("pick " + d + " --p1 5 2>/dev/null"), 2);
+}
+#endif
