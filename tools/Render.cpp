@@ -64,19 +64,40 @@ public:
                 colour + "\"/>\n";
     }
 
-    // An elliptic arc from sa to ea (degrees, counter-clockwise), flattened to
-    // a polyline so that flatness and tilt need no special cases.
+    // An arc from sa to ea (degrees, counter-clockwise). Circular arcs are SVG
+    // arcs; elliptic ones (flatness, tilt) are flattened to a polyline.
     void Arc(double cx, double cy, double r, double sa, double ea, double he, double ka,
              const std::string& colour, bool full) {
+        if (full && he == 1) {
+            Extend(cx - r, cy - r), Extend(cx + r, cy + r);
+            body += "<circle class=\"s\" stroke=\"" + colour + "\" cx=\"" + Num(cx) +
+                    "\" cy=\"" + Num(-cy) + "\" r=\"" + Num(r) + "\"/>\n";
+            return;
+        }
         double sweep = full ? 360 : std::fmod(ea - sa, 360.0);
         if (sweep <= 0) sweep += 360;
-        body += "<path class=\"s\" stroke=\"" + colour + "\" d=\"";
         const double tilt = ka * kPi / 180;
-        for (int k = 0; k <= kArcSegments; ++k) {
-            const double t = (sa + sweep * k / kArcSegments) * kPi / 180;
+        auto point = [&](double degrees) {
+            const double t = degrees * kPi / 180;
             const double ex = r * std::cos(t), ey = r * he * std::sin(t);
-            const double x = cx + ex * std::cos(tilt) - ey * std::sin(tilt);
-            const double y = cy + ex * std::sin(tilt) + ey * std::cos(tilt);
+            return std::pair{cx + ex * std::cos(tilt) - ey * std::sin(tilt),
+                             cy + ex * std::sin(tilt) + ey * std::cos(tilt)};
+        };
+        body += "<path class=\"s\" stroke=\"" + colour + "\" d=\"";
+        if (he == 1 && sweep < 360) {
+            const auto [x0, y0] = point(sa);
+            const auto [x1, y1] = point(sa + sweep);
+            for (int k = 0; k <= 8; ++k) {
+                const auto [x, y] = point(sa + sweep * k / 8);
+                Extend(x, y);
+            }
+            // y is flipped, so counter-clockwise in the drawing is sweep flag 0.
+            body += "M" + Num(x0) + " " + Num(-y0) + " A" + Num(r) + " " + Num(r) + " 0 " +
+                    (sweep > 180 ? "1" : "0") + " 0 " + Num(x1) + " " + Num(-y1) + "\"/>\n";
+            return;
+        }
+        for (int k = 0; k <= kArcSegments; ++k) {
+            const auto [x, y] = point(sa + sweep * k / kArcSegments);
             Extend(x, y);
             body += (k == 0 ? "M" : " L") + Num(x) + " " + Num(-y);
         }
