@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ArcLeader.h"
+#include "StableTrig.h"
 
 namespace tarvik {
 
@@ -39,7 +40,7 @@ double MarkerSize(int entry, const ArcLeaderOptions& o) {
         case 8: case 10:
             return 1.25 * std::sqrt(2.0) * o.markerScale;
         default:  // the line arrow
-            return std::cos(o.arrowAngle * myfunc::kPiOver180) * o.arrowLength;
+            return StableCos(o.arrowAngle * myfunc::kPiOver180) * o.arrowLength;
     }
 }
 
@@ -55,7 +56,7 @@ void DrawMarker(TJGdata& jg, Point tip, double angle, int entry, double scale,
     for (const double sign : {1.0, -1.0}) {
         const double a = (angle + 180 + sign * o.arrowAngle) * myfunc::kPiOver180;
         jg.S_Attr(kEntityAttr);
-        jg.S_Line(tip.x, tip.y, tip.x + length * std::cos(a), tip.y + length * std::sin(a));
+        jg.S_Line(tip.x, tip.y, tip.x + length * StableCos(a), tip.y + length * StableSin(a));
     }
 }
 

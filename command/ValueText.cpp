@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ArcLeader.h"
+#include "StableTrig.h"
 
 namespace tarvik {
 
@@ -63,7 +64,7 @@ ValueText MakeValueText(const TJGdata& jg, Point e1, Point e2, double scale, dou
     RotatePoint(ox, oy, -len * scale / 2, scaledDistance, 0, 0, theta);
     t.start = {(e1.x + e2.x) / 2 + ox, (e1.y + e2.y) / 2 + oy};
     const double rad = theta * myfunc::kPiOver180;
-    t.direction = {kDirectionLength * std::cos(rad), kDirectionLength * std::sin(rad)};
+    t.direction = {kDirectionLength * StableCos(rad), kDirectionLength * StableSin(rad)};
     return t;
 }
 

@@ -6,6 +6,7 @@
 
 #include "ArcLeader.h"
 #include "HeadlessWindow.h"
+#include "Platform.h"
 #include "TestSupport.h"
 #include "Unit1.h"
 
@@ -231,7 +232,7 @@ TEST(Dialog, ShowFillsTheListsFromTheExchangeFile) {
     Dialog d;
     d.Host("cn0 2 2 0 1\nhcw 2.5 3 3 3 3 3 3 3 3 3\n");
     d.Show();
-    EXPECT_EQ(AppDir, U16(d.dir.path().string() + "/"));
+    EXPECT_EQ(AppDir, d.dir.path().u16string() + PathSeparator());
     EXPECT_EQ(d.form->DatFile, U16(d.dir.File("tarvik.dat")));
     ASSERT_EQ(d.form->ComboBox3.Items.size(), 11u);
     EXPECT_EQ(d.form->ComboBox3.Items[0], u"現在の文字種(Free)");

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "MyFunc.h"
+#include "StableTrig.h"
 #include "Unicode.h"
 
 using namespace tarvik;
@@ -92,6 +93,29 @@ TEST(RoundDigits, CutRaiseAndRoundInExtendedPrecision) {
         EXPECT_EQ(RoundDigits(c.n, c.mode, c.x), c.want) << c.n << " " << c.mode << " " << c.x;
     }
 }
+
+#if (defined(__i386__) || defined(__x86_64__)) && defined(__GNUC__)
+// Some processes start with the x87 unit rounding to 53 bits (Windows may);
+// the rounding must still see the 64-bit significand.
+TEST(RoundDigits, KeepsExtendedPrecisionWhenTheProcessDoesNot) {
+    unsigned short saved = 0;
+    __asm__ volatile("fnstcw %0" : "=m"(saved));
+    const unsigned short doublePrecision = static_cast<unsigned short>((saved & ~0x0300) | 0x0200);
+    __asm__ volatile("fldcw %0" : : "m"(doublePrecision));
+    const double a = RoundDigits(1, 2, 821.55);
+    const double b = RoundDigits(2, 2, 821.55);
+    const double c = RoundDigits(2, 2, 2.675);
+    const double d = RoundDigits(2, 2, 1.005);
+    unsigned short after = 0;
+    __asm__ volatile("fnstcw %0" : "=m"(after));
+    __asm__ volatile("fldcw %0" : : "m"(saved));
+    EXPECT_EQ(a, 821.5);
+    EXPECT_EQ(b, 821.55);
+    EXPECT_EQ(c, 2.67);
+    EXPECT_EQ(d, 1);
+    EXPECT_EQ(after, doublePrecision);  // the caller's setting is restored
+}
+#endif
 
 TEST(FormatDigits, FixedAndGroupedWithInjectedSeparators) {
     const NumberFormat dot{u".", u","};
@@ -194,4 +218,19 @@ TEST(TextLengthUnits, CountsCellsWithSpacingAfterEach) {
     EXPECT_EQ(TextLengthUnits(u"\xD83D", 3, 0), 3);  // a lone surrogate is one full cell
     EXPECT_EQ(TextLengthUnits(u"1.235\uFF4D", 3, 0), 10.5);
     EXPECT_EQ(TextLengthUnits(u"", 3, 1), 0);
+}
+
+TEST(StableTrig, CorrectlyRoundedAndCloseToTheLibrary) {
+    EXPECT_EQ(StableCos(1.5707963267948966), 6.123233995736766e-17);
+    EXPECT_EQ(StableSin(3.141592653589793), 1.2246467991473532e-16);
+    EXPECT_EQ(StableCos(0), 1);
+    EXPECT_EQ(StableSin(-0.0), 0);
+    // glibc rounds this one the wrong way at run time.
+    EXPECT_EQ(StableSin(5.8245256866749031), -0.44274665812840636);
+    EXPECT_EQ(FloatToText(StableCos(90.0000000000001 * myfunc::kPiOver180)),
+              u"-1.71512449944288E-15");
+    for (double x = -20; x < 20; x += 0.001) {
+        EXPECT_NEAR(StableSin(x), std::sin(x), 2.3e-16) << x;
+        EXPECT_NEAR(StableCos(x), std::cos(x), 2.3e-16) << x;
+    }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include "Platform.h"
 #include "TestSupport.h"
@@ -17,15 +18,19 @@ TEST(Files, ExistAndDelete) {
     WriteBytes(dir.File("a.txt"), "x");
     EXPECT_TRUE(FileExistsSafe(dir.File16("a.txt")));
     EXPECT_FALSE(FileExistsSafe(dir.File16("missing.txt")));
-    EXPECT_FALSE(FileExistsSafe(U16(dir.path().string())));  // a folder is no file
+    EXPECT_FALSE(FileExistsSafe(dir.path().u16string()));  // a folder is no file
     EXPECT_FALSE(FileExistsSafe(u""));
+#ifndef _WIN32
     ASSERT_EQ(symlink(dir.File("a.txt").c_str(), dir.File("link").c_str()), 0);
     EXPECT_TRUE(FileExistsSafe(dir.File16("link")));
     EXPECT_TRUE(DeleteFileSafe(dir.File16("a.txt")));
     EXPECT_FALSE(FileExistsSafe(dir.File16("link")));  // dangling now
+#else
+    EXPECT_TRUE(DeleteFileSafe(dir.File16("a.txt")));
+#endif
     EXPECT_FALSE(DeleteFileSafe(dir.File16("a.txt")));
     EXPECT_FALSE(DeleteFileSafe(u""));
-    EXPECT_FALSE(DeleteFileSafe(U16(dir.path().string())));
+    EXPECT_FALSE(DeleteFileSafe(dir.path().u16string()));
 }
 
 TEST(Files, ReadByByteOrderMarkOrLegacyCodePage) {
@@ -57,7 +62,9 @@ TEST(Files, ReadByByteOrderMarkOrLegacyCodePage) {
 TEST(Files, LegacyEncodingReplacesWhatItCannotCarry) {
     EXPECT_EQ(EncodeLegacy(u"a\u56F3\u9762"), "a\x90\x7D\x96\xCA");
     EXPECT_EQ(EncodeLegacy(u"\u00E9\U0001F600b"), "??b");
+#ifndef _WIN32  // Windows has its own substitute for an undecodable byte
     EXPECT_EQ(DecodeLegacy("\x81"), u"\uFFFD");  // a lead byte without its trail
+#endif
 }
 
 TEST(Files, WriteWholeFileReportsFailure) {
@@ -65,7 +72,7 @@ TEST(Files, WriteWholeFileReportsFailure) {
     EXPECT_TRUE(WriteWholeFile(dir.File16("out"), "abc"));
     EXPECT_EQ(ReadBytes(dir.File("out")), "abc");
     EXPECT_FALSE(WriteWholeFile(dir.File16("no/such/folder/out"), "abc"));
-    EXPECT_FALSE(WriteWholeFile(U16(dir.path().string()), "abc"));
+    EXPECT_FALSE(WriteWholeFile(dir.path().u16string(), "abc"));
 }
 
 TEST(Keyboard, EscapeCanBePressedByATest) {

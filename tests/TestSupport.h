@@ -2,10 +2,10 @@
 // itself, whole-file bytes, and the output buffer as UTF-8 lines.
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -17,8 +17,12 @@ namespace tarvik::test {
 class TempDir {
 public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarvik-test-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
+        std::random_device random;
+        for (;;) {
+            path_ = std::filesystem::temp_directory_path() /
+                    ("tarvik-test-" + std::to_string(random()) + std::to_string(random()));
+            if (std::filesystem::create_directory(path_)) break;
+        }
     }
     ~TempDir() {
         std::error_code ec;
@@ -30,20 +34,28 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-    std::u16string File16(const std::string& name) const { return U16(File(name)); }
+    std::string File(const std::string& name) const {
+        const std::u8string s = (path_ / name).u8string();
+        return std::string(s.begin(), s.end());
+    }
+    std::u16string File16(const std::string& name) const { return (path_ / name).u16string(); }
 
 private:
     std::filesystem::path path_;
 };
 
+// Paths are UTF-8 here, as the tests spell them.
+inline std::filesystem::path Path(const std::string& utf8) {
+    return std::filesystem::path(U16(utf8));
+}
+
 inline std::string ReadBytes(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(Path(file), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 inline void WriteBytes(const std::string& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary) << bytes;
+    std::ofstream(Path(file), std::ios::binary) << bytes;
 }
 
 // The lines of the output buffer, in UTF-8.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <functional>
 
@@ -97,13 +99,15 @@ TEST(SaveTempFile, FailureLeavesNoFile) {
     jg.SendMem(u"lg0");
     EXPECT_FALSE(jg.SaveTempFile(dir.File16("missing/JWC_TEMP.TXT")));
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
-    EXPECT_FALSE(jg.SaveTempFile(U16(dir.path().string())));  // a folder
+    EXPECT_FALSE(jg.SaveTempFile(dir.path().u16string()));  // a folder
+#ifndef _WIN32
     if (geteuid() != 0) {  // root writes anywhere
         std::filesystem::create_directory(dir.path() / "ro");
         chmod(dir.File("ro").c_str(), 0555);
         EXPECT_FALSE(jg.SaveTempFile(dir.File16("ro/JWC_TEMP.TXT")));
         EXPECT_FALSE(std::filesystem::exists(dir.path() / "ro" / "JWC_TEMP.TXT"));
     }
+#endif
 }
 
 TEST(AttributeCommands, LayerGroupAndLayer) {

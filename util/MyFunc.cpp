@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "ExtendedPrecision.h"
 #include "Platform.h"
+#include "StableTrig.h"
 
 namespace tarvik {
 
@@ -225,7 +227,11 @@ std::u16string FormatGroupedDigits(int n, double v, const NumberFormat& fmt) {
     return FormatDigits(n, v, fmt, true);
 }
 
-double RoundDigits(int n, int mode, double x) {
+namespace {
+
+// Kept out of line so that its arithmetic cannot move outside the precision
+// setting of the caller.
+[[gnu::noinline]] double RoundExtended(int n, int mode, double x) {
     // Exact powers of ten; the arithmetic below is done in the 64-bit
     // significand of long double so that ties just below .5 stay below.
     static constexpr long double kFactors[] = {1e0L, 1e1L, 1e2L,  1e3L,  1e4L,  1e5L,  1e6L, 1e7L,
@@ -241,12 +247,19 @@ double RoundDigits(int n, int mode, double x) {
     return static_cast<double>(x >= 0 ? r : -r);
 }
 
+}  // namespace
+
+double RoundDigits(int n, int mode, double x) {
+    const ExtendedPrecision precision;
+    return RoundExtended(n, mode, x);
+}
+
 // --- Plane geometry ---------------------------------------------------------
 
 void RotatePoint(double& outX, double& outY, double px, double py, double cx, double cy,
                  double angle) {
     const double g = angle * myfunc::kDegree;
-    const double c = std::cos(g), s = std::sin(g);
+    const double c = StableCos(g), s = StableSin(g);
     const double dx = px - cx, dy = py - cy;
     outX = cx + c * dx - s * dy;
     outY = cy + s * dx + c * dy;

@@ -1,0 +1,197 @@
+// Win32 side of the platform seam: wide-character file APIs (long paths
+// too), the ANSI code page for files without a byte-order mark, the user
+// locale's separators and the asynchronous Esc key state.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <algorithm>
+
+#include "Platform.h"
+#include "Unicode.h"
+
+namespace tarvik {
+
+namespace {
+
+// A path the wide APIs accept: long absolute paths get the \\?\ prefix, which
+// also needs backslashes.
+std::wstring WidePath(std::u16string_view name) {
+    std::wstring path(name.begin(), name.end());
+    constexpr size_t kShortLimit = MAX_PATH - 12;  // room for a file name under a folder
+    const bool absoluteDrive = path.size() >= 3 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/');
+    if (path.size() >= kShortLimit && absoluteDrive) {
+        for (wchar_t& c : path) {
+            if (c == L'/') c = L'\\';
+        }
+        path.insert(0, L"\\\\?\\");
+    }
+    return path;
+}
+
+class Handle {
+public:
+    explicit Handle(HANDLE h) : h_(h) {}
+    ~Handle() {
+        if (valid()) CloseHandle(h_);
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    bool valid() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
+    HANDLE get() const { return h_; }
+    // Closes now and reports whether closing succeeded.
+    bool Close() {
+        const bool ok = CloseHandle(h_) != 0;
+        h_ = INVALID_HANDLE_VALUE;
+        return ok;
+    }
+
+private:
+    HANDLE h_;
+};
+
+std::u16string LocaleText(LCTYPE type, const char16_t* fallback) {
+    wchar_t buf[16] = {};
+    const int n = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, type, buf, 16);
+    if (n <= 1) return fallback;
+    return std::u16string(reinterpret_cast<const char16_t*>(buf), static_cast<size_t>(n - 1));
+}
+
+std::function<bool()>& EscapeProbe() {
+    static std::function<bool()> probe;
+    return probe;
+}
+
+}  // namespace
+
+bool FileExistsSafe(std::u16string_view name) {
+    if (name.empty()) return false;
+    const std::wstring path = WidePath(name);
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+    if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    // A link: follow it to its target.
+    Handle h(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    return h.valid() && GetFileInformationByHandle(h.get(), &info) &&
+           !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool DeleteFileSafe(std::u16string_view name) {
+    if (name.empty()) return false;
+    return DeleteFileW(WidePath(name).c_str()) != 0;
+}
+
+std::u16string DecodeLegacy(std::string_view bytes) {
+    if (bytes.empty()) return {};
+    const int size = static_cast<int>(bytes.size());
+    const int n = MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0);
+    std::u16string out(static_cast<size_t>(n), u'\0');
+    MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, reinterpret_cast<wchar_t*>(out.data()), n);
+    return out;
+}
+
+std::string EncodeLegacy(std::u16string_view original) {
+    if (original.empty()) return {};
+    // A character outside the basic plane is one character: one "?" for the
+    // whole surrogate pair, as on every platform, unless the code page is UTF-8.
+    std::u16string text;
+    if (GetACP() == CP_UTF8) {
+        text = original;
+    } else {
+        text.reserve(original.size());
+        for (size_t i = 0; i < original.size(); ++i) {
+            const char16_t c = original[i];
+            const bool high = c >= 0xD800 && c <= 0xDBFF;
+            if (high && i + 1 < original.size() && original[i + 1] >= 0xDC00 && original[i + 1] <= 0xDFFF) ++i;
+            text.push_back(c >= 0xD800 && c <= 0xDFFF ? u'?' : c);
+        }
+    }
+    const auto* wide = reinterpret_cast<const wchar_t*>(text.data());
+    const int size = static_cast<int>(text.size());
+    // No best-fit mapping: a character the code page lacks becomes "?", never
+    // a look-alike (a full-width quote must not turn into a real one).
+    const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, size, nullptr, 0, "?", nullptr);
+    std::string out(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, size, out.data(), n, "?", nullptr);
+    return out;
+}
+
+TextFile ReadTextFile(std::u16string_view name) {
+    TextFile result;
+    Handle h(CreateFileW(WidePath(name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h.valid()) return result;
+    std::string bytes;
+    LARGE_INTEGER size{};
+    if (GetFileSizeEx(h.get(), &size) && size.QuadPart > 0) {
+        bytes.reserve(static_cast<size_t>(size.QuadPart));
+    }
+    char buf[1 << 16];
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(h.get(), buf, sizeof buf, &got, nullptr)) return result;
+        if (got == 0) break;
+        bytes.append(buf, got);
+    }
+    result.encoding = DecodeFileBytes(bytes, result.text, &DecodeLegacy);
+    result.ok = true;
+    return result;
+}
+
+bool WriteWholeFile(std::u16string_view name, std::string_view bytes) {
+    Handle h(CreateFileW(WidePath(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h.valid()) return false;
+    bool ok = true;
+    size_t done = 0;
+    while (ok && done < bytes.size()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
+        DWORD written = 0;
+        ok = WriteFile(h.get(), bytes.data() + done, chunk, &written, nullptr) && written > 0;
+        done += written;
+    }
+    return h.Close() && ok;
+}
+
+bool CreateFolder(std::u16string_view name) {
+    const std::wstring path = WidePath(name);
+    if (CreateDirectoryW(path.c_str(), nullptr)) return true;
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+int RunProgram(const std::vector<std::u16string>&) {
+    return -1;  // the stand-in host's helpers are not part of the Windows program
+}
+
+std::u16string ProgramPath() {
+    std::wstring buf(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
+        if (n == 0) return {};
+        if (n < buf.size()) {
+            buf.resize(n);
+            return std::u16string(buf.begin(), buf.end());
+        }
+        buf.resize(buf.size() * 2);  // the path was cut: longer than the buffer
+    }
+}
+
+char16_t PathSeparator() { return u'\\'; }
+
+bool EscapePressed() {
+    const auto& probe = EscapeProbe();
+    if (probe) return probe();
+    return (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
+}
+
+void SetEscapeProbe(std::function<bool()> probe) { EscapeProbe() = std::move(probe); }
+
+std::u16string LocaleDecimalSeparator() { return LocaleText(LOCALE_SDECIMAL, u"."); }
+
+std::u16string LocaleThousandsSeparator() { return LocaleText(LOCALE_STHOUSAND, u","); }
+
+}  // namespace tarvik
