@@ -11,3 +11,16 @@ need_packages() {
     $sudo apt-get install -y --no-install-recommends "${missing[@]}" ||
         { $sudo apt-get update && $sudo apt-get install -y --no-install-recommends "${missing[@]}"; }
 }
+
+# Generates a locale when the system lacks it (Wine needs ja_JP.UTF-8 for the
+# Japanese ANSI code page).
+ensure_locale() {
+    local want=$1 norm
+    norm=$(echo "$want" | sed 's/UTF-8/utf8/')
+    locale -a 2>/dev/null | grep -qx "$norm" && return 0
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo sed -i "s/^# *$want/$want/" /etc/locale.gen
+    grep -q "^$want" /etc/locale.gen || echo "$want UTF-8" | $sudo tee -a /etc/locale.gen >/dev/null
+    $sudo locale-gen >/dev/null
+}

@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# End to end: the real tarvik.exe under Wine and Xvfb, driven by key presses,
+# must answer exactly as the headless command does for a copy of the folder.
+#   e2e.sh TARVIK_HOST TARVIK_EXE [SCREENSHOT.png]
+set -euo pipefail
+host=$(realpath "$1")
+exe=$(realpath "$2")
+screenshot=${3:-}
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/wine-env.sh"
+
+work=$(mktemp -d)
+xvfb_pid=""
+cleanup() {
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+display=99
+while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+export DISPLAY=":$display"
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+wine_prepare
+
+passed=0
+failed=0
+fail() { echo "FAIL $*"; failed=$((failed + 1)); }
+ok() { passed=$((passed + 1)); }
+
+# Starts tarvik.exe in DIR and waits for its dialog; sets $pid and $win.
+start() {
+    local dir=$1
+    cp "$exe" "$dir/tarvik.exe"
+    (cd "$dir" && exec "$WINE" tarvik.exe >/dev/null 2>&1) &
+    pid=$!
+    win=""
+    for _ in $(seq 200); do
+        win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1 || true)
+        [ -z "$win" ] && win=$(xdotool search --onlyvisible --class tarvik.exe 2>/dev/null | head -1 || true)
+        [ -n "$win" ] && break
+        sleep 0.1
+    done
+    [ -n "$win" ] || return 1
+    sleep 0.3
+    xdotool keyup Return Escape 2>/dev/null || true
+    xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
+    xdotool windowfocus --sync "$win" >/dev/null 2>&1 || true
+}
+
+press() { xdotool key "$1"; }
+
+# Waits for the program to end; its exit status must be 0.
+finish() {
+    for _ in $(seq 150); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        kill "$pid" 2>/dev/null || true
+        return 1
+    fi
+    wait "$pid"
+}
+
+# A settings file that chooses the dialog's values (the last OK's choices).
+settings() {
+    printf '\xEF\xBB\xBF50\r\n50\r\n1\r\n9\r\n2\r\n2\r\n1.5\r\n%s\r\n mm\r\n0.8\r\n1\r\n3\r\n4\r\n20\r\n%s\r\n1\r\n1\r\n' \
+        "寸法=" "$1" >"$2/tarvik.dat"
+}
+
+case_ok() {  # name folder-name encoding-flag unit
+    local name=$1 folder=$2 flag=$3 unit=$4
+    local dir="$work/$folder" ref="$work/ref-$name"
+    mkdir -p "$dir"
+    "$host" pick "$dir" --p1 12.5,-3 --p2 412.25,180 --p3 300,400 --scale 2 $flag
+    settings "$unit" "$dir"
+    cp -r "$dir" "$ref"
+    if ! start "$dir"; then fail "$name: no window"; return; fi
+    if [ -n "$screenshot" ] && [ "$name" = plain-cp932 ]; then
+        import -window "$win" "$work/shot.png" 2>/dev/null || true
+    fi
+    press Return
+    if ! finish; then fail "$name: did not end cleanly"; return; fi
+    "$host" run "$ref"
+    if cmp -s "$dir/JWC_TEMP.TXT" "$ref/JWC_TEMP.TXT"; then ok; else fail "$name: answers differ"; fi
+}
+
+case_untouched() {  # name points keys...
+    local name=$1 points=$2
+    shift 2
+    local dir="$work/$name"
+    mkdir -p "$dir"
+    # shellcheck disable=SC2086
+    "$host" pick "$dir" $points
+    local before
+    before=$(sha256sum "$dir/JWC_TEMP.TXT")
+    if ! start "$dir"; then fail "$name: no window"; return; fi
+    for key in "$@"; do
+        press "$key"
+        sleep 0.5
+        # A message box takes the focus; keys go to whichever window is active.
+        local active
+        active=$(xdotool getactivewindow 2>/dev/null || true)
+        [ -n "$active" ] && xdotool windowfocus "$active" >/dev/null 2>&1 || true
+    done
+    if ! finish; then fail "$name: did not end"; return; fi
+    if [ "$(sha256sum "$dir/JWC_TEMP.TXT")" = "$before" ] && [ ! -e "$dir/tarvik.dat" ]; then
+        ok
+    else
+        fail "$name: files changed"
+    fi
+}
+
+case_ok plain-cp932 "plain" "" "mm"
+case_ok japanese-utf8 "図面 フォルダ 1" "--utf8" "ｍ"
+case_ok japanese-cp932 "寸法 作図" "" "mm"
+case_ok plain-utf8 "plain utf8" "--utf8" "ｍ"
+case_untouched escape "--p1 0,0 --p2 100,0 --p3 150,20" Escape
+case_untouched too-short "--p1 5,5 --p2 5,5 --p3 9,9" Return Escape Escape
+
+if [ -n "$screenshot" ] && [ -f "$work/shot.png" ]; then cp "$work/shot.png" "$screenshot"; fi
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
