@@ -46,7 +46,7 @@ void TJGdata::DataInit() {
     EntNo.clear(), EntLine.clear(), EntCirc.clear(), EntArc.clear(), EntText.clear();
     EntPnt.clear(), EntMark.clear(), EntDim.clear(), EntBlk.clear(), EntSld2.clear();
     EntSld3.clear(), EntSld4.clear(), EntSldC.clear(), EntSldE.clear(), EntSldO.clear();
-    EntSldG.clear(), t_Mem.clear(), t_PLine.clear();
+    EntSldG.clear(), t_Mem.Release(), t_PLine.clear();
     aCol = aSCol = 0;
 }
 
@@ -57,7 +57,8 @@ void TJGdata::DataFree() {
     release(EntNo), release(EntLine), release(EntCirc), release(EntArc), release(EntText);
     release(EntPnt), release(EntMark), release(EntDim), release(EntBlk), release(EntSld2);
     release(EntSld3), release(EntSld4), release(EntSldC), release(EntSldE), release(EntSldO);
-    release(EntSldG), release(t_Mem), release(t_PLine);
+    release(EntSldG), release(t_PLine);
+    t_Mem.Release();
 }
 
 void TJGdata::SetEntNo(Integer a_yn, Integer a_no) {

@@ -24,9 +24,9 @@ void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
     SendLine(OutputLine().Num(x1).Num(y1).Num(x2).Num(y2).Take());
 }
 
-void TJGdata::S_PLineStart() { SendLine(u"pl"); }
+void TJGdata::S_PLineStart() { SendLine("pl"); }
 
-void TJGdata::S_PLineEnd() { SendLine(u"#"); }
+void TJGdata::S_PLineEnd() { SendLine("#"); }
 
 void TJGdata::S_PLineSet(double px1, double py1, double px2, double py2) {
     t_PLine.push_back(TJwwPLine{px1, py1, px2, py2});
@@ -86,7 +86,7 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
     if (PointsCoincide(lx1, ly1, lx2, ly2) || VectorIsZero(tx2, ty2)) return;
     const std::u16string text =
         IsBlankText(m) ? LengthText(PointDistance(lx1, ly1, lx2, ly2)) : std::u16string(m);
-    SendLine(u"msg");
+    SendLine("msg");
     SendLine(OutputLine().Num(lx1).Num(ly1).Num(lx2).Num(ly2).Take());
     SendLine(OutputLine("cs ").Num(tx1).Num(ty1).Num(tx2).Num(ty2).Quoted(text).Take());
 }

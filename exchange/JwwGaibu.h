@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "MemLines.h"
+
 namespace tarvik {
 
 using Integer = int32_t;
@@ -357,7 +359,7 @@ public:
     Integer EntSldGN = 0;
     std::vector<TJwwEntSldD> EntSldG;
     Integer t_MemN = 0;
-    std::vector<std::u16string> t_Mem;
+    TMemLines t_Mem;
     Integer t_PLineN = 0;
     std::vector<TJwwPLine> t_PLine;
     Integer aCol = 0, aSCol = 0;
@@ -402,9 +404,10 @@ private:
     void EmitTextStyle(const TJwwEntText& t, Integer tcol, Integer tcc);
     void EmitSolidColour(const TJwwEntAttr& att, Integer color, Integer col, Integer rgb);
 
-    // Appends a line that the writer assembled itself (no caller text that
-    // could hold a line break, apart from texts already made safe).
-    void SendLine(std::u16string&& s);
+    // Appends one line, given in UTF-8; every output command ends here.
+    void SendLine(std::string_view line);
+    template <typename Sink>
+    void EmitTempFile(Sink&& sink) const;
 };
 
 // Read-only view of the private attribute context, for the dump tool and tests.

@@ -1,5 +1,6 @@
 // Reading the host's exchange file: decoding, splitting into lines and tokens,
 // and the keyword table in the order in which keywords are tested.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "MyFunc.h"
 #include "Platform.h"
 #include "TextLines.h"
+#include "Unicode.h"
 
 namespace tarvik {
 
@@ -429,10 +431,31 @@ void TJGdata::ReadTempText(std::u16string_view text) {
 bool TJGdata::OpenTempFile(std::u16string_view fn) {
     MojiCode = false;
     if (!FileExistsSafe(fn)) return false;
-    const TextFile file = ReadTextFile(fn);
-    if (!file.ok) return false;
-    MojiCode = file.encoding == TextEncoding::Utf8Bom;
-    ReadTempText(file.text);
+    std::string bytes;
+    if (!ReadFileBytes(fn, bytes)) return false;
+    const std::string_view all(bytes);
+    if (all.substr(0, 2) == "\xFF\xFE" || all.substr(0, 2) == "\xFE\xFF") {
+        std::u16string text;
+        DecodeFileBytes(all, text, &DecodeLegacy);
+        ReadTempText(text);
+        return false;
+    }
+    // UTF-8 and the legacy code page are decoded line by line, so that a
+    // large file never exists as a whole in UTF-16 as well.
+    MojiCode = all.substr(0, 3) == "\xEF\xBB\xBF";
+    const std::string_view body = MojiCode ? all.substr(3) : all;
+    LineReader reader(*this);
+    std::u16string line;
+    ForEachTextLine<char>(body, [&](std::string_view raw) {
+        const bool ascii =
+            std::all_of(raw.begin(), raw.end(), [](char c) { return (c & 0x80) == 0; });
+        if (ascii) {
+            line.assign(raw.begin(), raw.end());
+        } else {
+            line = MojiCode ? Utf8ToUtf16(raw) : DecodeLegacy(raw);
+        }
+        reader.Apply(line);
+    });
     return false;
 }
 

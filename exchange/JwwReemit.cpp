@@ -20,7 +20,7 @@ enum Override { kLGrp, kLay, kCol, kLtp, kWid, kTextCol, kTextCc, kRGB };
 
 void TJGdata::StopJwwGaibu() {
     t_MemN = 0;
-    std::vector<std::u16string>().swap(t_Mem);
+    t_Mem.Release();
 }
 
 // --- The steps shared by the per-kind re-emitters ------------------------------
@@ -251,7 +251,7 @@ void TJGdata::EmitEntity(const TJwwEntNo& e, const Integer (&a)[8]) {
 void TJGdata::S_EntAll(Integer a1, Integer a2, Integer a3, Integer a4, Integer a5, Integer a6,
                        Integer a7, Integer a8) {
     const Integer a[8] = {a1, a2, a3, a4, a5, a6, a7, a8};
-    if (Zusun) SendLine(u"bz");
+    if (Zusun) SendLine("bz");
     for (Integer i = 0; i < EntN; ++i) {
         if (i % kEscInterval == 0 && EscapePressed()) {
             StopJwwGaibu();
@@ -269,7 +269,7 @@ void TJGdata::S_EntAllp(Integer a1, Integer a2, Integer a3, Integer a4, Integer 
     Integer open = 0;
     Integer maxCurve = 0;
     bool aborted = false;
-    if (Zusun) SendLine(u"bz");
+    if (Zusun) SendLine("bz");
 
     // First pass: everything but the polyline segments.
     for (Integer i = 0; i < EntN; ++i) {

@@ -1,5 +1,7 @@
 // The way back to the host: the output line buffer, the answer file, and the
 // attribute commands with their cache of the values last written.
+#include <algorithm>
+
 #include "GrowthRule.h"
 #include "JwwGaibu.h"
 #include "OutputLine.h"
@@ -15,16 +17,22 @@ constexpr Integer kMaxRGB = 0xFFFFFF;
 
 // --- Output buffer and file --------------------------------------------------
 
-void TJGdata::SendLine(std::u16string&& s) {
+void TJGdata::SendLine(std::string_view line) {
     // One command stays one line: a line break or NUL inside a caller's text
     // would let that text inject commands of its own into the host.
-    for (char16_t& c : s) {
-        if (c == u'\r' || c == u'\n' || c == u'\0') c = u' ';
+    std::string safe;
+    if (line.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) {
+        safe = line;
+        for (char& c : safe) {
+            if (c == '\r' || c == '\n' || c == '\0') c = ' ';
+        }
+        line = safe;
     }
-    GrowAndTake(t_MemN, t_Mem) = std::move(s);
+    ++t_MemN;
+    t_Mem.Append(line, static_cast<size_t>(t_MemN), kGrowthBlock);
 }
 
-void TJGdata::SendMem(std::u16string_view s) { SendLine(std::u16string(s)); }
+void TJGdata::SendMem(std::u16string_view s) { SendLine(Utf16ToUtf8(s)); }
 
 void TJGdata::S_Init() {
     w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = w_FlgMjs = w_FlgMbs = w_FlgFont =
@@ -43,34 +51,40 @@ void TJGdata::S_Area() {
     SendLine(OutputLine("hn ").Num(AreaX1).Num(AreaY1).Num(AreaX2).Num(AreaY2).Take());
 }
 
-std::string TJGdata::EncodeTempFile() const {
-    static constexpr std::u16string_view kEmptyAnswer = u"hq";
-    const Integer count = t_MemN;
-    auto forEachLine = [&](auto&& f) {
-        if (count == 0) {
-            f(kEmptyAnswer);
+// Hands the answer's bytes, piece by piece, to `sink`: the lines kept as
+// UTF-8, each followed by CR LF, converted to the legacy code page only where
+// a line holds more than ASCII.
+template <typename Sink>
+void TJGdata::EmitTempFile(Sink&& sink) const {
+    static constexpr std::string_view kEmptyAnswer = "hq";
+    if (MojiCode) sink(std::string_view("\xEF\xBB\xBF"));
+    auto emit = [&](std::string_view line) {
+        const bool ascii =
+            std::all_of(line.begin(), line.end(), [](char c) { return (c & 0x80) == 0; });
+        if (MojiCode || ascii) {
+            sink(line);
         } else {
-            for (Integer i = 0; i < count; ++i) f(std::u16string_view(t_Mem[i]));
+            sink(std::string_view(EncodeLegacy(Utf8ToUtf16(line))));
         }
+        sink(std::string_view("\r\n"));
     };
-    if (MojiCode) {
-        std::string bytes = "\xEF\xBB\xBF";
-        forEachLine([&bytes](std::u16string_view line) {
-            bytes += Utf16ToUtf8(line);
-            bytes += "\r\n";
-        });
-        return bytes;
+    if (t_MemN <= 0) {
+        emit(kEmptyAnswer);
+    } else {
+        for (Integer i = 0; i < t_MemN; ++i) emit(t_Mem.Utf8(static_cast<size_t>(i)));
     }
-    std::u16string text;
-    forEachLine([&text](std::u16string_view line) {
-        text += line;
-        text += u"\r\n";
-    });
-    return EncodeLegacy(text);
+}
+
+std::string TJGdata::EncodeTempFile() const {
+    std::string bytes;
+    EmitTempFile([&bytes](std::string_view piece) { bytes += piece; });
+    return bytes;
 }
 
 bool TJGdata::SaveTempFile(std::u16string_view fn) const {
-    const bool ok = WriteWholeFile(fn, EncodeTempFile());
+    FileWriter file(fn);
+    EmitTempFile([&file](std::string_view piece) { file.Write(piece); });
+    const bool ok = file.Close();
     if (!ok && FileExistsSafe(fn)) DeleteFileSafe(fn);
     return ok;
 }
@@ -193,11 +207,11 @@ void TJGdata::S_SColRGB(Integer r, Integer g, Integer b) {
 }
 
 void TJGdata::S_Attr(Integer att) {
-    if (att & 1) SendLine(u"z1");
-    if (att & 2) SendLine(u"z2");
-    if (att & 4) SendLine(u"z3");
-    if ((att & 8) && !(att & 16)) SendLine(u"z4");
-    if (att & 16) SendLine(u"z5");
+    if (att & 1) SendLine("z1");
+    if (att & 2) SendLine("z2");
+    if (att & 4) SendLine("z3");
+    if ((att & 8) && !(att & 16)) SendLine("z4");
+    if (att & 16) SendLine("z5");
 }
 
 void TJGdata::S_Attr(bool z1, bool z2, bool z3, bool z4, bool z5) {

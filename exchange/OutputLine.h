@@ -1,5 +1,5 @@
-// Assembles one output line: a keyword, then operands separated by one space,
-// reals in the exchange file's locale-free format.
+// Assembles one output line in UTF-8: a keyword, then operands separated by
+// one space, reals in the exchange file's locale-free format.
 #pragma once
 
 #include <charconv>
@@ -8,12 +8,15 @@
 
 #include "JwwGaibu.h"
 #include "MyFunc.h"
+#include "Unicode.h"
 
 namespace tarvik {
 
 class OutputLine {
 public:
     explicit OutputLine(std::string_view keyword = {}) { Append(keyword); }
+    OutputLine(const OutputLine&) = delete;
+    OutputLine& operator=(const OutputLine&) = delete;
 
     // The first operand follows the keyword directly: keywords that need a
     // space carry it ("pt ", "lc10 "); a plain line has none.
@@ -42,29 +45,40 @@ public:
     }
     // A text after one space and a double quote, to the end of the line.
     OutputLine& Quoted(std::u16string_view text) {
-        line_ += u" \"";
-        line_ += text;
-        return *this;
+        Append(" \"");
+        return Raw(text);
     }
     OutputLine& Raw(std::u16string_view text) {
-        line_ += text;
+        Append(Utf16ToUtf8(text));
         return *this;
     }
 
-    std::u16string&& Take() { return std::move(line_); }
+    // The line; valid while this object lives.
+    std::string_view Take() const {
+        return long_.empty() ? std::string_view(short_, size_) : std::string_view(long_);
+    }
 
 private:
-    std::u16string line_;
+    // Most lines fit the inline buffer, so that assembling one costs no
+    // allocation; a long text moves the line to the heap.
+    static constexpr size_t kInline = 160;
+    char short_[kInline];
+    size_t size_ = 0;
+    std::string long_;
     bool first_ = true;
 
     void Separate() {
-        if (!first_) line_.push_back(u' ');
+        if (!first_) Append(" ");
         first_ = false;
     }
-    void Append(std::string_view ascii) {
-        const size_t at = line_.size();
-        line_.resize(at + ascii.size());
-        for (size_t k = 0; k < ascii.size(); ++k) line_[at + k] = static_cast<char16_t>(ascii[k]);
+    void Append(std::string_view s) {
+        if (long_.empty() && size_ + s.size() <= kInline) {
+            s.copy(short_ + size_, s.size());
+            size_ += s.size();
+            return;
+        }
+        if (long_.empty()) long_.assign(short_, size_);
+        long_.append(s);
     }
 };
 

@@ -31,20 +31,35 @@ struct DecimalDigits {
     std::array<char, 24> digits{};
 };
 
-DecimalDigits ToDecimalDigits(double v, int significant) {
+DecimalDigits ParseScientific(const char* first, const char* last) {
     DecimalDigits d;
+    const char* p = first;
+    if (*p == '-') d.negative = true, ++p;
+    for (; p < last && *p != 'e'; ++p) {
+        if (*p != '.' && d.count < static_cast<int>(d.digits.size())) d.digits[d.count++] = *p;
+    }
+    int exponent = 0;
+    if (p < last) std::from_chars(p + 1 + (p[1] == '+'), last, exponent);
+    d.exponent = exponent;
+    return d;
+}
+
+DecimalDigits ToDecimalDigits(double v, int significant) {
     char buf[48];
     const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific,
                                    significant - 1);
-    const char* p = buf;
-    if (*p == '-') d.negative = true, ++p;
-    for (; p < res.ptr && *p != 'e'; ++p) {
-        if (*p != '.') d.digits[d.count++] = *p;
-    }
-    int exponent = 0;
-    std::from_chars(p + 1 + (p[1] == '+'), res.ptr, exponent);
-    d.exponent = exponent;
-    return d;
+    return ParseScientific(buf, res.ptr);
+}
+
+// The digits of v rounded to 15 significant digits. When the shortest form
+// that reads back as v has no more than 15 digits it is that rounding (v lies
+// far closer to it than half a unit of the 15th digit), and it is much
+// cheaper to find.
+DecimalDigits FifteenDigits(double v) {
+    char buf[48];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+    DecimalDigits d = ParseScientific(buf, res.ptr);
+    return d.count <= 15 ? d : ToDecimalDigits(v, 15);
 }
 
 }  // namespace
@@ -126,7 +141,7 @@ double StrToFloatZero(std::u16string_view s) {
 
 size_t FloatToChars(double v, char* out) {
     if (!std::isfinite(v)) v = 0.0;
-    const DecimalDigits d = ToDecimalDigits(v, 15);
+    const DecimalDigits d = FifteenDigits(v);
     int count = d.count;
     while (count > 0 && d.digits[count - 1] == '0') --count;
     char* p = out;

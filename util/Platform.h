@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,12 +26,31 @@ bool FileExistsSafe(std::u16string_view name);
 // False for an empty name or when the file cannot be deleted; never throws.
 bool DeleteFileSafe(std::u16string_view name);
 
+// Reads a whole file's bytes; false when it cannot be opened or read.
+bool ReadFileBytes(std::u16string_view name, std::string& bytes);
+
 // Reads a whole file, decoding by its byte-order mark or else the legacy code
 // page (the ANSI code page on Windows, CP932 elsewhere).
 TextFile ReadTextFile(std::u16string_view name);
 // Writes a whole file anew. Returns true only when every byte was written and
 // the file was closed cleanly; on failure the caller decides what to delete.
 bool WriteWholeFile(std::u16string_view name, std::string_view bytes);
+
+// Writes a file anew through a buffer. Close reports whether every byte was
+// written and the file closed cleanly; the caller decides what to delete.
+class FileWriter {
+public:
+    explicit FileWriter(std::u16string_view name);
+    ~FileWriter();
+    FileWriter(const FileWriter&) = delete;
+    FileWriter& operator=(const FileWriter&) = delete;
+    void Write(std::string_view bytes);
+    bool Close();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
 
 // Legacy code page conversion; characters it cannot carry become "?".
 std::u16string DecodeLegacy(std::string_view bytes);

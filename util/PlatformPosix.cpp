@@ -44,6 +44,8 @@ Converter& Encoder() {
     return c;
 }
 
+constexpr size_t kWriteBuffer = size_t{1} << 20;
+
 bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
 // Converts one run of non-ASCII CP932 bytes; undecodable bytes become U+FFFD.
@@ -174,11 +176,10 @@ std::string EncodeLegacy(std::u16string_view text) {
     return out;
 }
 
-TextFile ReadTextFile(std::u16string_view name) {
-    TextFile result;
+bool ReadFileBytes(std::u16string_view name, std::string& bytes) {
+    bytes.clear();
     const int fd = open(NativePath(name).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return result;
-    std::string bytes;
+    if (fd < 0) return false;
     struct stat st {};
     if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
         bytes.reserve(static_cast<size_t>(st.st_size));
@@ -196,28 +197,70 @@ TextFile ReadTextFile(std::u16string_view name) {
         bytes.append(buf, static_cast<size_t>(n));
     }
     close(fd);
-    if (!ok) return result;
+    return ok;
+}
+
+TextFile ReadTextFile(std::u16string_view name) {
+    TextFile result;
+    std::string bytes;
+    if (!ReadFileBytes(name, bytes)) return result;
     result.encoding = DecodeFileBytes(bytes, result.text, &DecodeLegacy);
     result.ok = true;
     return result;
 }
 
-bool WriteWholeFile(std::u16string_view name, std::string_view bytes) {
-    const int fd = open(NativePath(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    bool ok = true;
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = false;
-            break;
+struct FileWriter::Impl {
+    int fd = -1;
+    bool ok = false;
+    std::string buffer;
+
+    void Put(std::string_view bytes) {
+        size_t done = 0;
+        while (ok && done < bytes.size()) {
+            const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) ok = false;
+            if (n > 0) done += static_cast<size_t>(n);
         }
-        done += static_cast<size_t>(n);
     }
-    if (close(fd) != 0) ok = false;
-    return ok;
+    void Flush() {
+        Put(buffer);
+        buffer.clear();
+    }
+};
+
+FileWriter::FileWriter(std::u16string_view name) : impl_(std::make_unique<Impl>()) {
+    impl_->fd = open(NativePath(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    impl_->ok = impl_->fd >= 0;
+    impl_->buffer.reserve(kWriteBuffer);
+}
+
+FileWriter::~FileWriter() { Close(); }
+
+void FileWriter::Write(std::string_view bytes) {
+    Impl& f = *impl_;
+    if (!f.ok) return;
+    if (f.buffer.size() + bytes.size() > kWriteBuffer) f.Flush();
+    if (bytes.size() >= kWriteBuffer) {
+        f.Put(bytes);  // large pieces go out directly, without a copy
+    } else {
+        f.buffer.append(bytes);
+    }
+}
+
+bool FileWriter::Close() {
+    Impl& f = *impl_;
+    if (f.fd < 0) return f.ok;
+    f.Flush();
+    if (close(f.fd) != 0) f.ok = false;
+    f.fd = -1;
+    return f.ok;
+}
+
+bool WriteWholeFile(std::u16string_view name, std::string_view bytes) {
+    FileWriter file(name);
+    file.Write(bytes);
+    return file.Close();
 }
 
 bool CreateFolder(std::u16string_view name) {

@@ -15,6 +15,8 @@ namespace tarvik {
 
 namespace {
 
+constexpr size_t kWriteBuffer = size_t{1} << 20;
+
 // A path the wide APIs accept: long absolute paths get the \\?\ prefix, which
 // also needs backslashes.
 std::wstring WidePath(std::u16string_view name) {
@@ -119,12 +121,11 @@ std::string EncodeLegacy(std::u16string_view original) {
     return out;
 }
 
-TextFile ReadTextFile(std::u16string_view name) {
-    TextFile result;
+bool ReadFileBytes(std::u16string_view name, std::string& bytes) {
+    bytes.clear();
     Handle h(CreateFileW(WidePath(name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!h.valid()) return result;
-    std::string bytes;
+    if (!h.valid()) return false;
     LARGE_INTEGER size{};
     if (GetFileSizeEx(h.get(), &size) && size.QuadPart > 0) {
         bytes.reserve(static_cast<size_t>(size.QuadPart));
@@ -132,28 +133,75 @@ TextFile ReadTextFile(std::u16string_view name) {
     char buf[1 << 16];
     for (;;) {
         DWORD got = 0;
-        if (!ReadFile(h.get(), buf, sizeof buf, &got, nullptr)) return result;
+        if (!ReadFile(h.get(), buf, sizeof buf, &got, nullptr)) return false;
         if (got == 0) break;
         bytes.append(buf, got);
     }
+    return true;
+}
+
+TextFile ReadTextFile(std::u16string_view name) {
+    TextFile result;
+    std::string bytes;
+    if (!ReadFileBytes(name, bytes)) return result;
     result.encoding = DecodeFileBytes(bytes, result.text, &DecodeLegacy);
     result.ok = true;
     return result;
 }
 
-bool WriteWholeFile(std::u16string_view name, std::string_view bytes) {
-    Handle h(CreateFileW(WidePath(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                         FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!h.valid()) return false;
-    bool ok = true;
-    size_t done = 0;
-    while (ok && done < bytes.size()) {
-        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
-        DWORD written = 0;
-        ok = WriteFile(h.get(), bytes.data() + done, chunk, &written, nullptr) && written > 0;
-        done += written;
+struct FileWriter::Impl {
+    HANDLE h = INVALID_HANDLE_VALUE;
+    bool ok = false;
+    std::string buffer;
+
+    void Put(std::string_view bytes) {
+        size_t done = 0;
+        while (ok && done < bytes.size()) {
+            const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
+            DWORD written = 0;
+            ok = WriteFile(h, bytes.data() + done, chunk, &written, nullptr) && written > 0;
+            done += written;
+        }
     }
-    return h.Close() && ok;
+    void Flush() {
+        Put(buffer);
+        buffer.clear();
+    }
+};
+
+FileWriter::FileWriter(std::u16string_view name) : impl_(std::make_unique<Impl>()) {
+    impl_->h = CreateFileW(WidePath(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    impl_->ok = impl_->h != INVALID_HANDLE_VALUE;
+    impl_->buffer.reserve(kWriteBuffer);
+}
+
+FileWriter::~FileWriter() { Close(); }
+
+void FileWriter::Write(std::string_view bytes) {
+    Impl& f = *impl_;
+    if (!f.ok) return;
+    if (f.buffer.size() + bytes.size() > kWriteBuffer) f.Flush();
+    if (bytes.size() >= kWriteBuffer) {
+        f.Put(bytes);  // large pieces go out directly, without a copy
+    } else {
+        f.buffer.append(bytes);
+    }
+}
+
+bool FileWriter::Close() {
+    Impl& f = *impl_;
+    if (f.h == INVALID_HANDLE_VALUE) return f.ok;
+    f.Flush();
+    if (!CloseHandle(f.h)) f.ok = false;
+    f.h = INVALID_HANDLE_VALUE;
+    return f.ok;
+}
+
+bool WriteWholeFile(std::u16string_view name, std::string_view bytes) {
+    FileWriter file(name);
+    file.Write(bytes);
+    return file.Close();
 }
 
 bool CreateFolder(std::u16string_view name) {

@@ -4,21 +4,29 @@
 #pragma once
 
 #include <string_view>
+#include <utility>
 
 namespace tarvik {
 
-template <typename F>
-void ForEachTextLine(std::u16string_view text, F&& apply) {
-    const size_t nul = text.find(u'\0');
-    if (nul != std::u16string_view::npos) text = text.substr(0, nul);
+// Works on UTF-16 text and on the bytes of ASCII-compatible encodings (UTF-8,
+// CP932), where CR, LF and NUL never occur inside a character.
+template <typename Char, typename F>
+void ForEachTextLine(std::basic_string_view<Char> text, F&& apply) {
+    const size_t nul = text.find(Char(0));
+    if (nul != std::basic_string_view<Char>::npos) text = text.substr(0, nul);
     size_t start = 0;
     while (start < text.size()) {
         size_t end = start;
-        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n') ++end;
+        while (end < text.size() && text[end] != Char('\r') && text[end] != Char('\n')) ++end;
         apply(text.substr(start, end - start));
-        if (end + 1 < text.size() && text[end] == u'\r' && text[end + 1] == u'\n') ++end;
+        if (end + 1 < text.size() && text[end] == Char('\r') && text[end + 1] == Char('\n')) ++end;
         start = end + 1;
     }
+}
+
+template <typename F>
+void ForEachTextLine(std::u16string_view text, F&& apply) {
+    ForEachTextLine<char16_t>(text, std::forward<F>(apply));
 }
 
 }  // namespace tarvik

@@ -1,0 +1,279 @@
+// Benchmarks of the exchange library on large host files, each figure next to
+// the machine's floor for the same bytes, and of one whole use of the command
+// next to starting a trivial process.
+//
+//   tarvik-bench DATA_DIR [TARVIK_HOST]
+//
+// Host files of 10k, 100k and 1M entities are generated once into DATA_DIR
+// (CP932 and UTF-8 with the mark). Every measurement runs in a child process
+// of its own, so that its peak resident memory is its own.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "JwwGaibu.h"
+#include "MyFunc.h"
+#include "Platform.h"
+#include "Unicode.h"
+
+using namespace tarvik;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double Seconds(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
+
+// A realistic selection: attribute changes, every entity kind, polylines,
+// dimensions and Japanese texts.
+std::u16string MakeHostText(int entities) {
+    std::mt19937 random(42);
+    std::uniform_real_distribution<double> coord(-5000, 5000);
+    auto num = [&] { return FloatToText(std::round(coord(random) * 1e4) / 1e4); };
+    std::u16string t;
+    t.reserve(static_cast<size_t>(entities) * 48);
+    auto line = [&t](const std::u16string& s) {
+        t += s;
+        t += u"\r\n";
+    };
+    line(u"file=C:\\図面\\bench.jww");
+    line(u"hs 1 2 5 10 20 50 100 1 1 1 1 1 1 1 1 1");
+    line(u"hzs 841 594");
+    line(u"hcw 2 2.5 3 3.5 4 5 6 7 8 10");
+    line(u"hch 2 2.5 3 3.5 4 5 6 7 8 10");
+    line(u"hcd 0 0 0 0 0.5 0.5 0.5 1 1 1");
+    line(u"hcc 1 2 3 4 5 6 7 8 9 2");
+    line(u"hp1 0 0");
+    line(u"hp2 100 0");
+    line(u"hp3 150 20");
+    int n = 0;
+    while (n < entities) {
+        if (n % 10 == 0) {
+            line(u"lg" + IntToText(n / 10 % 16 < 10 ? n / 10 % 10 : 10));
+            line(u"ly" + IntToText(n / 30 % 10));
+            line(u"lc" + IntToText(1 + n / 10 % 9));
+            line(u"lt" + IntToText(1 + n / 20 % 5));
+            line(u"lw" + IntToText(n / 50 % 3));
+        }
+        switch (n % 20) {
+            case 0: case 1: case 2: case 3: case 4: case 5:
+                line(num() + u" " + num() + u" " + num() + u" " + num());
+                ++n;
+                break;
+            case 6: {
+                line(u"pl");
+                double x = coord(random), y = coord(random);
+                for (int k = 0; k < 4 && n < entities; ++k, ++n) {
+                    const double nx = x + 10 * (k + 1), ny = y - 5 * k;
+                    line(FloatToText(x) + u" " + FloatToText(y) + u" " + FloatToText(nx) + u" " +
+                         FloatToText(ny));
+                    x = nx, y = ny;
+                }
+                line(u"#");
+                break;
+            }
+            case 7: line(u"ci " + num() + u" " + num() + u" 25.5"); ++n; break;
+            case 8: line(u"ci " + num() + u" " + num() + u" 12 30 270 1 0"); ++n; break;
+            case 9:
+                line(u"cn" + IntToText(1 + n % 10));
+                line(u"ch " + num() + u" " + num() + u" 10 0 \"寸法テキスト " + IntToText(n));
+                ++n;
+                break;
+            case 10: line(u"pn5"); line(u"pt " + num() + u" " + num()); ++n; break;
+            case 11: line(u"pt " + num() + u" " + num() + u" 1 45 3"); ++n; break;
+            case 12:
+                line(u"msg");
+                line(num() + u" 100 " + num() + u" 100");
+                line(u"cs " + num() + u" 101 10 0 \"1,234.5mm");
+                ++n;
+                break;
+            case 13: line(u"BL " + num() + u" " + num() + u" 部品A"); ++n; break;
+            case 14: line(u"lc10 " + IntToText(n % 16777216)); line(u"sl 0 0 10 0 10 10"); ++n; break;
+            case 15: line(u"sl " + num() + u" 0 10 0 10 10 0 10"); ++n; break;
+            case 16: line(u"sc " + num() + u" " + num() + u" 5 1 0 0 90 5"); ++n; break;
+            case 17: line(u"so " + num() + u" " + num() + u" 5 1 0 0 90 2"); ++n; break;
+            case 18: line(u"z3"); line(u"ci " + num() + u" " + num() + u" 8"); ++n; break;
+            default: line(u"cz " + num() + u" " + num() + u" 7.0711 7.0711 \"注記"); ++n; break;
+        }
+    }
+    return t;
+}
+
+std::string ReadBytes(const std::string& path) {
+    std::string bytes;
+    const int fd = open(path.c_str(), O_RDONLY);
+    if (fd < 0) return bytes;
+    struct stat st {};
+    fstat(fd, &st);
+    bytes.resize(static_cast<size_t>(st.st_size));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t r = read(fd, bytes.data() + done, bytes.size() - done);
+        if (r <= 0) break;
+        done += static_cast<size_t>(r);
+    }
+    close(fd);
+    return bytes;
+}
+
+struct Result {
+    double seconds = 0;
+    double value = 0;  // bytes, lines
+    long peakKb = 0;
+};
+
+// Runs `work` in a child process and returns its time, value and peak memory.
+Result InChild(const std::function<Result()>& work) {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        Result r = work();
+        struct rusage usage {};
+        getrusage(RUSAGE_SELF, &usage);
+        r.peakKb = usage.ru_maxrss;
+        if (write(fds[1], &r, sizeof r) != static_cast<ssize_t>(sizeof r)) _exit(1);
+        _exit(0);
+    }
+    close(fds[1]);
+    Result r;
+    if (read(fds[0], &r, sizeof r) != static_cast<ssize_t>(sizeof r)) r = {};
+    close(fds[0]);
+    waitpid(pid, nullptr, 0);
+    return r;
+}
+
+Result Best(int repeats, const std::function<Result()>& work) {
+    Result best;
+    best.seconds = 1e300;
+    for (int i = 0; i < repeats; ++i) {
+        const Result r = InChild(work);
+        if (r.seconds < best.seconds) best = r;
+    }
+    return best;
+}
+
+double SpawnSeconds(std::vector<std::string> argv, int repeats) {
+    std::vector<char*> raw;
+    for (auto& a : argv) raw.push_back(a.data());
+    raw.push_back(nullptr);
+    double best = 1e300;
+    for (int i = 0; i < repeats; ++i) {
+        const auto t0 = Clock::now();
+        pid_t pid = 0;
+        if (posix_spawnp(&pid, raw[0], nullptr, nullptr, raw.data(), environ) != 0) return -1;
+        waitpid(pid, nullptr, 0);
+        best = std::min(best, Seconds(t0, Clock::now()));
+    }
+    return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: tarvik-bench DATA_DIR [TARVIK_HOST]\n");
+        return 2;
+    }
+    const std::string dir = argv[1];
+    CreateFolder(U16(dir));
+    std::printf("| file | MB | lines | floor read | OpenTempFile | MB/s | ratio | floor write | "
+                "S_Init+S_EntAllp+SaveTempFile | MB/s | ratio | peak MB | peak / file |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+    for (const int entities : {10000, 100000, 1000000}) {
+        for (const bool utf8 : {false, true}) {
+            const std::string name = std::to_string(entities / 1000) + "k-" +
+                                     (utf8 ? "utf8" : "cp932") + ".txt";
+            const std::string path = dir + "/" + name;
+            struct stat st {};
+            if (stat(path.c_str(), &st) != 0) {
+                // Generated once; released before the measurements, whose
+                // children would otherwise count its pages as their own.
+                const std::u16string text = MakeHostText(entities);
+                WriteWholeFile(U16(path), utf8 ? "\xEF\xBB\xBF" + Utf16ToUtf8(text) : EncodeLegacy(text));
+                stat(path.c_str(), &st);
+            }
+            const std::string out = dir + "/out-" + name;
+            const int repeats = entities >= 1000000 ? 3 : 5;
+
+            const Result floorRead = Best(repeats, [&] {
+                const auto t0 = Clock::now();
+                const std::string bytes = ReadBytes(path);
+                size_t lines = 0;
+                for (const char* p = bytes.data(); (p = static_cast<const char*>(std::memchr(
+                                                        p, '\n', bytes.data() + bytes.size() - p)));
+                     ++p) {
+                    ++lines;
+                }
+                return Result{Seconds(t0, Clock::now()), static_cast<double>(lines), 0};
+            });
+            const Result reading = Best(repeats, [&] {
+                const auto t0 = Clock::now();
+                TJGdata jg;
+                jg.OpenTempFile(U16(path));
+                return Result{Seconds(t0, Clock::now()), static_cast<double>(jg.EntN), 0};
+            });
+            const Result writing = Best(repeats, [&] {
+                TJGdata jg;
+                jg.OpenTempFile(U16(path));
+                const auto t0 = Clock::now();
+                jg.S_Init();
+                jg.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
+                jg.SaveTempFile(U16(out));
+                return Result{Seconds(t0, Clock::now()), 0, 0};
+            });
+            const std::string written = ReadBytes(out);
+            const Result floorWrite = Best(repeats, [&] {
+                const auto t0 = Clock::now();
+                WriteWholeFile(U16(out + ".floor"), written);
+                return Result{Seconds(t0, Clock::now()), 0, 0};
+            });
+            std::remove((out + ".floor").c_str());
+
+            const double mb = static_cast<double>(st.st_size) / 1e6;
+            const double outMb = static_cast<double>(written.size()) / 1e6;
+            const double peakMb = static_cast<double>(std::max(reading.peakKb, writing.peakKb)) / 1024;
+            std::printf("| %s | %.1f | %.0f | %.1f ms | %.1f ms | %.0f | %.1f× | %.1f ms | %.1f ms | "
+                        "%.0f | %.1f× | %.0f | %.1f× |\n",
+                        name.c_str(), mb, floorRead.value, floorRead.seconds * 1e3,
+                        reading.seconds * 1e3, mb / reading.seconds,
+                        reading.seconds / floorRead.seconds, floorWrite.seconds * 1e3,
+                        writing.seconds * 1e3, outMb / writing.seconds,
+                        writing.seconds / floorWrite.seconds, peakMb, peakMb / mb);
+            std::fflush(stdout);
+        }
+    }
+
+    if (argc >= 3) {
+        // One whole use of the command on a small host file against starting
+        // and ending a trivial process.
+        const std::string host = argv[2];
+        const std::string use = dir + "/use";
+        const double trivial = SpawnSeconds({"true"}, 50);
+        double whole = 1e300;
+        for (int i = 0; i < 30; ++i) {
+            const auto t0 = Clock::now();
+            SpawnSeconds({host, "pick", use, "--p1", "0,0", "--p2", "100,0", "--p3", "150,20"}, 1);
+            SpawnSeconds({host, "run", use, "--set", "ComboBox4=3"}, 1);
+            whole = std::min(whole, Seconds(t0, Clock::now()));
+        }
+        std::printf("\n| one use (pick + run) | trivial process × 2 | ratio |\n|---|---|---|\n");
+        std::printf("| %.2f ms | %.2f ms | %.1f× |\n", whole * 1e3, 2 * trivial * 1e3,
+                    whole / (2 * trivial));
+    }
+    return 0;
+}

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds and runs the benchmarks; the host files are generated once into
+# build/bench-data (about 200 MB).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source tools/packages.sh
+need_packages cmake g++ make
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j"$(nproc)" --target tarvik-bench tarvik-host >/dev/null
+build/tarvik-bench build/bench-data build/tarvik-host
