@@ -160,8 +160,10 @@ public:
 
     // Reader.
     bool OpenTempFile(std::u16string_view fn);
-    // Applies an already decoded text, line by line (what OpenTempFile does
-    // after decoding the file).
+    // What OpenTempFile does with the file's bytes: choose the encoding by the
+    // byte-order mark (setting MojiCode), decode and apply line by line.
+    void ReadTempBytes(std::string_view bytes);
+    // Applies an already decoded text, line by line.
     void ReadTempText(std::u16string_view text);
 
     // Output buffer and file.

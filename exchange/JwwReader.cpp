@@ -433,12 +433,17 @@ bool TJGdata::OpenTempFile(std::u16string_view fn) {
     if (!FileExistsSafe(fn)) return false;
     std::string bytes;
     if (!ReadFileBytes(fn, bytes)) return false;
-    const std::string_view all(bytes);
+    ReadTempBytes(bytes);
+    return false;
+}
+
+void TJGdata::ReadTempBytes(std::string_view all) {
+    MojiCode = false;
     if (all.substr(0, 2) == "\xFF\xFE" || all.substr(0, 2) == "\xFE\xFF") {
         std::u16string text;
         DecodeFileBytes(all, text, &DecodeLegacy);
         ReadTempText(text);
-        return false;
+        return;
     }
     // UTF-8 and the legacy code page are decoded line by line, so that a
     // large file never exists as a whole in UTF-16 as well.
@@ -456,7 +461,6 @@ bool TJGdata::OpenTempFile(std::u16string_view fn) {
         }
         reader.Apply(line);
     });
-    return false;
 }
 
 }  // namespace tarvik

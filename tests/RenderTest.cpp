@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "ArcLeader.h"
 #include "Render.h"
 #include "TestSupport.h"
@@ -36,7 +34,8 @@ TEST(Render, TheWorkedAnswerOverItsHostFile) {
     EXPECT_EQ(Count(svg, " A50 50 0 0 0 "), 1u);
     EXPECT_NE(svg.find(">100.000</text>"), std::string::npos);
     // Reading upward: the text is turned by -90 in SVG's y-down frame.
-    EXPECT_TRUE(std::regex_search(svg, std::regex("rotate\\(-(90|89\\.9999+)\\)\">100.000")));
+    EXPECT_TRUE(svg.find("rotate(-90)\">100.000") != std::string::npos ||
+                svg.find("rotate(-89.9999999999999)\">100.000") != std::string::npos);
     // Dimension line, two overshoots and four arrow strokes.
     EXPECT_EQ(Count(svg, "<line class=\"s\""), 7u);
     // The three picked points as crosses with their numbers.

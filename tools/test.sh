@@ -1,21 +1,35 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: the Linux
-# build with the stand-in host, then the Windows program cross-built with
-# mingw-w64, its unit tests under Wine and the real dialog end to end.
+# Installs what is missing, builds everything and runs every test:
+#  1. the Linux build with the stand-in host and the conformance vectors;
+#  2. the same suite built with AddressSanitizer and UBSan;
+#  3. both fuzzers (clang, libFuzzer) for a bounded time each;
+#  4. the Windows program cross-built with mingw-w64, its unit tests under
+#     Wine, and the real dialog end to end under Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
 need_packages cmake g++ make libgtest-dev googletest python3 librsvg2-bin fonts-ipafont-gothic \
+    clang libclang-rt-14-dev \
     g++-mingw-w64-x86-64-posix wine64 wine xvfb xauth xdotool imagemagick locales
 ensure_locale ja_JP.UTF-8
+ensure_locale de_DE.UTF-8
 
 jobs=$(nproc)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTARVIK_WERROR=ON
+fuzz_seconds=${TARVIK_FUZZ_SECONDS:-60}
+
+cmake --preset default
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
-cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-posix.cmake \
-    -DCMAKE_BUILD_TYPE=Release -DTARVIK_WERROR=ON
+cmake --preset sanitize
+cmake --build build-asan -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+cmake --preset fuzz
+cmake --build build-fuzz -j"$jobs"
+bash tests/fuzz/run.sh build-fuzz "$fuzz_seconds"
+
+cmake --preset windows
 cmake --build build-win -j"$jobs"
 ctest --test-dir build-win --output-on-failure
 bash tests/wine/e2e.sh build/tarvik-host build-win/command/win32/tarvik.exe

@@ -1,0 +1,191 @@
+// Whatever the program is given: broken host files, broken settings, full
+// disks, Japanese folder names and decimal-comma locales.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "HeadlessWindow.h"
+#include "JwwGaibu.h"
+#include "Platform.h"
+#include "TestSupport.h"
+
+#ifndef _WIN32
+#include <locale.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+using namespace tarvik;
+using namespace std::string_literals;
+using tarvik::test::ReadBytes;
+using tarvik::test::TempDir;
+using tarvik::test::WriteBytes;
+
+TEST(BadHostFiles, GiveDefaultsOrWhatTheLinesSay) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::function<void(const TJGdata&)> check;
+    };
+    const std::string tenMegabytes(10 << 20, 'x');
+    std::string manyTokens = "hp1 1 2";
+    for (int k = 0; k < 100000; ++k) manyTokens += " 9";
+    const Case cases[] = {
+        {"empty", "", [](const TJGdata& g) { EXPECT_EQ(g.EntN + g.IPointN, 0); }},
+        {"mark alone", "\xEF\xBB\xBF", [](const TJGdata& g) { EXPECT_TRUE(g.MojiCode); }},
+        {"UTF-16 mark alone", "\xFF\xFE", [](const TJGdata& g) { EXPECT_FALSE(g.MojiCode); }},
+        {"invalid UTF-8", "\xEF\xBB\xBFhp1 1 2\xFF\r\nhp2 3 4\xC3",
+         [](const TJGdata& g) {
+             EXPECT_EQ(g.IPoints[1].y, 0);  // "2" plus a broken byte is no number
+             EXPECT_EQ(g.IPoints[2].y, 0);
+             EXPECT_EQ(g.IPointN, 2);
+         }},
+        {"odd UTF-16", "\xFF\xFEh\0p\0001\0 \0005\0 \0006\0\n"s,
+         [](const TJGdata& g) { EXPECT_EQ(g.IPoints[1].y, 6); }},
+        {"lone surrogates", "\xFF\xFE" "c\0h\0 \0" "0\0 \0" "0\0 \0" "1\0 \0" "0\0 \0\"\0\x00\xD8x\0"s,
+         [](const TJGdata& g) {
+             ASSERT_EQ(g.EntTextN, 1);
+             EXPECT_EQ(g.EntText[0].st, u"\xD800x");
+         }},
+        {"NUL ends the text", "hp1 1 1\r\nhp2 2 2\0hp3 3 3"s,
+         [](const TJGdata& g) { EXPECT_EQ(g.IPointN, 2); }},
+        {"CR only and mixed", "hp1 1 1\rhp2 2 2\n\rhp3 3 3\r\r\nhp4 4 4",
+         [](const TJGdata& g) { EXPECT_EQ(g.IPointN, 4); }},
+        {"a 10 MB line", "ch 0 0 1 0 \"" + tenMegabytes,
+         [](const TJGdata& g) { EXPECT_EQ(g.EntText[0].st.size(), 10u << 20); }},
+        {"100,000 tokens", manyTokens, [](const TJGdata& g) { EXPECT_EQ(g.IPoints[1].y, 2); }},
+        {"numbers out of range",
+         "hp1 1e999 -1e999\nhp99999999999 1 1\nlc99999999999\nlt-2147483649\nlw$FFFFFFFF\n"
+         "cn2147483648 1 1 1 1\nhs 1e400 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\nci 0 0 1e-400\n",
+         [](const TJGdata& g) {
+             EXPECT_EQ(g.IPoints[1].x, 0);
+             EXPECT_EQ(g.IPointN, 1);
+             EXPECT_EQ(g.CurCol, 0);
+             EXPECT_EQ(g.CurLtp, 0);
+             EXPECT_EQ(g.CurWid, -1);
+             EXPECT_EQ(g.CurMjs, 0);
+             EXPECT_EQ(g.LGrpScale[0], 0);
+             EXPECT_EQ(g.EntCirc[0].cr, 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TJGdata jg;
+        jg.ReadTempBytes(c.bytes);
+        c.check(jg);
+        jg.S_Init();
+        jg.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
+        TJGdata back;
+        back.ReadTempBytes(jg.EncodeTempFile());
+    }
+}
+
+TEST(BadSettings, HugeAndNegativeValues) {
+    TempDir dir;
+    WriteBytes(dir.File("JWC_TEMP.TXT"), "hp1 0 0\nhp2 100 0\nhp3 150 20\n");
+    WriteBytes(dir.File("tarvik.dat"),
+               "-2147483648\n99999999999\n99999\n-5\n11\n-1\n\n\n\n\n\n\n\n\n\n-1\n2147483647\n");
+    HeadlessWindow window(dir.File16("tarvik.exe"));
+    TForm1 form(window);
+    window.Attach(form);
+    form.FormShow();
+    EXPECT_EQ(window.Left(), INT32_MIN);
+    EXPECT_EQ(window.Top(), 0);
+    EXPECT_EQ(form.ComboBox1.ItemIndex, -1);
+    EXPECT_EQ(form.ComboBox2.ItemIndex, -1);
+    EXPECT_EQ(form.ComboBox3.ItemIndex, -1);
+    EXPECT_EQ(form.ComboBox4.ItemIndex, -1);
+    EXPECT_TRUE(form.CheckBox1.Checked);
+    EXPECT_TRUE(form.CheckBox2.Checked);
+    form.Edit1.Text = u"1";  // the stored empty fields would fail the checks
+    form.Edit5.Text = form.Edit6.Text = u"2";
+    form.Edit7.Text = u"3";
+    form.Edit8.Text = u"15";
+    form.Button1Click();
+    ASSERT_TRUE(window.closed);
+    const std::string answer = ReadBytes(dir.File("JWC_TEMP.TXT"));
+    // Metres with grouping and unit; the list without a selection: three decimals.
+    EXPECT_NE(answer.find("\"0.100\x82\x8D\r\n"), std::string::npos) << answer;
+}
+
+#ifndef _WIN32
+namespace {
+
+// Runs `work` in a child process whose files may not grow beyond `limit`
+// bytes, as on a full disk; returns the child's exit status.
+int WithFileSizeLimit(rlim_t limit, const std::function<int()>& work) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit rl{limit, limit};
+        setrlimit(RLIMIT_FSIZE, &rl);
+        _exit(work());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+}
+
+}  // namespace
+
+TEST(FailingDisks, FullDiskLeavesNoPartlyWrittenFiles) {
+    TempDir dir;
+    const std::string answer = dir.File("JWC_TEMP.TXT");
+    WriteBytes(answer, "hp1 0 0\nhp2 100 0\nhp3 150 20\n");
+    const int status = WithFileSizeLimit(32, [&] {
+        HeadlessWindow window(dir.File16("tarvik.exe"));
+        TForm1 form(window);
+        window.Attach(form);
+        form.FormShow();
+        form.Button1Click();  // the answer and the settings both exceed 32 bytes
+        return window.closed ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0);  // the program still ends normally
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "JWC_TEMP.TXT"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "tarvik.dat"));
+
+    const int saved = WithFileSizeLimit(64, [&] {
+        TJGdata jg;
+        for (int i = 0; i < 20; ++i) jg.S_Line(0, 0, i + 1, 1);
+        return jg.SaveTempFile(U16(answer)) ? 1 : 0;
+    });
+    EXPECT_EQ(saved, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "JWC_TEMP.TXT"));
+}
+
+TEST(Locales, DecimalCommaForTheValueTextOnly) {
+    locale_t de = newlocale(LC_ALL_MASK, "de_DE.UTF-8", static_cast<locale_t>(0));
+    if (de == static_cast<locale_t>(0)) GTEST_SKIP() << "de_DE.UTF-8 is not generated here";
+    freelocale(de);
+#ifdef TARVIK_HOST_PATH
+    TempDir dir;
+    const std::string d = "'" + dir.path().string() + "'";
+    const std::string host = TARVIK_HOST_PATH;
+    ASSERT_EQ(std::system((host + " pick " + d + " --p1 0,0 --p2 1234.5678,0 --p3 1300,20").c_str()), 0);
+    ASSERT_EQ(std::system(("LC_ALL=de_DE.UTF-8 " + host + " run " + d +
+                           " --set CheckBox1=1 --set ComboBox4=3")
+                              .c_str()),
+              0);
+    const std::string answer = ReadBytes(dir.File("JWC_TEMP.TXT"));
+    EXPECT_NE(answer.find("\"1.234,568\r\n"), std::string::npos) << answer;
+    EXPECT_NE(answer.find("ci 1300 2 1300 90 180 1 0\r\n"), std::string::npos) << answer;
+    EXPECT_EQ(answer.find("1300,"), std::string::npos);
+#endif
+}
+
+#ifdef TARVIK_HOST_PATH
+TEST(Paths, JapaneseFolderWithSpaces) {
+    TempDir dir;
+    const std::string folder = dir.File("図面 フォルダ 1");
+    const std::string host = TARVIK_HOST_PATH;
+    ASSERT_EQ(std::system((host + " pick '" + folder + "' --p1 0,0 --p2 100,0 --p3 150,20 --utf8").c_str()), 0);
+    ASSERT_EQ(std::system((host + " run '" + folder + "' --set ComboBox4=3").c_str()), 0);
+    const std::string answer = ReadBytes(folder + "/JWC_TEMP.TXT");
+    EXPECT_EQ(answer.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_NE(answer.find("\"100.000\r\n"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(U16(folder)) / "tarvik.dat"));
+}
+#endif
+#endif
