@@ -5,7 +5,7 @@
 #pragma once
 
 #include <functional>
-#include <memory>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,8 +48,16 @@ public:
     bool Close();
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    static constexpr size_t kBuffer = size_t{1} << 20;
+    bool ok_ = false;
+    bool open_ = false;
+    std::intptr_t handle_ = -1;
+    std::string buffer_;
+
+    // The platform's part: create the file, write bytes, close it.
+    bool OpenHandle(std::u16string_view name);
+    void Put(std::string_view bytes);
+    bool CloseHandle();
 };
 
 // Legacy code page conversion; characters it cannot carry become "?".

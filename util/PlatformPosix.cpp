@@ -44,8 +44,6 @@ Converter& Encoder() {
     return c;
 }
 
-constexpr size_t kWriteBuffer = size_t{1} << 20;
-
 bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
 // Converts one run of non-ASCII CP932 bytes; undecodable bytes become U+FFFD.
@@ -200,68 +198,22 @@ bool ReadFileBytes(std::u16string_view name, std::string& bytes) {
     return ok;
 }
 
-TextFile ReadTextFile(std::u16string_view name) {
-    TextFile result;
-    std::string bytes;
-    if (!ReadFileBytes(name, bytes)) return result;
-    result.encoding = DecodeFileBytes(bytes, result.text, &DecodeLegacy);
-    result.ok = true;
-    return result;
+bool FileWriter::OpenHandle(std::u16string_view name) {
+    handle_ = open(NativePath(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    return handle_ >= 0;
 }
 
-struct FileWriter::Impl {
-    int fd = -1;
-    bool ok = false;
-    std::string buffer;
-
-    void Put(std::string_view bytes) {
-        size_t done = 0;
-        while (ok && done < bytes.size()) {
-            const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) ok = false;
-            if (n > 0) done += static_cast<size_t>(n);
-        }
-    }
-    void Flush() {
-        Put(buffer);
-        buffer.clear();
-    }
-};
-
-FileWriter::FileWriter(std::u16string_view name) : impl_(std::make_unique<Impl>()) {
-    impl_->fd = open(NativePath(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    impl_->ok = impl_->fd >= 0;
-    impl_->buffer.reserve(kWriteBuffer);
-}
-
-FileWriter::~FileWriter() { Close(); }
-
-void FileWriter::Write(std::string_view bytes) {
-    Impl& f = *impl_;
-    if (!f.ok) return;
-    if (f.buffer.size() + bytes.size() > kWriteBuffer) f.Flush();
-    if (bytes.size() >= kWriteBuffer) {
-        f.Put(bytes);  // large pieces go out directly, without a copy
-    } else {
-        f.buffer.append(bytes);
+void FileWriter::Put(std::string_view bytes) {
+    size_t done = 0;
+    while (ok_ && done < bytes.size()) {
+        const ssize_t n = write(static_cast<int>(handle_), bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok_ = false;
+        if (n > 0) done += static_cast<size_t>(n);
     }
 }
 
-bool FileWriter::Close() {
-    Impl& f = *impl_;
-    if (f.fd < 0) return f.ok;
-    f.Flush();
-    if (close(f.fd) != 0) f.ok = false;
-    f.fd = -1;
-    return f.ok;
-}
-
-bool WriteWholeFile(std::u16string_view name, std::string_view bytes) {
-    FileWriter file(name);
-    file.Write(bytes);
-    return file.Close();
-}
+bool FileWriter::CloseHandle() { return close(static_cast<int>(handle_)) == 0; }
 
 bool CreateFolder(std::u16string_view name) {
     const std::string path = NativePath(name);

@@ -15,8 +15,6 @@ namespace tarvik {
 
 namespace {
 
-constexpr size_t kWriteBuffer = size_t{1} << 20;
-
 // A path the wide APIs accept: long absolute paths get the \\?\ prefix, which
 // also needs backslashes.
 std::wstring WidePath(std::u16string_view name) {
@@ -140,69 +138,25 @@ bool ReadFileBytes(std::u16string_view name, std::string& bytes) {
     return true;
 }
 
-TextFile ReadTextFile(std::u16string_view name) {
-    TextFile result;
-    std::string bytes;
-    if (!ReadFileBytes(name, bytes)) return result;
-    result.encoding = DecodeFileBytes(bytes, result.text, &DecodeLegacy);
-    result.ok = true;
-    return result;
+bool FileWriter::OpenHandle(std::u16string_view name) {
+    const HANDLE h = CreateFileW(WidePath(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    handle_ = reinterpret_cast<std::intptr_t>(h);
+    return h != INVALID_HANDLE_VALUE;
 }
 
-struct FileWriter::Impl {
-    HANDLE h = INVALID_HANDLE_VALUE;
-    bool ok = false;
-    std::string buffer;
-
-    void Put(std::string_view bytes) {
-        size_t done = 0;
-        while (ok && done < bytes.size()) {
-            const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
-            DWORD written = 0;
-            ok = WriteFile(h, bytes.data() + done, chunk, &written, nullptr) && written > 0;
-            done += written;
-        }
-    }
-    void Flush() {
-        Put(buffer);
-        buffer.clear();
-    }
-};
-
-FileWriter::FileWriter(std::u16string_view name) : impl_(std::make_unique<Impl>()) {
-    impl_->h = CreateFileW(WidePath(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    impl_->ok = impl_->h != INVALID_HANDLE_VALUE;
-    impl_->buffer.reserve(kWriteBuffer);
-}
-
-FileWriter::~FileWriter() { Close(); }
-
-void FileWriter::Write(std::string_view bytes) {
-    Impl& f = *impl_;
-    if (!f.ok) return;
-    if (f.buffer.size() + bytes.size() > kWriteBuffer) f.Flush();
-    if (bytes.size() >= kWriteBuffer) {
-        f.Put(bytes);  // large pieces go out directly, without a copy
-    } else {
-        f.buffer.append(bytes);
+void FileWriter::Put(std::string_view bytes) {
+    const HANDLE h = reinterpret_cast<HANDLE>(handle_);
+    size_t done = 0;
+    while (ok_ && done < bytes.size()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
+        DWORD written = 0;
+        ok_ = WriteFile(h, bytes.data() + done, chunk, &written, nullptr) && written > 0;
+        done += written;
     }
 }
 
-bool FileWriter::Close() {
-    Impl& f = *impl_;
-    if (f.h == INVALID_HANDLE_VALUE) return f.ok;
-    f.Flush();
-    if (!CloseHandle(f.h)) f.ok = false;
-    f.h = INVALID_HANDLE_VALUE;
-    return f.ok;
-}
-
-bool WriteWholeFile(std::u16string_view name, std::string_view bytes) {
-    FileWriter file(name);
-    file.Write(bytes);
-    return file.Close();
-}
+bool FileWriter::CloseHandle() { return ::CloseHandle(reinterpret_cast<HANDLE>(handle_)) != 0; }
 
 bool CreateFolder(std::u16string_view name) {
     const std::wstring path = WidePath(name);

@@ -38,32 +38,22 @@ Pair Reduce(double x, int& quadrant) {
     return FastTwoSum(hi, lo);
 }
 
-// sin r - r and cos r - 1 for |r| <= pi/4 (a little more is fine), Taylor
-// series evaluated in long double.
-long double SinTail(long double r) {
+// The tail of a Taylor series in r: sin r - r (first divisor 2 x 3) or
+// cos r - 1 (first divisor 1 x 2), for |r| up to a little beyond pi/4,
+// evaluated in long double.
+long double SeriesTail(long double r, int first) {
+    constexpr int kTerms = 13;
     const long double r2 = r * r;
-    long double sum = 0;
+    long double terms[kTerms];
     long double coefficient = 1;
-    long double terms[13];
-    for (int k = 1; k <= 13; ++k) {
-        coefficient /= static_cast<long double>((2 * k) * (2 * k + 1));
-        terms[k - 1] = (k % 2 ? -coefficient : coefficient);
+    for (int k = 0; k < kTerms; ++k) {
+        const int a = first + 2 * k;
+        coefficient /= static_cast<long double>(a * (a + 1));
+        terms[k] = k % 2 ? coefficient : -coefficient;
     }
-    for (int k = 12; k >= 0; --k) sum = sum * r2 + terms[k];
-    return sum * r2 * r;
-}
-
-long double CosTail(long double r) {
-    const long double r2 = r * r;
     long double sum = 0;
-    long double coefficient = 1;
-    long double terms[13];
-    for (int k = 1; k <= 13; ++k) {
-        coefficient /= static_cast<long double>((2 * k - 1) * (2 * k));
-        terms[k - 1] = (k % 2 ? -coefficient : coefficient);
-    }
-    for (int k = 12; k >= 0; --k) sum = sum * r2 + terms[k];
-    return sum * r2;
+    for (int k = kTerms - 1; k >= 0; --k) sum = sum * r2 + terms[k];
+    return first == 2 ? sum * r2 * r : sum * r2;
 }
 
 // The double nearest to hi + lo.
@@ -77,12 +67,12 @@ double RoundPair(Pair v) {
 }
 
 Pair SinOf(Pair r) {
-    const long double tail = SinTail(r.hi);
+    const long double tail = SeriesTail(r.hi, 2);
     return FastTwoSum(r.hi, r.lo + tail);
 }
 
 Pair CosOf(Pair r) {
-    const long double tail = CosTail(r.hi) - r.hi * r.lo;
+    const long double tail = SeriesTail(r.hi, 1) - r.hi * r.lo;
     return FastTwoSum(1.0L, tail);
 }
 

@@ -1,0 +1,51 @@
+// The parts of the file seam that are the same on every platform, built on
+// the platform's own reading and writing.
+#include "Platform.h"
+
+namespace tarvik {
+
+FileWriter::FileWriter(std::u16string_view name) {
+    ok_ = open_ = OpenHandle(name);
+    buffer_.reserve(kBuffer);
+}
+
+FileWriter::~FileWriter() { Close(); }
+
+void FileWriter::Write(std::string_view bytes) {
+    if (!ok_) return;
+    if (buffer_.size() + bytes.size() > kBuffer) {
+        Put(buffer_);
+        buffer_.clear();
+    }
+    if (bytes.size() >= kBuffer) {
+        Put(bytes);  // large pieces go out directly, without a copy
+    } else {
+        buffer_.append(bytes);
+    }
+}
+
+bool FileWriter::Close() {
+    if (!open_) return ok_;
+    if (ok_) Put(buffer_);
+    buffer_.clear();
+    open_ = false;
+    if (!CloseHandle()) ok_ = false;
+    return ok_;
+}
+
+bool WriteWholeFile(std::u16string_view name, std::string_view bytes) {
+    FileWriter file(name);
+    file.Write(bytes);
+    return file.Close();
+}
+
+TextFile ReadTextFile(std::u16string_view name) {
+    TextFile result;
+    std::string bytes;
+    if (!ReadFileBytes(name, bytes)) return result;
+    result.encoding = DecodeFileBytes(bytes, result.text, &DecodeLegacy);
+    result.ok = true;
+    return result;
+}
+
+}  // namespace tarvik
