@@ -88,9 +88,9 @@ case_ok() {  # name folder-name encoding-flag unit
     if cmp -s "$dir/JWC_TEMP.TXT" "$ref/JWC_TEMP.TXT"; then ok; else fail "$name: answers differ"; fi
 }
 
-case_untouched() {  # name points keys...
-    local name=$1 points=$2
-    shift 2
+case_untouched() {  # name points windows-after-first-key keys...
+    local name=$1 points=$2 expect_windows=$3
+    shift 3
     local dir="$work/$name"
     mkdir -p "$dir"
     # shellcheck disable=SC2086
@@ -98,9 +98,19 @@ case_untouched() {  # name points keys...
     local before
     before=$(sha256sum "$dir/JWC_TEMP.TXT")
     if ! start "$dir"; then fail "$name: no window"; return; fi
+    local first=1
     for key in "$@"; do
         press "$key"
         sleep 0.5
+        if [ "$first" = 1 ] && [ "$expect_windows" -gt 0 ]; then
+            # The message box stands beside the dialog.
+            local count
+            count=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l || true)
+            if [ "$count" -lt "$expect_windows" ]; then
+                fail "$name: no message box"
+            fi
+        fi
+        first=0
         # A message box takes the focus; keys go to whichever window is active.
         local active
         active=$(xdotool getactivewindow 2>/dev/null || true)
@@ -118,8 +128,29 @@ case_ok plain-cp932 "plain" "" "mm"
 case_ok japanese-utf8 "図面 フォルダ 1" "--utf8" "ｍ"
 case_ok japanese-cp932 "寸法 作図" "" "mm"
 case_ok plain-utf8 "plain utf8" "--utf8" "ｍ"
-case_untouched escape "--p1 0,0 --p2 100,0 --p3 150,20" Escape
-case_untouched too-short "--p1 5,5 --p2 5,5 --p3 9,9" Return Escape Escape
+case_untouched escape "--p1 0,0 --p2 100,0 --p3 150,20" 0 Escape
+case_untouched too-short "--p1 5,5 --p2 5,5 --p3 9,9" 2 Return Escape Escape
+
+# A position stored with another screen set-up, on no monitor now, is moved
+# onto the screen; the window must be where the user can see it.
+case_position() {
+    local dir="$work/position"
+    mkdir -p "$dir"
+    "$host" pick "$dir" --p1 0,0 --p2 100,0 --p3 150,20
+    printf '\xEF\xBB\xBF9000\r\n-7000\r\n' >"$dir/tarvik.dat"
+    if ! start "$dir"; then fail "position: no window"; return; fi
+    local x y
+    eval "$(xdotool getwindowgeometry --shell "$win" | grep -E '^(X|Y)=')"
+    x=$X y=$Y
+    press Escape
+    finish || true
+    if [ "$x" -ge 0 ] && [ "$x" -lt 1024 ] && [ "$y" -ge 0 ] && [ "$y" -lt 768 ]; then
+        ok
+    else
+        fail "position: window at $x,$y, off the screen"
+    fi
+}
+case_position
 
 if [ -n "$screenshot" ] && [ -f "$work/shot.png" ]; then cp "$work/shot.png" "$screenshot"; fi
 echo "$passed passed, $failed failed"
