@@ -69,7 +69,12 @@ std::u16string MakeHostText(int entities) {
             line(u"lw" + IntToText(n / 50 % 3));
         }
         switch (n % 20) {
-            case 0: case 1: case 2: case 3: case 4: case 5:
+            case 0:
+            case 1:
+            case 2:
+            case 3:
+            case 4:
+            case 5:
                 line(num() + u" " + num() + u" " + num() + u" " + num());
                 ++n;
                 break;
@@ -85,28 +90,64 @@ std::u16string MakeHostText(int entities) {
                 line(u"#");
                 break;
             }
-            case 7: line(u"ci " + num() + u" " + num() + u" 25.5"); ++n; break;
-            case 8: line(u"ci " + num() + u" " + num() + u" 12 30 270 1 0"); ++n; break;
+            case 7:
+                line(u"ci " + num() + u" " + num() + u" 25.5");
+                ++n;
+                break;
+            case 8:
+                line(u"ci " + num() + u" " + num() + u" 12 30 270 1 0");
+                ++n;
+                break;
             case 9:
                 line(u"cn" + IntToText(1 + n % 10));
                 line(u"ch " + num() + u" " + num() + u" 10 0 \"寸法テキスト " + IntToText(n));
                 ++n;
                 break;
-            case 10: line(u"pn5"); line(u"pt " + num() + u" " + num()); ++n; break;
-            case 11: line(u"pt " + num() + u" " + num() + u" 1 45 3"); ++n; break;
+            case 10:
+                line(u"pn5");
+                line(u"pt " + num() + u" " + num());
+                ++n;
+                break;
+            case 11:
+                line(u"pt " + num() + u" " + num() + u" 1 45 3");
+                ++n;
+                break;
             case 12:
                 line(u"msg");
                 line(num() + u" 100 " + num() + u" 100");
                 line(u"cs " + num() + u" 101 10 0 \"1,234.5mm");
                 ++n;
                 break;
-            case 13: line(u"BL " + num() + u" " + num() + u" 部品A"); ++n; break;
-            case 14: line(u"lc10 " + IntToText(n % 16777216)); line(u"sl 0 0 10 0 10 10"); ++n; break;
-            case 15: line(u"sl " + num() + u" 0 10 0 10 10 0 10"); ++n; break;
-            case 16: line(u"sc " + num() + u" " + num() + u" 5 1 0 0 90 5"); ++n; break;
-            case 17: line(u"so " + num() + u" " + num() + u" 5 1 0 0 90 2"); ++n; break;
-            case 18: line(u"z3"); line(u"ci " + num() + u" " + num() + u" 8"); ++n; break;
-            default: line(u"cz " + num() + u" " + num() + u" 7.0711 7.0711 \"注記"); ++n; break;
+            case 13:
+                line(u"BL " + num() + u" " + num() + u" 部品A");
+                ++n;
+                break;
+            case 14:
+                line(u"lc10 " + IntToText(n % 16777216));
+                line(u"sl 0 0 10 0 10 10");
+                ++n;
+                break;
+            case 15:
+                line(u"sl " + num() + u" 0 10 0 10 10 0 10");
+                ++n;
+                break;
+            case 16:
+                line(u"sc " + num() + u" " + num() + u" 5 1 0 0 90 5");
+                ++n;
+                break;
+            case 17:
+                line(u"so " + num() + u" " + num() + u" 5 1 0 0 90 2");
+                ++n;
+                break;
+            case 18:
+                line(u"z3");
+                line(u"ci " + num() + u" " + num() + u" 8");
+                ++n;
+                break;
+            default:
+                line(u"cz " + num() + u" " + num() + u" 7.0711 7.0711 \"注記");
+                ++n;
+                break;
         }
     }
     return t;
@@ -191,20 +232,22 @@ int main(int argc, char** argv) {
     }
     const std::string dir = argv[1];
     CreateFolder(U16(dir));
-    std::printf("| file | MB | lines | floor read | OpenTempFile | MB/s | ratio | floor write | "
-                "S_Init+S_EntAllp+SaveTempFile | MB/s | ratio | peak MB | peak / file |\n");
+    std::printf(
+        "| file | MB | lines | floor read | OpenTempFile | MB/s | ratio | floor write | "
+        "S_Init+S_EntAllp+SaveTempFile | MB/s | ratio | peak MB | peak / file |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     for (const int entities : {10000, 100000, 1000000}) {
         for (const bool utf8 : {false, true}) {
-            const std::string name = std::to_string(entities / 1000) + "k-" +
-                                     (utf8 ? "utf8" : "cp932") + ".txt";
+            const std::string name =
+                std::to_string(entities / 1000) + "k-" + (utf8 ? "utf8" : "cp932") + ".txt";
             const std::string path = dir + "/" + name;
             struct stat st {};
             if (stat(path.c_str(), &st) != 0) {
                 // Generated once; released before the measurements, whose
                 // children would otherwise count its pages as their own.
                 const std::u16string text = MakeHostText(entities);
-                WriteWholeFile(U16(path), utf8 ? "\xEF\xBB\xBF" + Utf16ToUtf8(text) : EncodeLegacy(text));
+                WriteWholeFile(U16(path),
+                               utf8 ? "\xEF\xBB\xBF" + Utf16ToUtf8(text) : EncodeLegacy(text));
                 stat(path.c_str(), &st);
             }
             const std::string out = dir + "/out-" + name;
@@ -246,14 +289,15 @@ int main(int argc, char** argv) {
 
             const double mb = static_cast<double>(st.st_size) / 1e6;
             const double outMb = static_cast<double>(written.size()) / 1e6;
-            const double peakMb = static_cast<double>(std::max(reading.peakKb, writing.peakKb)) / 1024;
-            std::printf("| %s | %.1f | %.0f | %.1f ms | %.1f ms | %.0f | %.1f× | %.1f ms | %.1f ms | "
-                        "%.0f | %.1f× | %.0f | %.1f× |\n",
-                        name.c_str(), mb, floorRead.value, floorRead.seconds * 1e3,
-                        reading.seconds * 1e3, mb / reading.seconds,
-                        reading.seconds / floorRead.seconds, floorWrite.seconds * 1e3,
-                        writing.seconds * 1e3, outMb / writing.seconds,
-                        writing.seconds / floorWrite.seconds, peakMb, peakMb / mb);
+            const double peakMb =
+                static_cast<double>(std::max(reading.peakKb, writing.peakKb)) / 1024;
+            std::printf(
+                "| %s | %.1f | %.0f | %.1f ms | %.1f ms | %.0f | %.1f× | %.1f ms | %.1f ms | "
+                "%.0f | %.1f× | %.0f | %.1f× |\n",
+                name.c_str(), mb, floorRead.value, floorRead.seconds * 1e3, reading.seconds * 1e3,
+                mb / reading.seconds, reading.seconds / floorRead.seconds, floorWrite.seconds * 1e3,
+                writing.seconds * 1e3, outMb / writing.seconds,
+                writing.seconds / floorWrite.seconds, peakMb, peakMb / mb);
             std::fflush(stdout);
         }
     }

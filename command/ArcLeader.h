@@ -20,7 +20,7 @@ struct ArcLeaderOptions {
     std::u16string prefix, suffix;
     double textDistance = 0.5;
     bool grouping = false, appendUnit = false;
-    bool metres = false;           // the value in metres (RadioButton2)
+    bool metres = false;          // the value in metres (RadioButton2)
     bool unitMillimetres = true;  // the unit name "mm", else "ｍ" (RadioButton1)
     int decimals = 3;
 };

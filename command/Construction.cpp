@@ -33,11 +33,19 @@ private:
 // millimetres before the layer scale.
 double MarkerSize(int entry, const ArcLeaderOptions& o) {
     switch (entry) {
-        case 1: case 6: case 9: case 11:
+        case 1:
+        case 6:
+        case 9:
+        case 11:
             return 7.5 * o.markerScale;
-        case 2: case 3: case 4: case 5: case 7:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 7:
             return 1.25 * o.markerScale;
-        case 8: case 10:
+        case 8:
+        case 10:
             return 1.25 * std::sqrt(2.0) * o.markerScale;
         default:  // the line arrow
             return StableCos(o.arrowAngle * myfunc::kPiOver180) * o.arrowLength;

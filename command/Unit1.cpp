@@ -15,11 +15,11 @@ constexpr double kMinMeasuredLength = 1e-10;
 constexpr double kMaxArrowLength = 1000;
 constexpr double kMaxArrowAngle = 180;
 
-const char16_t* const kMarkerEntries[] = {u"線矢印", u"△", u"□", u"Ｏ", u"○", u"■",
-                                          u"▲",     u"●", u"～", u"＞", u"／", u"△"};
-const char16_t* const kPrecisionEntries[] = {u"1",         u"0.1",        u"0.01",
-                                             u"0.001",     u"0.0001",     u"0.00001",
-                                             u"0.000001",  u"0.0000001",  u"0.00000001"};
+const char16_t* const kMarkerEntries[] = {u"線矢印", u"△", u"□",  u"Ｏ", u"○",  u"■",
+                                          u"▲",      u"●", u"～", u"＞", u"／", u"△"};
+const char16_t* const kPrecisionEntries[] = {u"1",        u"0.1",       u"0.01",
+                                             u"0.001",    u"0.0001",    u"0.00001",
+                                             u"0.000001", u"0.0000001", u"0.00000001"};
 
 bool IsSeparator(char16_t c) { return c == u'/' || c == PathSeparator(); }
 
@@ -74,9 +74,8 @@ void TForm1::FormShow() {
 
 void TForm1::FillTextKinds() {
     ComboBox3.Clear();
-    ComboBox3.Add(u"現在の文字種(" +
-                  (JG->CurMjs == 0 ? std::u16string(u"Free)")
-                                   : u"No" + IntToText(JG->CurMjs) + u")"));
+    ComboBox3.Add(u"現在の文字種(" + (JG->CurMjs == 0 ? std::u16string(u"Free)")
+                                                      : u"No" + IntToText(JG->CurMjs) + u")"));
     for (int n = 1; n <= 10; ++n) {
         const TJwwMojisyu& m = JG->Mojisyu[n];
         ComboBox3.Add(u"No" + IntToText(n) + u": W" + FloatToText(m.mw) + u" H" +

@@ -45,8 +45,7 @@ public:
 
     // Controls, named as in the dialog.
     TComboBox ComboBox1{"ComboBox1", {}, -1}, ComboBox2{"ComboBox2", {}, -1},
-        ComboBox3{"ComboBox3", {}, -1},
-        ComboBox4{"ComboBox4", {}, -1};
+        ComboBox3{"ComboBox3", {}, -1}, ComboBox4{"ComboBox4", {}, -1};
     TEdit Edit1{"Edit1", u"1", 16}, Edit2{"Edit2", u"", 32}, Edit3{"Edit3", u"", 32},
         Edit4{"Edit4", u"0.5", 16}, Edit5{"Edit5", u"2", 16}, Edit6{"Edit6", u"2", 16},
         Edit7{"Edit7", u"3", 8}, Edit8{"Edit8", u"15", 8};

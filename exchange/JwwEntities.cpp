@@ -78,7 +78,8 @@ void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h
 void TJGdata::S_Text(Integer no, double x1, double y1, double x2, double y2,
                      std::u16string_view m) {
     if (VectorIsZero(x2, y2) || IsBlankText(m)) return;
-    SendLine(OutputLine(TextKeyword(no)).Raw(u" ").Num(x1).Num(y1).Num(x2).Num(y2).Quoted(m).Take());
+    SendLine(
+        OutputLine(TextKeyword(no)).Raw(u" ").Num(x1).Num(y1).Num(x2).Num(y2).Quoted(m).Take());
 }
 
 void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
@@ -104,8 +105,8 @@ void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, do
     SendLine(OutputLine("sl ").Num(x1).Num(y1).Num(x2).Num(y2).Num(x3).Num(y3).Take());
 }
 
-void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3,
-                       double x4, double y4) {
+void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                       double y4) {
     switch (ReduceQuad(x1, y1, x2, y2, x3, y3, x4, y4)) {
         case QuadReduction::Drop:
             return;
@@ -118,16 +119,8 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, do
         case QuadReduction::Keep:
             break;
     }
-    SendLine(OutputLine("sl ")
-                 .Num(x1)
-                 .Num(y1)
-                 .Num(x2)
-                 .Num(y2)
-                 .Num(x3)
-                 .Num(y3)
-                 .Num(x4)
-                 .Num(y4)
-                 .Take());
+    SendLine(
+        OutputLine("sl ").Num(x1).Num(y1).Num(x2).Num(y2).Num(x3).Num(y3).Num(x4).Num(y4).Take());
 }
 
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,

@@ -238,7 +238,8 @@ public:
     void A_Mark(double ax, double ay, double abai, double aang, Integer acod);
     void A_Circle(double ax, double ay, double ar);
     void A_Arc(double ax, double ay, double ar, double asa, double aea, double ah, double aka);
-    void A_Text(Integer ano, double ax1, double ay1, double ax2, double ay2, std::u16string_view am);
+    void A_Text(Integer ano, double ax1, double ay1, double ax2, double ay2,
+                std::u16string_view am);
     void A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1, double tx2,
                double ty2, std::u16string_view m);
     void A_Solid2(double ax1, double ay1, double ax2, double ay2);

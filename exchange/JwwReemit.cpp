@@ -143,8 +143,7 @@ void TJGdata::S_EntDim(Integer index, Integer lgrp, Integer lay, Integer col, In
     EmitLineStyle(r.lin.att, col, ltp, wid);
     EmitTextStyle(r.txt, tcol, tcc);
     S_Attr(r.att.Attr);
-    S_Dim(r.lin.x1, r.lin.y1, r.lin.x2, r.lin.y2, r.txt.x1, r.txt.y1, r.txt.x2, r.txt.y2,
-          r.txt.st);
+    S_Dim(r.lin.x1, r.lin.y1, r.lin.x2, r.lin.y2, r.txt.x1, r.txt.y1, r.txt.x2, r.txt.y2, r.txt.st);
 }
 
 void TJGdata::S_EntSld2(Integer index, Integer lgrp, Integer lay, Integer col, Integer rgb,

@@ -29,7 +29,8 @@ public:
     OutputLine& Int(Integer v) {
         Separate();
         char buf[16];
-        Append(std::string_view(buf, static_cast<size_t>(std::to_chars(buf, buf + 16, v).ptr - buf)));
+        Append(
+            std::string_view(buf, static_cast<size_t>(std::to_chars(buf, buf + 16, v).ptr - buf)));
         return *this;
     }
     // Layer group and layer: upper-case hexadecimal, a negative value as its

@@ -122,19 +122,35 @@ TEST(Collection, FormsWithAnAttributeRecord) {
 TEST(Reemission, WorkedOrderWithPolylines) {
     TJGdata jg;
     Read(jg,
-         "0 0 1 0\n"                 // A: single line
-         "ci 0 0 5\n"                // B
-         "pl\n0 0 2 2\n#\n"          // curve 1: C
-         "ch 0 0 10 0 \"D\n"         // D
-         "pl\n#\npl\n3 3 4 4\n#\n"   // curve 3 (curve 2 is empty): F
-         "lc3\n1 1 0 1\n");          // another single line
+         "0 0 1 0\n"                // A: single line
+         "ci 0 0 5\n"               // B
+         "pl\n0 0 2 2\n#\n"         // curve 1: C
+         "ch 0 0 10 0 \"D\n"        // D
+         "pl\n#\npl\n3 3 4 4\n#\n"  // curve 3 (curve 2 is empty): F
+         "lc3\n1 1 0 1\n");         // another single line
     // The last single line joins curve 1, whose segments then stand apart.
     jg.EntLine[3].CrvNo = 1;
     jg.S_Init();
     jg.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
-    const Strings want = {"lg0", "ly0", "lc1", "lt1", "0 0 1 0", "ci 0 0 5", "cn1", "cc0",
-                          "cn\"$<ＭＳ ゴシック>", "ch 0 0 10 0 \"D", "pl", "0 0 2 2",
-                          "lc3", "1 1 0 1", "#", "lc1", "pl", "3 3 4 4", "#"};
+    const Strings want = {"lg0",
+                          "ly0",
+                          "lc1",
+                          "lt1",
+                          "0 0 1 0",
+                          "ci 0 0 5",
+                          "cn1",
+                          "cc0",
+                          "cn\"$<ＭＳ ゴシック>",
+                          "ch 0 0 10 0 \"D",
+                          "pl",
+                          "0 0 2 2",
+                          "lc3",
+                          "1 1 0 1",
+                          "#",
+                          "lc1",
+                          "pl",
+                          "3 3 4 4",
+                          "#"};
     EXPECT_EQ(Lines(jg), want);
 }
 
@@ -145,17 +161,15 @@ TEST(Reemission, SingleLinesAndOverrides) {
          "lc10 255\nsl 0 0 1 0 1 1\npt 5 5\n");
     jg.S_Init();
     jg.S_EntAll(16, -1, -1, -1, -1, -1, -1, -1);
-    EXPECT_EQ(Lines(jg),
-              (Strings{"lg2", "ly3", "lc4", "lt5", "lw6", "0 0 1 0", "1 0 1 1", "lc10 255",
-                       "sl 0 0 1 0 1 1", "pn1", "pt 5 5"}));
+    EXPECT_EQ(Lines(jg), (Strings{"lg2", "ly3", "lc4", "lt5", "lw6", "0 0 1 0", "1 0 1 1",
+                                  "lc10 255", "sl 0 0 1 0 1 1", "pn1", "pt 5 5"}));
 
     TJGdata over;
     Read(over, "lg2\nly3\nlc4\nlc10 255\nsl 0 0 1 0 1 1\nlc4\n0 0 1 0\n");
     over.S_Init();
     over.S_EntAll(0, 7, 10, 2, -1, -1, -1, 65280);
-    EXPECT_EQ(Lines(over),
-              (Strings{"lg0", "ly7", "lc10 65280", "sl 0 0 1 0 1 1", "lt2", "0 0 1 0", "lg2",
-                       "ly3"}));
+    EXPECT_EQ(Lines(over), (Strings{"lg0", "ly7", "lc10 65280", "sl 0 0 1 0 1 1", "lt2", "0 0 1 0",
+                                    "lg2", "ly3"}));
 }
 
 TEST(Reemission, EscapeAbortsAndEmptiesTheBuffer) {

@@ -53,16 +53,33 @@ struct Dialog {
 }  // namespace
 
 TEST(Construction, WorkedExampleBeyondP2) {
-    const Strings want = {
-        "lg0", "ly0", "lc2", "pn2", "lt1", "cn\"$",
-        "z3", "ci 150 2 150 90 180 1 0", "z3", "ci 150 2 50 90 180 1 0",
-        "z3", "150 152 152 152", "z3", "150 52 152 52",
-        "cn1", "msg", "150 152 150 52", "cs 149.5 96.75 2.05963378428265E-14 10 \"100.000",
-        "z3", "150 152 150.776457135308 149.102222521133",
-        "z3", "150 152 149.223542864692 149.102222521133",
-        "z3",
-        "z3", "150 52 149.223542864692 54.8977774788672",
-        "z3", "150 52 150.776457135308 54.8977774788672"};
+    const Strings want = {"lg0",
+                          "ly0",
+                          "lc2",
+                          "pn2",
+                          "lt1",
+                          "cn\"$",
+                          "z3",
+                          "ci 150 2 150 90 180 1 0",
+                          "z3",
+                          "ci 150 2 50 90 180 1 0",
+                          "z3",
+                          "150 152 152 152",
+                          "z3",
+                          "150 52 152 52",
+                          "cn1",
+                          "msg",
+                          "150 152 150 52",
+                          "cs 149.5 96.75 2.05963378428265E-14 10 \"100.000",
+                          "z3",
+                          "150 152 150.776457135308 149.102222521133",
+                          "z3",
+                          "150 152 149.223542864692 149.102222521133",
+                          "z3",
+                          "z3",
+                          "150 52 149.223542864692 54.8977774788672",
+                          "z3",
+                          "150 52 150.776457135308 54.8977774788672"};
     EXPECT_EQ(Construct(kWorkedHost, ArcLeaderOptions{}), want);
 }
 
@@ -80,15 +97,15 @@ TEST(Construction, SidePositionAndBeforeStart) {
         const char* firstArc;  // the first arc line written, or the line after its "z3"
     };
     const Case cases[] = {
-        {"150 0", "ci 150 2 150 90 180 1 0"},   // on the line beyond P2: above
-        {"0 5", "z3"},                          // at P1: r1 = 0
-        {"-30 5", "ci -30 2 30 0 90 1 0"},      // before P1, above
-        {"-30 -5", "ci -30 -2 30 270 0 1 0"},   // before P1, below
+        {"150 0", "ci 150 2 150 90 180 1 0"},     // on the line beyond P2: above
+        {"0 5", "z3"},                            // at P1: r1 = 0
+        {"-30 5", "ci -30 2 30 0 90 1 0"},        // before P1, above
+        {"-30 -5", "ci -30 -2 30 270 0 1 0"},     // before P1, below
         {"130 -5", "ci 130 -2 130 180 270 1 0"},  // beyond P2, below
     };
     for (const Case& c : cases) {
-        const Strings got = Construct(std::string("hp1 0 0\nhp2 100 0\nhp3 ") + c.p3 + "\n",
-                                      ArcLeaderOptions{});
+        const Strings got =
+            Construct(std::string("hp1 0 0\nhp2 100 0\nhp3 ") + c.p3 + "\n", ArcLeaderOptions{});
         EXPECT_EQ(got[7], c.firstArc) << c.p3;
     }
     const Strings mid = Construct("hp1 0 0\nhp2 100 0\nhp3 50 7\n", ArcLeaderOptions{});
@@ -101,11 +118,12 @@ TEST(Construction, AnglesArePassedUnreduced) {
     // Measured direction 300, P3 below and beyond P2.
     const double a = 300 * 3.14159265358979 / 180;
     const double x2 = 100 * std::cos(a), y2 = 100 * std::sin(a);
-    const double x3 = 150 * std::cos(a) + 20 * std::sin(a), y3 = 150 * std::sin(a) - 20 * std::cos(a);
-    const Strings got = Construct("hp1 0 0\nhp2 " + std::to_string(x2) + " " +
-                                      std::to_string(y2) + "\nhp3 " + std::to_string(x3) + " " +
-                                      std::to_string(y3) + "\n",
-                                  ArcLeaderOptions{});
+    const double x3 = 150 * std::cos(a) + 20 * std::sin(a),
+                 y3 = 150 * std::sin(a) - 20 * std::cos(a);
+    const Strings got =
+        Construct("hp1 0 0\nhp2 " + std::to_string(x2) + " " + std::to_string(y2) + "\nhp3 " +
+                      std::to_string(x3) + " " + std::to_string(y3) + "\n",
+                  ArcLeaderOptions{});
     TJGdata jg;
     Read(jg, got[7]);
     ASSERT_EQ(jg.EntArcN, 1);
@@ -154,7 +172,7 @@ TEST(Construction, ListsWithoutASelectionCountAsTheFirstEntry) {
     d.form->ComboBox4.Select(-1);
     d.form->Button1Click();
     ASSERT_TRUE(d.window.closed);
-    EXPECT_NE(d.Answer().find("\"100.000\r\n"), std::string::npos);  // three decimals
+    EXPECT_NE(d.Answer().find("\"100.000\r\n"), std::string::npos);             // three decimals
     EXPECT_NE(d.Answer().find("150 152 150.776457135308"), std::string::npos);  // line arrow
 }
 
@@ -250,10 +268,12 @@ TEST(Dialog, ChecksRunInOrderAndMoveTheFocus) {
         const char* focus;  // empty: accepted
     };
     const Case cases[] = {
-        {"Edit1", u"abc", "Edit1"}, {"Edit1", u"0", "Edit1"},     {"Edit5", u"abc", ""},
-        {"Edit5", u"-1", "Edit5"},  {"Edit6", u"0", ""},          {"Edit6", u"-0.1", "Edit6"},
-        {"Edit7", u"1000", ""},     {"Edit7", u"1000.01", "Edit7"}, {"Edit7", u"0", "Edit7"},
-        {"Edit8", u"180", "Edit8"}, {"Edit8", u"0", "Edit8"},     {"Edit8", u"179.9", ""},
+        {"Edit1", u"abc", "Edit1"}, {"Edit1", u"0", "Edit1"},
+        {"Edit5", u"abc", ""},      {"Edit5", u"-1", "Edit5"},
+        {"Edit6", u"0", ""},        {"Edit6", u"-0.1", "Edit6"},
+        {"Edit7", u"1000", ""},     {"Edit7", u"1000.01", "Edit7"},
+        {"Edit7", u"0", "Edit7"},   {"Edit8", u"180", "Edit8"},
+        {"Edit8", u"0", "Edit8"},   {"Edit8", u"179.9", ""},
     };
     for (const Case& c : cases) {
         Dialog d;
@@ -312,7 +332,8 @@ TEST(Settings, FirstRunWritesTheDesignedValues) {
     ASSERT_TRUE(d.window.closed);
     EXPECT_EQ(d.window.paintedLabel, u"ファイル生成中です");
     EXPECT_EQ(d.Settings(),
-              "\xEF\xBB\xBF" "50\r\n50\r\n0\r\n0\r\n0\r\n0\r\n1\r\n\r\n\r\n0.5\r\n2\r\n2\r\n3\r\n15\r\n"
+              "\xEF\xBB\xBF"
+              "50\r\n50\r\n0\r\n0\r\n0\r\n0\r\n1\r\n\r\n\r\n0.5\r\n2\r\n2\r\n3\r\n15\r\n"
               "mm\r\n0\r\n0\r\n");
 }
 
@@ -408,15 +429,16 @@ TEST(StandInHost, PickThenRunWritesTheAnswer) {
     const std::string d = "'" + dir.path().string() + "'";
     ASSERT_EQ(Host("pick " + d + " --p1 0,0 --p2 100,0 --p3 150,20"), 0);
     ASSERT_EQ(Host("run " + d + " --set ComboBox4=3"), 0);
-    EXPECT_EQ(ReadBytes(dir.File("JWC_TEMP.TXT")),
-              "lg0\r\nly0\r\nlc2\r\npn2\r\nlt1\r\nlw1\r\ncn\"$\x82\x6c\x82\x72 \x83\x53\x83\x56"
-              "\x83\x62\x83\x4e\r\nz3\r\nci 150 2 150 90 180 1 0\r\nz3\r\nci 150 2 50 90 180 1 0\r\n"
-              "z3\r\n150 152 152 152\r\nz3\r\n150 52 152 52\r\ncn1\r\nmsg\r\n150 152 150 52\r\n"
-              "cs 149.5 96.75 2.05963378428265E-14 10 \"100.000\r\n"
-              "z3\r\n150 152 150.776457135308 149.102222521133\r\n"
-              "z3\r\n150 152 149.223542864692 149.102222521133\r\nz3\r\n"
-              "z3\r\n150 52 149.223542864692 54.8977774788672\r\n"
-              "z3\r\n150 52 150.776457135308 54.8977774788672\r\n");
+    EXPECT_EQ(
+        ReadBytes(dir.File("JWC_TEMP.TXT")),
+        "lg0\r\nly0\r\nlc2\r\npn2\r\nlt1\r\nlw1\r\ncn\"$\x82\x6c\x82\x72 \x83\x53\x83\x56"
+        "\x83\x62\x83\x4e\r\nz3\r\nci 150 2 150 90 180 1 0\r\nz3\r\nci 150 2 50 90 180 1 0\r\n"
+        "z3\r\n150 152 152 152\r\nz3\r\n150 52 152 52\r\ncn1\r\nmsg\r\n150 152 150 52\r\n"
+        "cs 149.5 96.75 2.05963378428265E-14 10 \"100.000\r\n"
+        "z3\r\n150 152 150.776457135308 149.102222521133\r\n"
+        "z3\r\n150 152 149.223542864692 149.102222521133\r\nz3\r\n"
+        "z3\r\n150 52 149.223542864692 54.8977774788672\r\n"
+        "z3\r\n150 52 150.776457135308 54.8977774788672\r\n");
 }
 
 TEST(StandInHost, RefusalsAndCancelLeaveTheFiles) {

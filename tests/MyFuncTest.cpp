@@ -14,15 +14,29 @@ TEST(StrToIntZero, SpellsTheWholeTextOrZero) {
         int32_t want;
     };
     const Case cases[] = {
-        {u" 42", 42},       {u"-7", -7},           {u"+9", 9},
-        {u"$F", 15},        {u"0x1a", 26},         {u"X1A", 26},
-        {u"x10", 16},       {u"$FFFFFFFF", -1},    {u"$100000000", 0},
-        {u"-$F", -15},      {u"42 ", 0},           {u"4.2", 0},
-        {u"", 0},           {u"-", 0},             {u"$", 0},
-        {u"0x", 0},         {u"2147483647", 2147483647},
-        {u"2147483648", 0}, {u"-2147483648", INT32_MIN},
-        {u"-2147483649", 0}, {u"99999999999999999999", 0},
-        {u"1e3", 0},        {u"\uFF11", 0},  // a full-width digit is no digit
+        {u" 42", 42},
+        {u"-7", -7},
+        {u"+9", 9},
+        {u"$F", 15},
+        {u"0x1a", 26},
+        {u"X1A", 26},
+        {u"x10", 16},
+        {u"$FFFFFFFF", -1},
+        {u"$100000000", 0},
+        {u"-$F", -15},
+        {u"42 ", 0},
+        {u"4.2", 0},
+        {u"", 0},
+        {u"-", 0},
+        {u"$", 0},
+        {u"0x", 0},
+        {u"2147483647", 2147483647},
+        {u"2147483648", 0},
+        {u"-2147483648", INT32_MIN},
+        {u"-2147483649", 0},
+        {u"99999999999999999999", 0},
+        {u"1e3", 0},
+        {u"\uFF11", 0},  // a full-width digit is no digit
     };
     for (const Case& c : cases) EXPECT_EQ(StrToIntZero(c.text), c.want) << U8(c.text);
 }
@@ -33,12 +47,11 @@ TEST(StrToFloatZero, SpellsTheWholeTextOrZero) {
         double want;
     };
     const Case cases[] = {
-        {u"0.5", 0.5},   {u".5", 0.5},     {u"5.", 5.0},    {u"1e3", 1000.0},
-        {u"1E-2", 0.01}, {u"-2", -2.0},    {u"+2.5", 2.5},  {u" 12.5", 12.5},
-        {u"12.5x", 0},   {u"", 0},         {u"1,5", 0},     {u"abc", 0},
-        {u"1.5 ", 0},    {u"1e", 0},       {u"1e+", 0},     {u".", 0},
-        {u"-", 0},       {u"inf", 0},      {u"nan", 0},     {u"0x1A", 0},
-        {u"1e999", 0},   {u"-1e999", 0},   {u"1e-999", 0},  {u"\t1", 0},
+        {u"0.5", 0.5}, {u".5", 0.5},   {u"5.", 5.0},     {u"1e3", 1000.0}, {u"1E-2", 0.01},
+        {u"-2", -2.0}, {u"+2.5", 2.5}, {u" 12.5", 12.5}, {u"12.5x", 0},    {u"", 0},
+        {u"1,5", 0},   {u"abc", 0},    {u"1.5 ", 0},     {u"1e", 0},       {u"1e+", 0},
+        {u".", 0},     {u"-", 0},      {u"inf", 0},      {u"nan", 0},      {u"0x1A", 0},
+        {u"1e999", 0}, {u"-1e999", 0}, {u"1e-999", 0},   {u"\t1", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(StrToFloatZero(c.text), c.want) << U8(c.text);
 }
@@ -83,11 +96,11 @@ TEST(RoundDigits, CutRaiseAndRoundInExtendedPrecision) {
         double x, want;
     };
     const Case cases[] = {
-        {2, 0, 1.234, 1.23},   {2, 2, 1.234, 1.23},  {2, 1, 1.234, 1.24},
-        {2, 1, 1.2301, 1.23},  {2, 2, 0.125, 0.13},  {2, 2, -0.125, -0.13},
-        {2, 2, 1.005, 1},      {2, 2, 2.675, 2.67},  {2, 2, 821.55, 821.55},
-        {1, 2, 821.55, 821.5}, {15, 2, 2.5, 3},      {-1, 2, 2.4, 2},
-        {0, 0, -2.7, -2},      {3, 2, 100, 100},     {3, 2, 1234.5678, 1234.568},
+        {2, 0, 1.234, 1.23},   {2, 2, 1.234, 1.23}, {2, 1, 1.234, 1.24},
+        {2, 1, 1.2301, 1.23},  {2, 2, 0.125, 0.13}, {2, 2, -0.125, -0.13},
+        {2, 2, 1.005, 1},      {2, 2, 2.675, 2.67}, {2, 2, 821.55, 821.55},
+        {1, 2, 821.55, 821.5}, {15, 2, 2.5, 3},     {-1, 2, 2.4, 2},
+        {0, 0, -2.7, -2},      {3, 2, 100, 100},    {3, 2, 1234.5678, 1234.568},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RoundDigits(c.n, c.mode, c.x), c.want) << c.n << " " << c.mode << " " << c.x;
@@ -147,8 +160,8 @@ TEST(FormatDigits, FixedAndGroupedWithInjectedSeparators) {
         {true, 0, 1234567, thin, u"1\u202F234\u202F567"},
     };
     for (const Case& c : cases) {
-        const auto got = c.grouped ? FormatGroupedDigits(c.n, c.v, c.fmt)
-                                   : FormatFixedDigits(c.n, c.v, c.fmt);
+        const auto got =
+            c.grouped ? FormatGroupedDigits(c.n, c.v, c.fmt) : FormatFixedDigits(c.n, c.v, c.fmt);
         EXPECT_EQ(got, c.want) << c.v;
     }
 }
@@ -204,9 +217,9 @@ TEST(TextHelpers, HalfWidthCharacters) {
         const char16_t* text;
         bool want;
     };
-    const Case cases[] = {{u" ", true},      {u"~", true},       {u"a", true},
-                          {u"\u007F", false}, {u"\uFF61", true},  {u"\uFF9F", true},
-                          {u"\uFFA0", false}, {u"\u3042", false}, {u"", false},
+    const Case cases[] = {{u" ", true},          {u"~", true},       {u"a", true},
+                          {u"\u007F", false},    {u"\uFF61", true},  {u"\uFF9F", true},
+                          {u"\uFFA0", false},    {u"\u3042", false}, {u"", false},
                           {u"\U0001F600", false}};
     for (const Case& c : cases) EXPECT_EQ(IsHalfWidthChar(c.text), c.want) << U8(c.text);
 }

@@ -41,12 +41,20 @@ TEST(Files, ReadByByteOrderMarkOrLegacyCodePage) {
         std::u16string text;
     };
     const Case cases[] = {
-        {"\xEF\xBB\xBF" "a\xE5\x9B\xB3"s, TextEncoding::Utf8Bom, u"a\u56F3"},
-        {"\xFF\xFE" "a\0\xF3\x56"s, TextEncoding::Utf16LE, u"a\u56F3"},
-        {"\xFE\xFF" "\0a\x56\xF3"s, TextEncoding::Utf16BE, u"a\u56F3"},
+        {"\xEF\xBB\xBF"
+         "a\xE5\x9B\xB3"s,
+         TextEncoding::Utf8Bom, u"a\u56F3"},
+        {"\xFF\xFE"
+         "a\0\xF3\x56"s,
+         TextEncoding::Utf16LE, u"a\u56F3"},
+        {"\xFE\xFF"
+         "\0a\x56\xF3"s,
+         TextEncoding::Utf16BE, u"a\u56F3"},
         {"a\x90\x7D\x96\xCA\xB1"s, TextEncoding::Legacy, u"a\u56F3\u9762\uFF71"},
         {"\x83\x5C"s, TextEncoding::Legacy, u"\u30BD"},  // trail byte in the ASCII range
-        {"\xFF\xFE" "a\0b"s, TextEncoding::Utf16LE, u"a"},  // odd byte dropped
+        {"\xFF\xFE"
+         "a\0b"s,
+         TextEncoding::Utf16LE, u"a"},  // odd byte dropped
         {"", TextEncoding::Legacy, u""},
     };
     for (const Case& c : cases) {
@@ -92,7 +100,7 @@ TEST(Unicode, Utf8RoundTripAndInvalidBytes) {
     EXPECT_EQ(Utf8ToUtf16("\xF0\x9F\x98\x80"), u"\U0001F600");
     EXPECT_EQ(Utf16ToUtf8(u"\U0001F600"), "\xF0\x9F\x98\x80");
     EXPECT_EQ(Utf8ToUtf16("a\xC3"), u"a\uFFFD");
-    EXPECT_EQ(Utf8ToUtf16("\xC0\xAF"), u"\uFFFD\uFFFD");  // overlong
+    EXPECT_EQ(Utf8ToUtf16("\xC0\xAF"), u"\uFFFD\uFFFD");            // overlong
     EXPECT_EQ(Utf8ToUtf16("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD");  // encoded surrogate
     EXPECT_EQ(Utf16ToUtf8(u"\xD800"), "\xEF\xBF\xBD");
 }

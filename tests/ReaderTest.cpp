@@ -62,9 +62,15 @@ TEST(Reader, FileEncodingsAndMojiCode) {
         bool mojiCode;
     };
     const Case cases[] = {
-        {"\xEF\xBB\xBF" "file=\xE5\x9B\xB3\r\nhp1 1 2\r\n"s, true},
-        {"\xFF\xFE" "f\0i\0l\0e\0=\0\xF3\x56\r\0\n\0h\0p\0\x31\0 \0\x31\0 \0\x32\0"s, false},
-        {"\xFE\xFF" "\0f\0i\0l\0e\0=\x56\xF3\0\n\0h\0p\0\x31\0 \0\x31\0 \0\x32"s, false},
+        {"\xEF\xBB\xBF"
+         "file=\xE5\x9B\xB3\r\nhp1 1 2\r\n"s,
+         true},
+        {"\xFF\xFE"
+         "f\0i\0l\0e\0=\0\xF3\x56\r\0\n\0h\0p\0\x31\0 \0\x31\0 \0\x32\0"s,
+         false},
+        {"\xFE\xFF"
+         "\0f\0i\0l\0e\0=\x56\xF3\0\n\0h\0p\0\x31\0 \0\x31\0 \0\x32"s,
+         false},
         {"file=\x90\x7D\rhp1 1 2"s, false},
     };
     for (const Case& c : cases) {

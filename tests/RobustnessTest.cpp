@@ -44,7 +44,13 @@ TEST(BadHostFiles, GiveDefaultsOrWhatTheLinesSay) {
          }},
         {"odd UTF-16", "\xFF\xFEh\0p\0001\0 \0005\0 \0006\0\n"s,
          [](const TJGdata& g) { EXPECT_EQ(g.IPoints[1].y, 6); }},
-        {"lone surrogates", "\xFF\xFE" "c\0h\0 \0" "0\0 \0" "0\0 \0" "1\0 \0" "0\0 \0\"\0\x00\xD8x\0"s,
+        {"lone surrogates",
+         "\xFF\xFE"
+         "c\0h\0 \0"
+         "0\0 \0"
+         "0\0 \0"
+         "1\0 \0"
+         "0\0 \0\"\0\x00\xD8x\0"s,
          [](const TJGdata& g) {
              ASSERT_EQ(g.EntTextN, 1);
              EXPECT_EQ(g.EntText[0].st, u"\xD800x");
@@ -163,7 +169,8 @@ TEST(Locales, DecimalCommaForTheValueTextOnly) {
     TempDir dir;
     const std::string d = "'" + dir.path().string() + "'";
     const std::string host = TARVIK_HOST_PATH;
-    ASSERT_EQ(std::system((host + " pick " + d + " --p1 0,0 --p2 1234.5678,0 --p3 1300,20").c_str()), 0);
+    ASSERT_EQ(
+        std::system((host + " pick " + d + " --p1 0,0 --p2 1234.5678,0 --p3 1300,20").c_str()), 0);
     ASSERT_EQ(std::system(("LC_ALL=de_DE.UTF-8 " + host + " run " + d +
                            " --set CheckBox1=1 --set ComboBox4=3")
                               .c_str()),
@@ -180,7 +187,9 @@ TEST(Paths, JapaneseFolderWithSpaces) {
     TempDir dir;
     const std::string folder = dir.File("図面 フォルダ 1");
     const std::string host = TARVIK_HOST_PATH;
-    ASSERT_EQ(std::system((host + " pick '" + folder + "' --p1 0,0 --p2 100,0 --p3 150,20 --utf8").c_str()), 0);
+    ASSERT_EQ(std::system(
+                  (host + " pick '" + folder + "' --p1 0,0 --p2 100,0 --p3 150,20 --utf8").c_str()),
+              0);
     ASSERT_EQ(std::system((host + " run '" + folder + "' --set ComboBox4=3").c_str()), 0);
     const std::string answer = ReadBytes(folder + "/JWC_TEMP.TXT");
     EXPECT_EQ(answer.substr(0, 3), "\xEF\xBB\xBF");

@@ -85,7 +85,9 @@ TEST(SaveTempFile, ExactBytesInBothEncodings) {
     jg.SendMem(u"ch 0 0 10 0 \"寸法\"");
     jg.SendMem(u"#");
     EXPECT_TRUE(jg.SaveTempFile(U16(fn)));
-    EXPECT_EQ(ReadBytes(fn), "\xEF\xBB\xBF" "ch 0 0 10 0 \"\xE5\xAF\xB8\xE6\xB3\x95\"\r\n#\r\n");
+    EXPECT_EQ(ReadBytes(fn),
+              "\xEF\xBB\xBF"
+              "ch 0 0 10 0 \"\xE5\xAF\xB8\xE6\xB3\x95\"\r\n#\r\n");
     jg.MojiCode = false;
     EXPECT_TRUE(jg.SaveTempFile(U16(fn)));
     EXPECT_EQ(ReadBytes(fn), "ch 0 0 10 0 \"\x90\xA1\x96\x40\"\r\n#\r\n");
@@ -126,8 +128,8 @@ TEST(AttributeCommands, ColoursLineTypesAndWidths) {
                 {"lc103", "lc5", "lc0"}, "lc5");
     ExpectLines([](TJGdata& jg) { jg.S_Ltp(10, 1), jg.S_Ltp(19, 1), jg.S_Ltp(0, 1); },
                 {"lt11", "lt31", "lt3"}, "lt3");
-    ExpectLines([](TJGdata& jg) { jg.S_Wid(-1), jg.S_Wid(30001), jg.S_Wid(0); },
-                {"lw5", "lw0"}, "lw5");
+    ExpectLines([](TJGdata& jg) { jg.S_Wid(-1), jg.S_Wid(30001), jg.S_Wid(0); }, {"lw5", "lw0"},
+                "lw5");
     ExpectLines([](TJGdata& jg) { jg.S_Wid(-1), jg.S_Wid(3); }, {});  // no width in the file
     ExpectLines([](TJGdata& jg) { jg.S_PCol(3, 0), jg.S_PCol(3, 0), jg.S_PCol(10, 1); },
                 {"pn3", "pn101"});
@@ -143,8 +145,7 @@ TEST(AttributeCommands, TextKindAndFreeSize) {
             jg.S_Mjs(3, 9, 9, 9, 9, 0);
             jg.S_Mjs(11, 0, 0, 0, 0, 0);
         },
-        {"cn0 2.5 2.5 0 1", "cn0 2.5 3 0 1", "cn3", "cn0 3.5 4 0.5 2"},
-        "cn0 3.5 4 0.5 2");
+        {"cn0 2.5 2.5 0 1", "cn0 2.5 3 0 1", "cn3", "cn0 3.5 4 0.5 2"}, "cn0 3.5 4 0.5 2");
     ExpectLines([](TJGdata& jg) { jg.S_Mjs(0, 1, 1, 0, 12, 1); }, {"cn0 1 1 0 103"});
     ExpectLines([](TJGdata& jg) { jg.S_Mbs(9), jg.S_Mbs(0), jg.S_Mbs(5); }, {"cc0", "cc5"});
 }

@@ -39,8 +39,7 @@ std::u16string HostFileText(const HostPicks& p) {
 
 bool WriteHostFile(std::u16string_view dir, const HostPicks& picks) {
     const std::u16string text = HostFileText(picks);
-    const std::string bytes =
-        picks.utf8 ? "\xEF\xBB\xBF" + Utf16ToUtf8(text) : EncodeLegacy(text);
+    const std::string bytes = picks.utf8 ? "\xEF\xBB\xBF" + Utf16ToUtf8(text) : EncodeLegacy(text);
     std::u16string path(dir);
     if (!path.empty() && path.back() != u'/' && path.back() != PathSeparator()) {
         path.push_back(PathSeparator());

@@ -10,7 +10,7 @@ namespace tarvik {
 
 struct HostPicks {
     Point p1, p2, p3;
-    double scale = 1;  // the scale of the current layer group
+    double scale = 1;   // the scale of the current layer group
     bool utf8 = false;  // UTF-8 with the mark instead of the legacy code page
 };
 

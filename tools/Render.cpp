@@ -32,10 +32,18 @@ std::string XmlText(std::u16string_view text) {
     std::string out;
     for (const char c : Utf16ToUtf8(text)) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
             default:
                 // Control characters are not allowed in XML 1.0.
                 if (static_cast<unsigned char>(c) >= 0x20 || c == '\t') out += c;
@@ -59,9 +67,8 @@ public:
     void Line(double x1, double y1, double x2, double y2, const std::string& colour,
               const char* cls = "s") {
         Extend(x1, y1), Extend(x2, y2);
-        body += "<line class=\"" + std::string(cls) + "\" x1=\"" + Num(x1) + "\" y1=\"" +
-                Num(-y1) + "\" x2=\"" + Num(x2) + "\" y2=\"" + Num(-y2) + "\" stroke=\"" +
-                colour + "\"/>\n";
+        body += "<line class=\"" + std::string(cls) + "\" x1=\"" + Num(x1) + "\" y1=\"" + Num(-y1) +
+                "\" x2=\"" + Num(x2) + "\" y2=\"" + Num(-y2) + "\" stroke=\"" + colour + "\"/>\n";
     }
 
     // An arc from sa to ea (degrees, counter-clockwise). Circular arcs are SVG
@@ -70,8 +77,8 @@ public:
              const std::string& colour, bool full) {
         if (full && he == 1) {
             Extend(cx - r, cy - r), Extend(cx + r, cy + r);
-            body += "<circle class=\"s\" stroke=\"" + colour + "\" cx=\"" + Num(cx) +
-                    "\" cy=\"" + Num(-cy) + "\" r=\"" + Num(r) + "\"/>\n";
+            body += "<circle class=\"s\" stroke=\"" + colour + "\" cx=\"" + Num(cx) + "\" cy=\"" +
+                    Num(-cy) + "\" r=\"" + Num(r) + "\"/>\n";
             return;
         }
         double sweep = full ? 360 : std::fmod(ea - sa, 360.0);
@@ -119,8 +126,8 @@ public:
         Extend(cx - r, cy - r), Extend(cx + r, cy + r);
         auto ellipse = [&](double radius) {
             return "<ellipse cx=\"" + Num(cx) + "\" cy=\"" + Num(-cy) + "\" rx=\"" + Num(radius) +
-                   "\" ry=\"" + Num(radius * std::fabs(he)) + "\" transform=\"rotate(" +
-                   Num(-ka) + " " + Num(cx) + " " + Num(-cy) + ")\"";
+                   "\" ry=\"" + Num(radius * std::fabs(he)) + "\" transform=\"rotate(" + Num(-ka) +
+                   " " + Num(cx) + " " + Num(-cy) + ")\"";
         };
         body += ellipse(r) + " fill=\"" + colour + "\"/>\n";
         if (ri > 0) body += ellipse(ri) + " fill=\"#ffffff\"/>\n";
@@ -143,9 +150,7 @@ public:
     }
 
     bool Empty() const { return minX_ > maxX_; }
-    double Extent() const {
-        return Empty() ? 100 : std::max({maxX_ - minX_, maxY_ - minY_, 1e-6});
-    }
+    double Extent() const { return Empty() ? 100 : std::max({maxX_ - minX_, maxY_ - minY_, 1e-6}); }
 
     std::string Document() const {
         const double extent = Extent();
@@ -164,8 +169,12 @@ public:
                Num(vy) + " " + Num(vw) + " " + Num(vh) + "\">\n";
         svg += "<style>.s{fill:none;stroke-width:" + Num(extent / 400) +
                ";stroke-linecap:round;stroke-linejoin:round}"
-               ".thick{fill:none;stroke-width:" + Num(extent / 100) + "}"
-               ".pick{fill:none;stroke:#d02020;stroke-width:" + Num(extent / 500) + "}"
+               ".thick{fill:none;stroke-width:" +
+               Num(extent / 100) +
+               "}"
+               ".pick{fill:none;stroke:#d02020;stroke-width:" +
+               Num(extent / 500) +
+               "}"
                ".label{fill:#d02020;font-family:sans-serif}"
                "text{font-family:'IPAGothic','Noto Sans CJK JP',sans-serif}</style>\n";
         svg += "<rect x=\"" + Num(vx) + "\" y=\"" + Num(vy) + "\" width=\"" + Num(vw) +
@@ -209,7 +218,8 @@ void DrawMarker(Canvas& c, const TJwwEntMark& m, double size, const std::string&
         if (closed) c.Line(p.back().first, p.back().second, p[0].first, p[0].second, colour);
     };
     switch (m.cod) {
-        case 1: case 11:  // open triangle pointing along the angle
+        case 1:
+        case 11:  // open triangle pointing along the angle
             stroke({{0, 0}, {-2 * s, s * 0.6}, {-2 * s, -s * 0.6}}, true);
             break;
         case 6: {  // filled triangle
@@ -225,7 +235,8 @@ void DrawMarker(Canvas& c, const TJwwEntMark& m, double size, const std::string&
             c.Polygon({p0, p1, p2, p3}, colour);
             break;
         }
-        case 3: case 4:
+        case 3:
+        case 4:
             c.Arc(m.px, m.py, s, 0, 360, 1, 0, colour, true);
             break;
         case 7:
@@ -316,12 +327,14 @@ void DrawLayer(Canvas& c, const TJGdata& g, const TJGdata& scales) {
                           SolidColour(r.att, r.Color));
                 break;
             }
-            case kEntSldC: case kEntSldE: {
+            case kEntSldC:
+            case kEntSldE: {
                 const auto& r = e.yn == kEntSldC ? g.EntSldC[n] : g.EntSldE[n];
                 c.Disc(r.cx, r.cy, r.cr, r.he, r.ka, 0, SolidColour(r.att, r.Color));
                 break;
             }
-            case kEntSldO: case kEntSldG: {
+            case kEntSldO:
+            case kEntSldG: {
                 const auto& r = e.yn == kEntSldO ? g.EntSldO[n] : g.EntSldG[n];
                 c.Disc(r.cx, r.cy, r.cr, r.he, r.ka, r.ri, SolidColour(r.att, r.Color));
                 break;

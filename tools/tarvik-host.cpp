@@ -10,10 +10,10 @@
 #include "HeadlessWindow.h"
 #include "HostFile.h"
 #include "JsonDump.h"
-#include "Render.h"
-#include "TextLines.h"
 #include "JwwGaibu.h"
 #include "Platform.h"
+#include "Render.h"
+#include "TextLines.h"
 #include "Unicode.h"
 #include "Unit1.h"
 
@@ -85,7 +85,8 @@ int Reemit(const std::vector<std::string_view>& args) {
         } else if (args[i] == "--override") {
             if (i + 8 >= args.size()) return Usage("--override takes eight integers");
             for (int k = 0; k < 8; ++k) {
-                if (!ParseInt(args[i + 1 + k], a[k])) return Usage("--override takes eight integers");
+                if (!ParseInt(args[i + 1 + k], a[k]))
+                    return Usage("--override takes eight integers");
             }
             i += 8;
         } else {
@@ -135,7 +136,8 @@ int Pick(const std::vector<std::string_view>& args) {
     const std::u16string dir = U16(args[0]);
     CreateFolder(dir);
     if (!WriteHostFile(dir, picks)) {
-        std::fprintf(stderr, "tarvik-host: cannot write %s\n", U8(JoinPath(dir, kTempFileName)).c_str());
+        std::fprintf(stderr, "tarvik-host: cannot write %s\n",
+                     U8(JoinPath(dir, kTempFileName)).c_str());
         return 1;
     }
     return kOk;
@@ -282,9 +284,8 @@ int Demo(const std::vector<std::string_view>& args) {
         std::fprintf(stderr, "tarvik-host: cannot write %s\n", U8(picture).c_str());
         return 1;
     }
-    ForEachTextLine(ReadTextFile(exchange).text, [](std::u16string_view line) {
-        std::printf("%s\n", U8(line).c_str());
-    });
+    ForEachTextLine(ReadTextFile(exchange).text,
+                    [](std::u16string_view line) { std::printf("%s\n", U8(line).c_str()); });
     std::printf("\npicture: %s\n", U8(picture).c_str());
     return kOk;
 }

@@ -46,8 +46,8 @@ DecimalDigits ParseScientific(const char* first, const char* last) {
 
 DecimalDigits ToDecimalDigits(double v, int significant) {
     char buf[48];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific,
-                                   significant - 1);
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, significant - 1);
     return ParseScientific(buf, res.ptr);
 }
 
@@ -227,7 +227,8 @@ std::u16string FormatDigits(int n, double v, const NumberFormat& fmt, bool group
     }
     if (n > 0) {
         out += fmt.decimal;
-        for (size_t k = intLen; k < digits.size(); ++k) out.push_back(static_cast<char16_t>(digits[k]));
+        for (size_t k = intLen; k < digits.size(); ++k)
+            out.push_back(static_cast<char16_t>(digits[k]));
     }
     return out;
 }

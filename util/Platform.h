@@ -4,8 +4,8 @@
 // else in the code base calls the operating system.
 #pragma once
 
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -206,7 +206,8 @@ bool FileWriter::OpenHandle(std::u16string_view name) {
 void FileWriter::Put(std::string_view bytes) {
     size_t done = 0;
     while (ok_ && done < bytes.size()) {
-        const ssize_t n = write(static_cast<int>(handle_), bytes.data() + done, bytes.size() - done);
+        const ssize_t n =
+            write(static_cast<int>(handle_), bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) ok_ = false;
         if (n > 0) done += static_cast<size_t>(n);

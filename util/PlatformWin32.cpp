@@ -20,7 +20,8 @@ namespace {
 std::wstring WidePath(std::u16string_view name) {
     std::wstring path(name.begin(), name.end());
     constexpr size_t kShortLimit = MAX_PATH - 12;  // room for a file name under a folder
-    const bool absoluteDrive = path.size() >= 3 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/');
+    const bool absoluteDrive =
+        path.size() >= 3 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/');
     if (path.size() >= kShortLimit && absoluteDrive) {
         for (wchar_t& c : path) {
             if (c == L'/') c = L'\\';
@@ -70,7 +71,8 @@ bool FileExistsSafe(std::u16string_view name) {
     const std::wstring path = WidePath(name);
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return false;
-    if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return !(attributes & FILE_ATTRIBUTE_DIRECTORY);
     // A link: follow it to its target.
     Handle h(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
@@ -105,7 +107,9 @@ std::string EncodeLegacy(std::u16string_view original) {
         for (size_t i = 0; i < original.size(); ++i) {
             const char16_t c = original[i];
             const bool high = c >= 0xD800 && c <= 0xDBFF;
-            if (high && i + 1 < original.size() && original[i + 1] >= 0xDC00 && original[i + 1] <= 0xDFFF) ++i;
+            if (high && i + 1 < original.size() && original[i + 1] >= 0xDC00 &&
+                original[i + 1] <= 0xDFFF)
+                ++i;
             text.push_back(c >= 0xD800 && c <= 0xDFFF ? u'?' : c);
         }
     }
@@ -113,7 +117,8 @@ std::string EncodeLegacy(std::u16string_view original) {
     const int size = static_cast<int>(text.size());
     // No best-fit mapping: a character the code page lacks becomes "?", never
     // a look-alike (a full-width quote must not turn into a real one).
-    const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, size, nullptr, 0, "?", nullptr);
+    const int n =
+        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, size, nullptr, 0, "?", nullptr);
     std::string out(static_cast<size_t>(n), '\0');
     WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, size, out.data(), n, "?", nullptr);
     return out;

@@ -32,7 +32,7 @@ Pair Reduce(double x, int& quadrant) {
     const long double n = std::nearbyint(static_cast<long double>(x) * kTwoOverPi);
     quadrant = static_cast<int>(static_cast<long long>(n) & 3);
     const long double t = static_cast<long double>(x) - n * kHalfPi1;  // exact
-    const long double p2 = n * kHalfPi2;                                // exact
+    const long double p2 = n * kHalfPi2;                               // exact
     const long double hi = t - p2;
     const long double lo = ((t - hi) - p2) - n * kHalfPi3;
     return FastTwoSum(hi, lo);
@@ -83,10 +83,14 @@ Pair Negate(Pair p) { return {-p.hi, -p.lo}; }
     const Pair r = Reduce(x, q);
     if (cosine) q = (q + 1) & 3;  // cos x = sin(x + pi/2)
     switch (q) {
-        case 0: return RoundPair(SinOf(r));
-        case 1: return RoundPair(CosOf(r));
-        case 2: return RoundPair(Negate(SinOf(r)));
-        default: return RoundPair(Negate(CosOf(r)));
+        case 0:
+            return RoundPair(SinOf(r));
+        case 1:
+            return RoundPair(CosOf(r));
+        case 2:
+            return RoundPair(Negate(SinOf(r)));
+        default:
+            return RoundPair(Negate(CosOf(r)));
     }
 }
 

@@ -29,9 +29,7 @@ std::u16string Text(HWND hwnd) {
     return std::u16string(buf.begin(), buf.end());
 }
 
-void SetText(HWND hwnd, const std::u16string& text) {
-    SetWindowTextW(hwnd, W(text.c_str()));
-}
+void SetText(HWND hwnd, const std::u16string& text) { SetWindowTextW(hwnd, W(text.c_str())); }
 
 }  // namespace
 
@@ -201,7 +199,8 @@ void Win32Window::CreateControls() {
 void Win32Window::PushToWidgets() {
     for (const Bound& b : bound_) {
         if (b.edit) SetText(b.hwnd, b.edit->Text);
-        if (b.check) SendMessageW(b.hwnd, BM_SETCHECK, b.check->Checked ? BST_CHECKED : BST_UNCHECKED, 0);
+        if (b.check)
+            SendMessageW(b.hwnd, BM_SETCHECK, b.check->Checked ? BST_CHECKED : BST_UNCHECKED, 0);
         if (b.combo) {
             SendMessageW(b.hwnd, CB_RESETCONTENT, 0, 0);
             for (const auto& item : b.combo->Items) {
@@ -217,7 +216,8 @@ void Win32Window::PullFromWidgets() {
     for (const Bound& b : bound_) {
         if (b.edit) b.edit->Text = Text(b.hwnd);
         if (b.check) b.check->Checked = SendMessageW(b.hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED;
-        if (b.combo) b.combo->ItemIndex = static_cast<int>(SendMessageW(b.hwnd, CB_GETCURSEL, 0, 0));
+        if (b.combo)
+            b.combo->ItemIndex = static_cast<int>(SendMessageW(b.hwnd, CB_GETCURSEL, 0, 0));
     }
 }
 
@@ -256,7 +256,8 @@ void Win32Window::MoveTo(int left, int top) {
 
 void Win32Window::FocusEdit(TEdit& edit) {
     for (const Bound& b : bound_) {
-        if (b.edit == &edit) SendMessageW(hwnd_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(b.hwnd), TRUE);
+        if (b.edit == &edit)
+            SendMessageW(hwnd_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(b.hwnd), TRUE);
     }
 }
 
