@@ -15,6 +15,7 @@
 #include <mutex>
 
 #include "Platform.h"
+#include "PlatformKeyboard.h"
 #include "Unicode.h"
 
 namespace tarvik {
@@ -111,11 +112,6 @@ std::u16string LocaleSeparator(nl_item item, const char16_t* fallback) {
     std::u16string result = (s && *s) ? Utf8ToUtf16(s) : std::u16string(fallback);
     freelocale(loc);
     return result;
-}
-
-std::function<bool()>& EscapeProbe() {
-    static std::function<bool()> probe;
-    return probe;
 }
 
 }  // namespace
@@ -249,12 +245,7 @@ std::u16string ProgramPath() {
 
 char16_t PathSeparator() { return u'/'; }
 
-bool EscapePressed() {
-    const auto& probe = EscapeProbe();
-    return probe ? probe() : false;
-}
-
-void SetEscapeProbe(std::function<bool()> probe) { EscapeProbe() = std::move(probe); }
+bool EscapeKeyDown() { return false; }  // no keyboard state to ask
 
 std::u16string LocaleDecimalSeparator() { return LocaleSeparator(RADIXCHAR, u"."); }
 

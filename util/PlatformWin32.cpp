@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "Platform.h"
+#include "PlatformKeyboard.h"
 #include "Unicode.h"
 
 namespace tarvik {
@@ -57,11 +58,6 @@ std::u16string LocaleText(LCTYPE type, const char16_t* fallback) {
     const int n = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, type, buf, 16);
     if (n <= 1) return fallback;
     return std::u16string(reinterpret_cast<const char16_t*>(buf), static_cast<size_t>(n - 1));
-}
-
-std::function<bool()>& EscapeProbe() {
-    static std::function<bool()> probe;
-    return probe;
 }
 
 }  // namespace
@@ -189,13 +185,7 @@ std::u16string ProgramPath() {
 
 char16_t PathSeparator() { return u'\\'; }
 
-bool EscapePressed() {
-    const auto& probe = EscapeProbe();
-    if (probe) return probe();
-    return (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
-}
-
-void SetEscapeProbe(std::function<bool()> probe) { EscapeProbe() = std::move(probe); }
+bool EscapeKeyDown() { return (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0; }
 
 std::u16string LocaleDecimalSeparator() { return LocaleText(LOCALE_SDECIMAL, u"."); }
 

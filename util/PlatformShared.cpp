@@ -1,8 +1,23 @@
-// The parts of the file seam that are the same on every platform, built on
-// the platform's own reading and writing.
+// The parts of the platform seam that are the same everywhere, built on each
+// platform's own reading, writing and keyboard query.
 #include "Platform.h"
+#include "PlatformKeyboard.h"
 
 namespace tarvik {
+
+namespace {
+std::function<bool()>& EscapeProbe() {
+    static std::function<bool()> probe;
+    return probe;
+}
+}  // namespace
+
+bool EscapePressed() {
+    const auto& probe = EscapeProbe();
+    return probe ? probe() : EscapeKeyDown();
+}
+
+void SetEscapeProbe(std::function<bool()> probe) { EscapeProbe() = std::move(probe); }
 
 FileWriter::FileWriter(std::u16string_view name) {
     ok_ = open_ = OpenHandle(name);
