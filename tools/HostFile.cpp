@@ -37,14 +37,18 @@ std::u16string HostFileText(const HostPicks& p) {
     return t;
 }
 
-bool WriteHostFile(std::u16string_view dir, const HostPicks& picks) {
-    const std::u16string text = HostFileText(picks);
-    const std::string bytes = picks.utf8 ? "\xEF\xBB\xBF" + Utf16ToUtf8(text) : EncodeLegacy(text);
+std::u16string JoinPath(std::u16string_view dir, std::u16string_view name) {
     std::u16string path(dir);
     if (!path.empty() && path.back() != u'/' && path.back() != PathSeparator()) {
         path.push_back(PathSeparator());
     }
-    return WriteWholeFile(path + u"JWC_TEMP.TXT", bytes);
+    return path + std::u16string(name);
+}
+
+bool WriteHostFile(std::u16string_view dir, const HostPicks& picks) {
+    const std::u16string text = HostFileText(picks);
+    const std::string bytes = picks.utf8 ? "\xEF\xBB\xBF" + Utf16ToUtf8(text) : EncodeLegacy(text);
+    return WriteWholeFile(JoinPath(dir, u"JWC_TEMP.TXT"), bytes);
 }
 
 }  // namespace tarvik

@@ -15,6 +15,8 @@ struct HostPicks {
 };
 
 std::u16string HostFileText(const HostPicks& picks);
+// DIR and a file name, with one separator between them.
+std::u16string JoinPath(std::u16string_view dir, std::u16string_view name);
 // Writes DIR/JWC_TEMP.TXT; false when the file could not be written.
 bool WriteHostFile(std::u16string_view dir, const HostPicks& picks);
 

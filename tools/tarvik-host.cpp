@@ -58,14 +58,6 @@ bool ParsePoint(std::string_view s, Point& p) {
            ParseDouble(s.substr(comma + 1), p.y);
 }
 
-std::u16string JoinPath(std::u16string_view dir, std::u16string_view name) {
-    std::u16string path(dir);
-    if (!path.empty() && path.back() != u'/' && path.back() != PathSeparator()) {
-        path.push_back(PathSeparator());
-    }
-    return path + std::u16string(name);
-}
-
 int Dump(const std::vector<std::string_view>& args) {
     if (args.size() != 1) return Usage();
     TJGdata jg;
