@@ -1,6 +1,5 @@
 // Reading the host's exchange file: decoding, splitting into lines and tokens,
 // and the keyword table in the order in which keywords are tested.
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -438,8 +437,10 @@ bool TJGdata::OpenTempFile(std::u16string_view fn) {
 }
 
 void TJGdata::ReadTempBytes(std::string_view all) {
-    MojiCode = false;
-    if (all.substr(0, 2) == "\xFF\xFE" || all.substr(0, 2) == "\xFE\xFF") {
+    size_t mark = 0;
+    const TextEncoding encoding = DetectEncoding(all, mark);
+    MojiCode = encoding == TextEncoding::Utf8Bom;
+    if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
         std::u16string text;
         DecodeFileBytes(all, text, &DecodeLegacy);
         ReadTempText(text);
@@ -447,14 +448,10 @@ void TJGdata::ReadTempBytes(std::string_view all) {
     }
     // UTF-8 and the legacy code page are decoded line by line, so that a
     // large file never exists as a whole in UTF-16 as well.
-    MojiCode = all.substr(0, 3) == "\xEF\xBB\xBF";
-    const std::string_view body = MojiCode ? all.substr(3) : all;
     LineReader reader(*this);
     std::u16string line;
-    ForEachTextLine<char>(body, [&](std::string_view raw) {
-        const bool ascii =
-            std::all_of(raw.begin(), raw.end(), [](char c) { return (c & 0x80) == 0; });
-        if (ascii) {
+    ForEachTextLine<char>(all.substr(mark), [&](std::string_view raw) {
+        if (IsAscii(raw)) {
             line.assign(raw.begin(), raw.end());
         } else {
             line = MojiCode ? Utf8ToUtf16(raw) : DecodeLegacy(raw);

@@ -1,7 +1,5 @@
 // The way back to the host: the output line buffer, the answer file, and the
 // attribute commands with their cache of the values last written.
-#include <algorithm>
-
 #include "GrowthRule.h"
 #include "JwwGaibu.h"
 #include "OutputLine.h"
@@ -29,7 +27,7 @@ void TJGdata::SendLine(std::string_view line) {
         line = safe;
     }
     ++t_MemN;
-    t_Mem.Append(line, static_cast<size_t>(t_MemN), kGrowthBlock);
+    t_Mem.Append(line, static_cast<size_t>(t_MemN));
 }
 
 void TJGdata::SendMem(std::u16string_view s) { SendLine(Utf16ToUtf8(s)); }
@@ -59,9 +57,7 @@ void TJGdata::EmitTempFile(Sink&& sink) const {
     static constexpr std::string_view kEmptyAnswer = "hq";
     if (MojiCode) sink(std::string_view("\xEF\xBB\xBF"));
     auto emit = [&](std::string_view line) {
-        const bool ascii =
-            std::all_of(line.begin(), line.end(), [](char c) { return (c & 0x80) == 0; });
-        if (MojiCode || ascii) {
+        if (MojiCode || IsAscii(line)) {
             sink(line);
         } else {
             sink(std::string_view(EncodeLegacy(Utf8ToUtf16(line))));

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "BlockLength.h"
 #include "Unicode.h"
 
 namespace tarvik {
@@ -28,9 +29,9 @@ public:
     bool empty() const { return length_ == 0; }
 
     // Appends line number `count` (1-based), growing the length by the rule.
-    void Append(std::string_view utf8, size_t count, size_t block) {
+    void Append(std::string_view utf8, size_t count) {
         if (spans_.size() + 1 != count && count - 1 < spans_.size()) spans_.resize(count - 1);
-        if (count % block == 1 || count > length_) length_ = count + block - 1;
+        length_ = BlockLength(count, length_);
         if (chunks_.empty() || used_ + utf8.size() > chunkSize_) {
             chunkSize_ = std::max(kChunk, utf8.size());
             chunks_.push_back(std::unique_ptr<char[]>(new char[chunkSize_]));

@@ -89,22 +89,32 @@ std::u16string Utf16BytesToText(std::string_view bytes, bool bigEndian) {
     return out;
 }
 
+TextEncoding DetectEncoding(std::string_view bytes, size_t& markLength) {
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return markLength = 3, TextEncoding::Utf8Bom;
+    if (bytes.substr(0, 2) == "\xFF\xFE") return markLength = 2, TextEncoding::Utf16LE;
+    if (bytes.substr(0, 2) == "\xFE\xFF") return markLength = 2, TextEncoding::Utf16BE;
+    markLength = 0;
+    return TextEncoding::Legacy;
+}
+
 TextEncoding DecodeFileBytes(std::string_view bytes, std::u16string& out,
                              std::u16string (*legacy)(std::string_view)) {
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
-        out = Utf8ToUtf16(bytes.substr(3));
-        return TextEncoding::Utf8Bom;
+    size_t mark = 0;
+    const TextEncoding encoding = DetectEncoding(bytes, mark);
+    const std::string_view body = bytes.substr(mark);
+    switch (encoding) {
+        case TextEncoding::Utf8Bom:
+            out = Utf8ToUtf16(body);
+            break;
+        case TextEncoding::Utf16LE:
+        case TextEncoding::Utf16BE:
+            out = Utf16BytesToText(body, encoding == TextEncoding::Utf16BE);
+            break;
+        case TextEncoding::Legacy:
+            out = legacy(body);
+            break;
     }
-    if (bytes.substr(0, 2) == "\xFF\xFE") {
-        out = Utf16BytesToText(bytes.substr(2), false);
-        return TextEncoding::Utf16LE;
-    }
-    if (bytes.substr(0, 2) == "\xFE\xFF") {
-        out = Utf16BytesToText(bytes.substr(2), true);
-        return TextEncoding::Utf16BE;
-    }
-    out = legacy(bytes);
-    return TextEncoding::Legacy;
+    return encoding;
 }
 
 }  // namespace tarvik

@@ -16,6 +16,18 @@ std::string Utf16ToUtf8(std::u16string_view s);
 // Decodes UTF-16 bytes; an odd trailing byte is dropped.
 std::u16string Utf16BytesToText(std::string_view bytes, bool bigEndian);
 
+// Whether the bytes are plain ASCII, which every encoding here reads alike.
+inline bool IsAscii(std::string_view s) {
+    for (const char c : s) {
+        if (c & 0x80) return false;
+    }
+    return true;
+}
+
+// The encoding that a file's byte-order mark names (Legacy without one), and
+// the length of that mark.
+TextEncoding DetectEncoding(std::string_view bytes, size_t& markLength);
+
 // Decodes a whole file's bytes by its byte-order mark; without one, the
 // legacy decoder is used. Returns the encoding that was chosen.
 TextEncoding DecodeFileBytes(std::string_view bytes, std::u16string& out,
