@@ -19,11 +19,11 @@ fuzz_seconds=${TARVIK_FUZZ_SECONDS:-60}
 
 cmake --preset default
 cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure --no-tests=error -j"$jobs"
+ctest --test-dir build --output-on-failure --no-tests=error --timeout 900 -j"$jobs"
 
 cmake --preset sanitize
 cmake --build build-asan -j"$jobs"
-ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan --output-on-failure --no-tests=error -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan --output-on-failure --no-tests=error --timeout 900 -j"$jobs"
 
 cmake --preset fuzz
 cmake --build build-fuzz -j"$jobs"
@@ -31,5 +31,7 @@ bash tests/fuzz/run.sh build-fuzz "$fuzz_seconds"
 
 cmake --preset windows
 cmake --build build-win -j"$jobs"
-ctest --test-dir build-win --output-on-failure --no-tests=error
+# Whatever happens, leave no Wine server running behind us.
+trap 'source tests/wine/wine-env.sh && wine_quiet 60 "$WINESERVER" -k || true' EXIT
+ctest --test-dir build-win --output-on-failure --no-tests=error --timeout 1200
 bash tests/wine/e2e.sh build/tarvik-host build-win/command/win32/tarvik.exe

@@ -12,6 +12,8 @@ source "$here/wine-env.sh"
 work=$(mktemp -d)
 xvfb_pid=""
 cleanup() {
+    # Wine's desktop belongs to this display; it must not outlive it.
+    wine_quiet 60 "$WINESERVER" -k || true
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
     rm -rf "$work"
 }
@@ -23,6 +25,9 @@ Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 export DISPLAY=":$display"
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+# A running server may hold a desktop without a display (from the unit
+# tests); ours must start on this display.
+wine_quiet 60 "$WINESERVER" -k || true
 wine_prepare
 
 passed=0
@@ -37,7 +42,8 @@ start() {
     (cd "$dir" && exec "$WINE" tarvik.exe >/dev/null 2>&1) &
     pid=$!
     win=""
-    for _ in $(seq 200); do
+    # The first window of a new Wine prefix can take many seconds.
+    for _ in $(seq 600); do
         win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1 || true)
         [ -z "$win" ] && win=$(xdotool search --onlyvisible --class tarvik.exe 2>/dev/null | head -1 || true)
         [ -n "$win" ] && break

@@ -6,20 +6,32 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 export WINEDEBUG=-all
 export LC_ALL=ja_JP.UTF-8
 WINE=/usr/lib/wine/wine64
+WINESERVER=/usr/lib/wine/wineserver
+
+# Runs a Wine command detached from our output: Wine's own background
+# processes (the server, the device services) inherit every open descriptor
+# and outlive the command, so a pipe handed to them would never close.
+wine_quiet() {
+    timeout --kill-after=10 "$1" "${@:2}" </dev/null >/dev/null 2>&1
+}
 
 wine_prepare() {
+    mkdir -p "$WINEPREFIX"
+    # A persistent server, so that every run does not wait for a new one to
+    # start and to linger after it.
+    wine_quiet 60 "$WINESERVER" -p || true
     if [ ! -f "$WINEPREFIX/.tarvik-ready" ]; then
-        mkdir -p "$WINEPREFIX"
-        "$WINE" wineboot --init >/dev/null 2>&1 || true
+        wine_quiet 600 "$WINE" wineboot --init || { echo "wineboot did not finish" >&2; return 1; }
         # Without a window manager, managed and decorated windows make each
         # exit wait; the tests need neither.
         local reg
         reg=$(mktemp --suffix=.reg)
         printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"Managed"="N"\r\n"Decorated"="N"\r\n' >"$reg"
-        "$WINE" regedit /S "$reg" >/dev/null 2>&1 || true
+        wine_quiet 120 "$WINE" regedit /S "$reg" || true
         rm -f "$reg"
         touch "$WINEPREFIX/.tarvik-ready"
     fi
-    # A persistent server: otherwise every run waits on the inherited pipe.
-    /usr/lib/wine/wineserver -p >/dev/null 2>&1 || true
+    # The first program of a server starts the device services; let a
+    # program of ours, not a test that CTest reads the output of, be that.
+    wine_quiet 300 "$WINE" cmd /c exit || { echo "Wine does not start programs" >&2; return 1; }
 }
