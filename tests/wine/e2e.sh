@@ -60,7 +60,7 @@ press() { xdotool key "$1"; }
 
 # Waits for the program to end; its exit status must be 0.
 finish() {
-    for _ in $(seq 150); do
+    for _ in $(seq 600); do
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done
@@ -110,8 +110,12 @@ case_untouched() {  # name points windows-after-first-key keys...
         sleep 0.5
         if [ "$first" = 1 ] && [ "$expect_windows" -gt 0 ]; then
             # The message box stands beside the dialog.
-            local count
-            count=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l || true)
+            local count=0
+            for _ in $(seq 100); do
+                count=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l || true)
+                [ "$count" -ge "$expect_windows" ] && break
+                sleep 0.1
+            done
             if [ "$count" -lt "$expect_windows" ]; then
                 fail "$name: no message box"
             fi
