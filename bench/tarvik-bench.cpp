@@ -76,7 +76,6 @@ std::u16string MakeHostText(int entities) {
             case 4:
             case 5:
                 line(num() + u" " + num() + u" " + num() + u" " + num());
-                ++n;
                 break;
             case 6: {
                 line(u"pl");
@@ -88,67 +87,55 @@ std::u16string MakeHostText(int entities) {
                     x = nx, y = ny;
                 }
                 line(u"#");
-                break;
+                continue;  // the segments counted themselves
             }
             case 7:
                 line(u"ci " + num() + u" " + num() + u" 25.5");
-                ++n;
                 break;
             case 8:
                 line(u"ci " + num() + u" " + num() + u" 12 30 270 1 0");
-                ++n;
                 break;
             case 9:
                 line(u"cn" + IntToText(1 + n % 10));
                 line(u"ch " + num() + u" " + num() + u" 10 0 \"寸法テキスト " + IntToText(n));
-                ++n;
                 break;
             case 10:
                 line(u"pn5");
                 line(u"pt " + num() + u" " + num());
-                ++n;
                 break;
             case 11:
                 line(u"pt " + num() + u" " + num() + u" 1 45 3");
-                ++n;
                 break;
             case 12:
                 line(u"msg");
                 line(num() + u" 100 " + num() + u" 100");
                 line(u"cs " + num() + u" 101 10 0 \"1,234.5mm");
-                ++n;
                 break;
             case 13:
                 line(u"BL " + num() + u" " + num() + u" 部品A");
-                ++n;
                 break;
             case 14:
                 line(u"lc10 " + IntToText(n % 16777216));
                 line(u"sl 0 0 10 0 10 10");
-                ++n;
                 break;
             case 15:
                 line(u"sl " + num() + u" 0 10 0 10 10 0 10");
-                ++n;
                 break;
             case 16:
                 line(u"sc " + num() + u" " + num() + u" 5 1 0 0 90 5");
-                ++n;
                 break;
             case 17:
                 line(u"so " + num() + u" " + num() + u" 5 1 0 0 90 2");
-                ++n;
                 break;
             case 18:
                 line(u"z3");
                 line(u"ci " + num() + u" " + num() + u" 8");
-                ++n;
                 break;
             default:
                 line(u"cz " + num() + u" " + num() + u" 7.0711 7.0711 \"注記");
-                ++n;
                 break;
         }
+        ++n;
     }
     return t;
 }

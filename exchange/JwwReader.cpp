@@ -441,9 +441,7 @@ void TJGdata::ReadTempBytes(std::string_view all) {
     const TextEncoding encoding = DetectEncoding(all, mark);
     MojiCode = encoding == TextEncoding::Utf8Bom;
     if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
-        std::u16string text;
-        DecodeFileBytes(all, text, &DecodeLegacy);
-        ReadTempText(text);
+        ReadTempText(Utf16BytesToText(all.substr(mark), encoding == TextEncoding::Utf16BE));
         return;
     }
     // UTF-8 and the legacy code page are decoded line by line, so that a

@@ -14,6 +14,9 @@ using namespace tarvik;
 using tarvik::test::Lines;
 using tarvik::test::Read;
 using tarvik::test::ReadBytes;
+#ifdef TARVIK_HOST_PATH
+using tarvik::test::RunHost;
+#endif
 using tarvik::test::TempDir;
 using tarvik::test::WriteBytes;
 using Strings = std::vector<std::string>;
@@ -418,17 +421,11 @@ TEST(Settings, AFailedWriteLeavesNoFile) {
 }
 
 #ifdef TARVIK_HOST_PATH
-namespace {
-int Host(const std::string& args) {
-    return WEXITSTATUS(std::system((std::string(TARVIK_HOST_PATH) + " " + args).c_str()));
-}
-}  // namespace
-
 TEST(StandInHost, PickThenRunWritesTheAnswer) {
     TempDir dir;
     const std::string d = "'" + dir.path().string() + "'";
-    ASSERT_EQ(Host("pick " + d + " --p1 0,0 --p2 100,0 --p3 150,20"), 0);
-    ASSERT_EQ(Host("run " + d + " --set ComboBox4=3"), 0);
+    ASSERT_EQ(RunHost("pick " + d + " --p1 0,0 --p2 100,0 --p3 150,20"), 0);
+    ASSERT_EQ(RunHost("run " + d + " --set ComboBox4=3"), 0);
     EXPECT_EQ(
         ReadBytes(dir.File("JWC_TEMP.TXT")),
         "lg0\r\nly0\r\nlc2\r\npn2\r\nlt1\r\nlw1\r\ncn\"$\x82\x6c\x82\x72 \x83\x53\x83\x56"
@@ -444,16 +441,16 @@ TEST(StandInHost, PickThenRunWritesTheAnswer) {
 TEST(StandInHost, RefusalsAndCancelLeaveTheFiles) {
     TempDir dir;
     const std::string d = "'" + dir.path().string() + "'";
-    ASSERT_EQ(Host("pick " + d + " --p1 5,5 --p2 5,5 --p3 1,1 --utf8"), 0);
+    ASSERT_EQ(RunHost("pick " + d + " --p1 5,5 --p2 5,5 --p3 1,1 --utf8"), 0);
     const std::string before = ReadBytes(dir.File("JWC_TEMP.TXT"));
     EXPECT_EQ(before.substr(0, 3), "\xEF\xBB\xBF");
-    EXPECT_EQ(Host("run " + d + " 2>/dev/null"), 3);
-    EXPECT_EQ(Host("run " + d + " --set Edit7=0 2>/dev/null"), 3);
-    EXPECT_EQ(Host("run " + d + " --cancel"), 0);
+    EXPECT_EQ(RunHost("run " + d + " 2>/dev/null"), 3);
+    EXPECT_EQ(RunHost("run " + d + " --set Edit7=0 2>/dev/null"), 3);
+    EXPECT_EQ(RunHost("run " + d + " --cancel"), 0);
     EXPECT_EQ(ReadBytes(dir.File("JWC_TEMP.TXT")), before);
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "tarvik.dat"));
-    EXPECT_EQ(Host("run " + d + " --set Nothing=1 2>/dev/null"), 2);
-    EXPECT_EQ(Host("run " + d + " --set ComboBox1=x 2>/dev/null"), 2);
-    EXPECT_EQ(Host("pick " + d + " --p1 5 2>/dev/null"), 2);
+    EXPECT_EQ(RunHost("run " + d + " --set Nothing=1 2>/dev/null"), 2);
+    EXPECT_EQ(RunHost("run " + d + " --set ComboBox1=x 2>/dev/null"), 2);
+    EXPECT_EQ(RunHost("pick " + d + " --p1 5 2>/dev/null"), 2);
 }
 #endif

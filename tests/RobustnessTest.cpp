@@ -20,6 +20,9 @@
 using namespace tarvik;
 using namespace std::string_literals;
 using tarvik::test::ReadBytes;
+#ifdef TARVIK_HOST_PATH
+using tarvik::test::RunHost;
+#endif
 using tarvik::test::TempDir;
 using tarvik::test::WriteBytes;
 
@@ -168,12 +171,8 @@ TEST(Locales, DecimalCommaForTheValueTextOnly) {
 #ifdef TARVIK_HOST_PATH
     TempDir dir;
     const std::string d = "'" + dir.path().string() + "'";
-    const std::string host = TARVIK_HOST_PATH;
-    ASSERT_EQ(
-        std::system((host + " pick " + d + " --p1 0,0 --p2 1234.5678,0 --p3 1300,20").c_str()), 0);
-    ASSERT_EQ(std::system(("LC_ALL=de_DE.UTF-8 " + host + " run " + d +
-                           " --set CheckBox1=1 --set ComboBox4=3")
-                              .c_str()),
+    ASSERT_EQ(RunHost("pick " + d + " --p1 0,0 --p2 1234.5678,0 --p3 1300,20"), 0);
+    ASSERT_EQ(RunHost("run " + d + " --set CheckBox1=1 --set ComboBox4=3", "LC_ALL=de_DE.UTF-8"),
               0);
     const std::string answer = ReadBytes(dir.File("JWC_TEMP.TXT"));
     EXPECT_NE(answer.find("\"1.234,568\r\n"), std::string::npos) << answer;
@@ -186,11 +185,8 @@ TEST(Locales, DecimalCommaForTheValueTextOnly) {
 TEST(Paths, JapaneseFolderWithSpaces) {
     TempDir dir;
     const std::string folder = dir.File("図面 フォルダ 1");
-    const std::string host = TARVIK_HOST_PATH;
-    ASSERT_EQ(std::system(
-                  (host + " pick '" + folder + "' --p1 0,0 --p2 100,0 --p3 150,20 --utf8").c_str()),
-              0);
-    ASSERT_EQ(std::system((host + " run '" + folder + "' --set ComboBox4=3").c_str()), 0);
+    ASSERT_EQ(RunHost("pick '" + folder + "' --p1 0,0 --p2 100,0 --p3 150,20 --utf8"), 0);
+    ASSERT_EQ(RunHost("run '" + folder + "' --set ComboBox4=3"), 0);
     const std::string answer = ReadBytes(folder + "/JWC_TEMP.TXT");
     EXPECT_EQ(answer.substr(0, 3), "\xEF\xBB\xBF");
     EXPECT_NE(answer.find("\"100.000\r\n"), std::string::npos);

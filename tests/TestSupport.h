@@ -12,6 +12,12 @@
 #include "JwwGaibu.h"
 #include "Unicode.h"
 
+#ifdef TARVIK_HOST_PATH
+#include <sys/wait.h>
+
+#include <cstdlib>
+#endif
+
 namespace tarvik::test {
 
 class TempDir {
@@ -61,9 +67,18 @@ inline void WriteBytes(const std::string& file, const std::string& bytes) {
 // The lines of the output buffer, in UTF-8.
 inline std::vector<std::string> Lines(const TJGdata& jg) {
     std::vector<std::string> out;
-    for (Integer i = 0; i < jg.t_MemN; ++i) out.push_back(U8(jg.t_Mem[i]));
+    for (Integer i = 0; i < jg.t_MemN; ++i) out.emplace_back(jg.t_Mem.Utf8(static_cast<size_t>(i)));
     return out;
 }
+
+#ifdef TARVIK_HOST_PATH
+// Runs the stand-in host through the shell (ARGS may quote and redirect),
+// optionally after environment assignments; its exit status.
+inline int RunHost(const std::string& args, const std::string& env = {}) {
+    const std::string command = env + (env.empty() ? "" : " ") + TARVIK_HOST_PATH + " " + args;
+    return WEXITSTATUS(std::system(command.c_str()));
+}
+#endif
 
 // An exchange object read from a text given in UTF-8.
 inline void Read(TJGdata& jg, const std::string& text) { jg.ReadTempText(U16(text)); }

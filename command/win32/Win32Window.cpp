@@ -91,12 +91,11 @@ INT_PTR Win32Window::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             return reinterpret_cast<INT_PTR>(background_);
         case WM_COMMAND:
             if (LOWORD(wParam) == IDOK && HIWORD(wParam) == BN_CLICKED) {
-                PullFromWidgets();
+                PullFromWidgets();  // the logic decides on what the user typed
                 form_.Button1Click();
                 return TRUE;
             }
             if (LOWORD(wParam) == IDCANCEL) {
-                PullFromWidgets();
                 form_.Button2Click();
                 return TRUE;
             }
@@ -274,8 +273,7 @@ void Win32Window::RepaintLabel(TLabel& label) {
 void Win32Window::CloseWindow() {
     if (closing_) return;
     closing_ = true;
-    PullFromWidgets();
-    form_.FormClose();
+    form_.FormClose();  // reads the controls only after OK, which took them in
     EndDialog(hwnd_, 0);
 }
 
