@@ -49,7 +49,7 @@ std::u16string MakeHostText(int entities) {
         t += s;
         t += u"\r\n";
     };
-    line(u"file=C:\\図面\\bench.jww");
+    line(u"file=C:\\図面\\plan.dat");
     line(u"hs 1 2 5 10 20 50 100 1 1 1 1 1 1 1 1 1");
     line(u"hzs 841 594");
     line(u"hcw 2 2.5 3 3.5 4 5 6 7 8 10");
@@ -233,8 +233,8 @@ int main(int argc, char** argv) {
                 // Generated once; released before the measurements, whose
                 // children would otherwise count its pages as their own.
                 const std::u16string text = MakeHostText(entities);
-                WriteWholeFile(U16(path),
-                               utf8 ? "\xEF\xBB\xBF" + Utf16ToUtf8(text) : EncodeLegacy(text));
+                WriteWholeFile(U16(path), utf8 ? std::string(kUtf8Bom) + Utf16ToUtf8(text)
+                                               : EncodeLegacy(text));
                 stat(path.c_str(), &st);
             }
             const std::string out = dir + "/out-" + name;

@@ -3,11 +3,17 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "JwwGaibu.h"
 #include "MyFunc.h"
 
 namespace tarvik {
+
+// The unit names: of the value text, of the dialog's two unit buttons and of
+// the unit line in the settings file.
+inline constexpr std::u16string_view kUnitMillimetres = u"mm";
+inline constexpr std::u16string_view kUnitMetres = u"\uFF4D";
 
 // The dialog's values as the construction reads them. Lengths are paper
 // millimetres; the construction scales them by the current layer group.
@@ -29,7 +35,8 @@ struct Point {
     double x = 0, y = 0;
 };
 
-// The value text of step 16: text kind and style, text, start and direction.
+// The dimension's value text: its text kind and style, the text, where it
+// starts and which way it reads.
 struct ValueText {
     Integer kind = 0;
     double width = 0, height = 0, spacing = 0;

@@ -10,7 +10,6 @@ namespace tarvik {
 namespace {
 
 constexpr Integer kEntityAttr = 4;  // "z3" before every entity drawn
-constexpr double kEps = 1e-10;
 
 // The frame of the measured direction: turned about P1 by -A.
 class TurnedFrame {
@@ -100,7 +99,7 @@ void BuildArcLeader(TJGdata& jg, const ArcLeaderOptions& o, const NumberFormat& 
     // Side, position along the measured line, and which end it lies beyond.
     const bool below = p3t.y < y1;
     if (x1 < x3 && x3 < x2) x3 = x3 < (x1 + x2) / 2 ? x1 : x2;
-    const bool beforeStart = x1 + kEps >= x3;
+    const bool beforeStart = x1 + myfunc::kLengthTolerance >= x3;
     const double r1 = std::fabs(x3 - x1);
     const double r2 = std::fabs(x3 - x2);
 
@@ -123,7 +122,7 @@ void BuildArcLeader(TJGdata& jg, const ArcLeaderOptions& o, const NumberFormat& 
     // Leader ends on the dimension line, and the overshoots beyond them.
     const Point t1{x3, below ? y1 - gap - r1 : y1 + gap + r1};
     const Point t2{x3, below ? y1 - gap - r2 : y1 + gap + r2};
-    if (overshoot >= kEps) {
+    if (overshoot >= myfunc::kLengthTolerance) {
         const double dx = beforeStart ? -overshoot : overshoot;
         for (const Point& t : {t1, t2}) {
             const Point a = frame.Back(t);

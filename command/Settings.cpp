@@ -2,6 +2,7 @@
 // order, UTF-8 with the byte-order mark and CR LF.
 #include <vector>
 
+#include "ArcLeader.h"
 #include "Platform.h"
 #include "TextLines.h"
 #include "Unicode.h"
@@ -12,8 +13,6 @@ namespace tarvik {
 namespace {
 
 constexpr int kSettingsLines = 17;
-constexpr std::u16string_view kUnitMillimetres = u"mm";
-constexpr std::u16string_view kUnitMetres = u"\uFF4D";
 
 }  // namespace
 
@@ -70,7 +69,8 @@ void TForm1::SaveDatFile() {
         text += line;
         text += u"\r\n";
     }
-    if (!WriteWholeFile(DatFile, "\xEF\xBB\xBF" + Utf16ToUtf8(text)) && FileExistsSafe(DatFile)) {
+    if (!WriteWholeFile(DatFile, std::string(kUtf8Bom) + Utf16ToUtf8(text)) &&
+        FileExistsSafe(DatFile)) {
         DeleteFileSafe(DatFile);
     }
 }

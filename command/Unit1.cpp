@@ -11,7 +11,6 @@ std::u16string AppDir;
 
 namespace {
 
-constexpr double kMinMeasuredLength = 1e-10;
 constexpr double kMaxArrowLength = 1000;
 constexpr double kMaxArrowAngle = 180;
 
@@ -103,7 +102,7 @@ void TForm1::Button1Click() {
     }
     const TJwwIndPoint& p1 = JG->IPoints[1];
     const TJwwIndPoint& p2 = JG->IPoints[2];
-    if (!(PointDistance(p1.x, p1.y, p2.x, p2.y) > kMinMeasuredLength)) {
+    if (!(PointDistance(p1.x, p1.y, p2.x, p2.y) > myfunc::kLengthTolerance)) {
         window_.ShowMessage(kTooShortMessage);
         return;
     }

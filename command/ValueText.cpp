@@ -52,7 +52,7 @@ ValueText MakeValueText(const TJGdata& jg, Point e1, Point e2, double scale, dou
     t.width = style.width, t.height = style.height, t.spacing = style.spacing;
     t.colour = style.colour;
     t.text = VisibleOrEmpty(o.prefix) + number;
-    if (o.appendUnit) t.text += o.unitMillimetres ? u"mm" : u"\uFF4D";
+    if (o.appendUnit) t.text += o.unitMillimetres ? kUnitMillimetres : kUnitMetres;
     t.text += VisibleOrEmpty(o.suffix);
 
     const double len = TextLengthUnits(t.text, style.width, style.spacing);

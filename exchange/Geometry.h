@@ -1,5 +1,5 @@
 // The degeneracy rules shared by the entity commands (writing) and the
-// collectors (storing): one helper per idea, all with the one tolerance.
+// collectors (storing): one helper per idea, all with the one length tolerance.
 #pragma once
 
 #include <cmath>
@@ -12,12 +12,13 @@ namespace tarvik {
 
 // Two points coincide when both differences are strictly below the tolerance.
 inline bool PointsCoincide(double x1, double y1, double x2, double y2) {
-    return std::fabs(x2 - x1) < kGeomEps && std::fabs(y2 - y1) < kGeomEps;
+    return std::fabs(x2 - x1) < myfunc::kLengthTolerance &&
+           std::fabs(y2 - y1) < myfunc::kLengthTolerance;
 }
 // A value (flatness, scale) counts as zero at or below the tolerance.
-inline bool IsZero(double v) { return std::fabs(v) <= kGeomEps; }
+inline bool IsZero(double v) { return std::fabs(v) <= myfunc::kLengthTolerance; }
 // Negative radii count as zero too.
-inline bool RadiusIsZero(double r) { return r <= kGeomEps; }
+inline bool RadiusIsZero(double r) { return r <= myfunc::kLengthTolerance; }
 inline bool VectorIsZero(double x, double y) { return IsZero(x) && IsZero(y); }
 
 inline Integer NormalMarkCode(Integer cod) { return cod < -7 || cod > 11 ? -3 : cod; }
@@ -28,13 +29,14 @@ inline bool SolidDCodeOk(Integer cod) { return cod == 0 || cod == 100; }
 // A ring needs a real outer radius, a real inner radius smaller than it, and
 // a flatness.
 inline bool RingOk(double r, double ri, double h) {
-    return !RadiusIsZero(r) && !RadiusIsZero(ri) && ri < r - kGeomEps && !IsZero(h);
+    return !RadiusIsZero(r) && !RadiusIsZero(ri) && ri < r - myfunc::kLengthTolerance && !IsZero(h);
 }
 
 // The text of a dimension without its own: the length rounded half up to a
 // multiple of the tolerance, in the exchange file's number format.
 inline std::u16string LengthText(double length) {
-    return FloatToText(std::trunc(length / kGeomEps + 0.5) * kGeomEps);
+    return FloatToText(std::trunc(length / myfunc::kLengthTolerance + 0.5) *
+                       myfunc::kLengthTolerance);
 }
 
 // How a quadrilateral solid reduces when corners coincide; the first rule that

@@ -1,6 +1,7 @@
 // The entity collection: attribute setters that fill the working attributes
 // without writing, and collectors that store records under the same index as
 // the entities read from the host.
+#include "AttributeRules.h"
 #include "Geometry.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
@@ -21,27 +22,19 @@ void TJGdata::A_Col(Integer col, Integer mode) {
 
 void TJGdata::A_Ltp(Integer ltp, Integer mode) { w_Ltp = mode == 1 ? GetLtpNo(ltp) : ltp; }
 
-void TJGdata::A_Wid(Integer wid) {
-    if (wid == -1) wid = CurWid;
-    w_Wid = wid < 0 || wid > 30000 ? 0 : wid;
-}
+void TJGdata::A_Wid(Integer wid) { w_Wid = NormalWidth(wid, CurWid); }
 
 void TJGdata::A_Mjs(Integer mjs, double mw, double mh, double md, Integer col, Integer mode) {
     if (mode == 1) col = GetColorNo(col);
-    if (mjs < 0 || mjs > 10) {
-        mjs = CurMjs;
-        if (CurMjs == 0) mw = CurMjsW, mh = CurMjsH, md = CurMjsD, col = CurMjsC;
-    }
-    w_MjsW = mw, w_MjsH = mh, w_MjsD = md, w_MjsC = col;
-    w_Mjs = mjs;
-    aCol = GetColorDisp(col);
+    const TextKindChoice k = NormalTextKind(*this, {mjs, mw, mh, md, col});
+    w_MjsW = k.mw, w_MjsH = k.mh, w_MjsD = k.md, w_MjsC = k.col;
+    w_Mjs = k.mjs;
+    aCol = GetColorDisp(k.col);
 }
 
-void TJGdata::A_Mbs(Integer mbs) { w_Mbs = mbs < 0 || mbs > 8 ? 0 : mbs; }
+void TJGdata::A_Mbs(Integer mbs) { w_Mbs = NormalTextStyle(mbs); }
 
-void TJGdata::A_Font(std::u16string_view fnt) {
-    w_Font = fnt.empty() || fnt == u"<>" ? CurFont : std::u16string(fnt);
-}
+void TJGdata::A_Font(std::u16string_view fnt) { w_Font = FontOrCurrent(fnt, CurFont); }
 
 void TJGdata::A_PCol(Integer col, Integer mode) {
     if (mode == 1) col = GetColorNo(col);
@@ -49,21 +42,11 @@ void TJGdata::A_PCol(Integer col, Integer mode) {
     aCol = GetColorDisp(col);
 }
 
-void TJGdata::A_SCol(Integer col) {
-    if (col < 0 || col > 0xFFFFFF) col = 0;
-    w_SlCol = aSCol = col;
-}
+void TJGdata::A_SCol(Integer col) { w_SlCol = aSCol = NormalSolidColour(col); }
 
-void TJGdata::A_SColRGB(Integer r, Integer g, Integer b) {
-    auto channel = [](Integer c) { return c < 0 || c > 255 ? 0 : c; };
-    w_SlCol = aSCol = channel(r) + 256 * channel(g) + 65536 * channel(b);
-}
+void TJGdata::A_SColRGB(Integer r, Integer g, Integer b) { A_SCol(PackRGB(r, g, b)); }
 
-void TJGdata::A_Attr(Integer att) {
-    Integer v = att & (1 | 2 | 4 | 16);
-    if ((att & 8) && !(att & 16)) v |= 8;
-    w_Attr = v;
-}
+void TJGdata::A_Attr(Integer att) { w_Attr = NormalAttr(att); }
 
 Integer TJGdata::GetColorDisp(Integer col) {
     struct Entry {

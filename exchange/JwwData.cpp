@@ -2,7 +2,6 @@
 // record operations.
 #include <type_traits>
 
-#include "GrowthRule.h"
 #include "JwwGaibu.h"
 
 namespace tarvik {
@@ -78,28 +77,5 @@ void TJGdata::SetEntAttr(TJwwEntAttr& at) const {
 }
 
 void TJGdata::CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2) { a1 = a2; }
-
-template <typename T>
-T& TJGdata::AppendEntity(Integer kind, Integer& count, std::vector<T>& array) {
-    SetEntNo(kind, count);
-    T& r = GrowAndTake(count, array);
-    SetEntAttr(r.att);
-    return r;
-}
-
-// Instantiated for every record kind by the reader and the collection.
-template TJwwEntLine& TJGdata::AppendEntity(Integer, Integer&, std::vector<TJwwEntLine>&);
-template TJwwEntCircle& TJGdata::AppendEntity(Integer, Integer&, std::vector<TJwwEntCircle>&);
-template TJwwEntArc& TJGdata::AppendEntity(Integer, Integer&, std::vector<TJwwEntArc>&);
-template TJwwEntText& TJGdata::AppendEntity(Integer, Integer&, std::vector<TJwwEntText>&);
-template TJwwEntPnt& TJGdata::AppendEntity(Integer, Integer&, std::vector<TJwwEntPnt>&);
-template TJwwEntMark& TJGdata::AppendEntity(Integer, Integer&, std::vector<TJwwEntMark>&);
-template TJwwEntDim& TJGdata::AppendEntity(Integer, Integer&, std::vector<TJwwEntDim>&);
-template TJwwEntBlk& TJGdata::AppendEntity(Integer, Integer&, std::vector<TJwwEntBlk>&);
-template TJwwEntSld2& TJGdata::AppendEntity(Integer, Integer&, std::vector<TJwwEntSld2>&);
-template TJwwEntSld3& TJGdata::AppendEntity(Integer, Integer&, std::vector<TJwwEntSld3>&);
-template TJwwEntSld4& TJGdata::AppendEntity(Integer, Integer&, std::vector<TJwwEntSld4>&);
-template TJwwEntSldC& TJGdata::AppendEntity(Integer, Integer&, std::vector<TJwwEntSldC>&);
-template TJwwEntSldD& TJGdata::AppendEntity(Integer, Integer&, std::vector<TJwwEntSldD>&);
 
 }  // namespace tarvik

@@ -2,22 +2,13 @@
 // and appends its line(s) to the output buffer.
 #include <cmath>
 
+#include "AttributeRules.h"
 #include "Geometry.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
 #include "OutputLine.h"
 
 namespace tarvik {
-
-namespace {
-
-std::string_view TextKeyword(Integer no) {
-    static constexpr std::string_view kWords[] = {"ch", "cv", "cs", "cr", "co",
-                                                  "cp", "ct", "ck", "cz", "c2"};
-    return no >= 1 && no <= 9 ? kWords[no] : kWords[0];
-}
-
-}  // namespace
 
 void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
     if (PointsCoincide(x1, y1, x2, y2)) return;

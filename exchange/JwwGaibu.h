@@ -9,16 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "GrowthRule.h"
 #include "MemLines.h"
 
 namespace tarvik {
 
 using Integer = int32_t;
 
-// One geometric tolerance for every check of the writer and the collection.
-inline constexpr double kGeomEps = 1e-10;
-// The reader's tolerance for coinciding solid corners.
-inline constexpr double kSolidPointEps = 1e-12;
 // The font of a new object and of a reset writer: "<ＭＳ ゴシック>" (ASCII
 // brackets, two full-width letters, an ASCII space and four katakana).
 inline constexpr std::u16string_view kDefaultFont = u"<\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF>";
@@ -374,7 +371,12 @@ private:
 
     // Storing one entity: index entry, count, growth, attributes.
     template <typename T>
-    T& AppendEntity(Integer kind, Integer& count, std::vector<T>& array);
+    T& AppendEntity(Integer kind, Integer& count, std::vector<T>& array) {
+        SetEntNo(kind, count);
+        T& r = GrowAndTake(count, array);
+        SetEntAttr(r.att);
+        return r;
+    }
     void EndEntity(bool lineSegment);
 
     void ReadTempLine(std::u16string_view s);

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "GrowthRule.h"
+#include "AttributeRules.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
 #include "Platform.h"
@@ -16,6 +16,9 @@ namespace {
 
 constexpr int kMaxTokens = 400;
 constexpr int kRgbEntries = 356;
+// Solid corners closer than this coincide; the host writes them exactly, so
+// the reader is stricter than the writer.
+constexpr double kSolidPointEps = 1e-12;
 
 bool StartsWith(std::u16string_view s, std::u16string_view prefix) {
     return s.substr(0, prefix.size()) == prefix;
@@ -38,12 +41,18 @@ Integer HexDigitAt2(std::u16string_view t0) {
     return 0;
 }
 
-// Text keywords and the number stored in a text record's `no`.
+bool EqualsAscii(std::u16string_view s, std::string_view ascii) {
+    if (s.size() != ascii.size()) return false;
+    for (size_t k = 0; k < s.size(); ++k) {
+        if (s[k] != static_cast<char16_t>(ascii[k])) return false;
+    }
+    return true;
+}
+
+// The number stored in a text record's `no` for a text keyword, else -1.
 int TextKeywordNo(std::u16string_view t0) {
-    static constexpr std::u16string_view kWords[] = {u"ch", u"cv", u"cs", u"cr", u"co",
-                                                     u"cp", u"ct", u"ck", u"cz", u"c2"};
-    for (int k = 0; k < 10; ++k) {
-        if (t0 == kWords[k]) return k;
+    for (int k = 0; k < kTextKeywordCount; ++k) {
+        if (EqualsAscii(t0, kTextKeywords[k])) return k;
     }
     return -1;
 }

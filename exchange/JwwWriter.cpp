@@ -1,17 +1,12 @@
 // The way back to the host: the output line buffer, the answer file, and the
 // attribute commands with their cache of the values last written.
-#include "GrowthRule.h"
+#include "AttributeRules.h"
 #include "JwwGaibu.h"
 #include "OutputLine.h"
 #include "Platform.h"
 #include "Unicode.h"
 
 namespace tarvik {
-
-namespace {
-constexpr Integer kMaxWidth = 30000;
-constexpr Integer kMaxRGB = 0xFFFFFF;
-}  // namespace
 
 // --- Output buffer and file --------------------------------------------------
 
@@ -55,7 +50,7 @@ void TJGdata::S_Area() {
 template <typename Sink>
 void TJGdata::EmitTempFile(Sink&& sink) const {
     static constexpr std::string_view kEmptyAnswer = "hq";
-    if (MojiCode) sink(std::string_view("\xEF\xBB\xBF"));
+    if (MojiCode) sink(kUtf8Bom);
     auto emit = [&](std::string_view line) {
         if (MojiCode || IsAscii(line)) {
             sink(line);
@@ -134,8 +129,7 @@ void TJGdata::S_Ltp(Integer ltp, Integer mode) {
 
 void TJGdata::S_Wid(Integer wid) {
     if (!WidF) return;
-    Integer v = wid == -1 ? CurWid : wid;
-    if (v < 0 || v > kMaxWidth) v = 0;
+    const Integer v = NormalWidth(wid, CurWid);
     if (!w_FlgWid && v == w_Wid) return;
     SendLine(OutputLine("lw").Int(v).Take());
     w_Wid = v;
@@ -144,10 +138,8 @@ void TJGdata::S_Wid(Integer wid) {
 
 void TJGdata::S_Mjs(Integer mjs, double mw, double mh, double md, Integer col, Integer mode) {
     if (mode == 1) col = GetColorNo(col);
-    if (mjs < 0 || mjs > 10) {
-        mjs = CurMjs;
-        if (mjs == 0) mw = CurMjsW, mh = CurMjsH, md = CurMjsD, col = CurMjsC;
-    }
+    const TextKindChoice k = NormalTextKind(*this, {mjs, mw, mh, md, col});
+    mjs = k.mjs, mw = k.mw, mh = k.mh, md = k.md, col = k.col;
     const bool changed =
         w_FlgMjs || mjs != w_Mjs ||
         (mjs == 0 && (mw != w_MjsW || mh != w_MjsH || md != w_MjsD || col != w_MjsC));
@@ -163,7 +155,7 @@ void TJGdata::S_Mjs(Integer mjs, double mw, double mh, double md, Integer col, I
 }
 
 void TJGdata::S_Mbs(Integer mbs) {
-    const Integer v = mbs < 0 || mbs > 8 ? 0 : mbs;
+    const Integer v = NormalTextStyle(mbs);
     if (!w_FlgMbs && v == w_Mbs) return;
     SendLine(OutputLine("cc").Int(v).Take());
     w_Mbs = v;
@@ -171,7 +163,7 @@ void TJGdata::S_Mbs(Integer mbs) {
 }
 
 void TJGdata::S_Font(std::u16string_view fnt) {
-    const std::u16string_view v = fnt.empty() || fnt == u"<>" ? std::u16string_view(CurFont) : fnt;
+    const std::u16string_view v = FontOrCurrent(fnt, CurFont);
     if (!w_FlgFont && v == w_Font) return;
     std::u16string name(v);  // may alias CurFont or w_Font; copy before writing
     SendLine(OutputLine("cn\"$").Raw(name).Take());
@@ -188,7 +180,7 @@ void TJGdata::S_PCol(Integer col, Integer mode) {
 }
 
 void TJGdata::S_SCol(Integer col) {
-    const Integer v = col < 0 || col > kMaxRGB ? 0 : col;
+    const Integer v = NormalSolidColour(col);
     if (!w_FlgCol && w_Col == 10 && !w_FlgSCol && v == w_SlCol) return;
     SendLine(OutputLine("lc10 ").Int(v).Take());
     w_SlCol = v;
@@ -197,17 +189,14 @@ void TJGdata::S_SCol(Integer col) {
     w_FlgCol = false;
 }
 
-void TJGdata::S_SColRGB(Integer r, Integer g, Integer b) {
-    auto channel = [](Integer c) { return c < 0 || c > 255 ? 0 : c; };
-    S_SCol(channel(r) + channel(g) * 256 + channel(b) * 65536);
-}
+void TJGdata::S_SColRGB(Integer r, Integer g, Integer b) { S_SCol(PackRGB(r, g, b)); }
 
 void TJGdata::S_Attr(Integer att) {
-    if (att & 1) SendLine("z1");
-    if (att & 2) SendLine("z2");
-    if (att & 4) SendLine("z3");
-    if ((att & 8) && !(att & 16)) SendLine("z4");
-    if (att & 16) SendLine("z5");
+    static constexpr std::string_view kFlags[] = {"z1", "z2", "z3", "z4", "z5"};
+    const Integer v = NormalAttr(att);
+    for (int k = 0; k < 5; ++k) {
+        if (v & (1 << k)) SendLine(kFlags[k]);
+    }
 }
 
 void TJGdata::S_Attr(bool z1, bool z2, bool z3, bool z4, bool z5) {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "BlockLength.h"
+#include "GrowthRule.h"
 #include "Unicode.h"
 
 namespace tarvik {
@@ -24,9 +24,9 @@ public:
         const Span& s = spans_[i];
         return std::string_view(chunks_[s.chunk].get() + s.offset, s.length);
     }
-    // The array length, which grows in blocks of 1000 lines.
-    size_t size() const { return length_; }
-    bool empty() const { return length_ == 0; }
+    // The array's length, which grows in blocks of 1000 lines; the number of
+    // lines in use is the owner's count (t_MemN).
+    size_t Length() const { return length_; }
 
     // Appends line number `count` (1-based), growing the length by the rule.
     void Append(std::string_view utf8, size_t count) {

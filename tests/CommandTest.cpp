@@ -119,7 +119,7 @@ TEST(Construction, SidePositionAndBeforeStart) {
 
 TEST(Construction, AnglesArePassedUnreduced) {
     // Measured direction 300, P3 below and beyond P2.
-    const double a = 300 * 3.14159265358979 / 180;
+    const double a = 300 * myfunc::kPiOver180;
     const double x2 = 100 * std::cos(a), y2 = 100 * std::sin(a);
     const double x3 = 150 * std::cos(a) + 20 * std::sin(a),
                  y3 = 150 * std::sin(a) - 20 * std::cos(a);

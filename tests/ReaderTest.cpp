@@ -97,7 +97,7 @@ TEST(Reader, NulEndsTheTextAndLineBreaksOfEveryKind) {
 TEST(Reader, HeaderLines) {
     TJGdata jg;
     Read(jg,
-         "file=C:\\a b\\c.jww\n"
+         "file=C:\\a b\\plan.dat\n"
          "hk 12.5\n"
          "hs 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17\n"
          "hzs 420 297\n"
@@ -106,7 +106,7 @@ TEST(Reader, HeaderLines) {
          "hn 1 2 3 4\n"
          "bz 9\n"
          "hrgb 1 2 3 4 5 6 7 8\n");
-    EXPECT_EQ(jg.ZumenFile, u"C:\\a b\\c.jww");
+    EXPECT_EQ(jg.ZumenFile, u"C:\\a b\\plan.dat");
     EXPECT_EQ(jg.Jikukaku, 12.5);
     EXPECT_EQ(jg.LGrpScale[0], 2);
     EXPECT_EQ(jg.LGrpScale[15], 17);

@@ -34,13 +34,13 @@ void ExpectLines(const std::function<void(TJGdata&)>& steps, const Strings& want
 TEST(OutputBuffer, LinesAndCapacity) {
     TJGdata jg;
     for (int i = 0; i < 1000; ++i) jg.SendMem(u"x");
-    EXPECT_EQ(jg.t_Mem.size(), 1000u);
+    EXPECT_EQ(jg.t_Mem.Length(), 1000u);
     jg.SendMem(u"y");
-    EXPECT_EQ(jg.t_Mem.size(), 2000u);
+    EXPECT_EQ(jg.t_Mem.Length(), 2000u);
     EXPECT_EQ(jg.t_MemN, 1001);
     jg.StopJwwGaibu();
     EXPECT_EQ(jg.t_MemN, 0);
-    EXPECT_TRUE(jg.t_Mem.empty());
+    EXPECT_EQ(jg.t_Mem.Length(), 0u);
 }
 
 TEST(OutputBuffer, CommentAreaAndInit) {

@@ -2,6 +2,7 @@
 
 #include "Platform.h"
 #include "Unicode.h"
+#include "Unit1.h"
 
 namespace tarvik {
 
@@ -28,7 +29,8 @@ std::u16string HostFileText(const HostPicks& p) {
     line(u"lt1");
     line(u"lw1");
     line(u"cn1");
-    line(u"cn\"$\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF");
+    // The default font, as the host names it: without the angle brackets.
+    line(u"cn\"$" + std::u16string(kDefaultFont.substr(1, kDefaultFont.size() - 2)));
     const Point* points[] = {&p.p1, &p.p2, &p.p3};
     for (int k = 0; k < 3; ++k) {
         line(u"hp" + IntToText(k + 1) + u" " + FloatToText(points[k]->x) + u" " +
@@ -47,8 +49,9 @@ std::u16string JoinPath(std::u16string_view dir, std::u16string_view name) {
 
 bool WriteHostFile(std::u16string_view dir, const HostPicks& picks) {
     const std::u16string text = HostFileText(picks);
-    const std::string bytes = picks.utf8 ? "\xEF\xBB\xBF" + Utf16ToUtf8(text) : EncodeLegacy(text);
-    return WriteWholeFile(JoinPath(dir, u"JWC_TEMP.TXT"), bytes);
+    const std::string bytes =
+        picks.utf8 ? std::string(kUtf8Bom) + Utf16ToUtf8(text) : EncodeLegacy(text);
+    return WriteWholeFile(JoinPath(dir, kTempFileName), bytes);
 }
 
 }  // namespace tarvik

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <iterator>
 
+#include "Unicode.h"
+
 namespace tarvik {
 
 namespace {
@@ -28,27 +30,31 @@ public:
         BeforeValue();
         out += v ? "true" : "false";
     }
-    // UTF-8; a lone surrogate as a \uXXXX escape.
+    // UTF-8; quotes, backslashes, control characters and lone surrogates as
+    // escapes.
     void Str(std::u16string_view s) {
         BeforeValue();
         out.push_back('"');
+        size_t plain = 0;  // start of the run that goes out as it stands
         for (size_t i = 0; i < s.size(); ++i) {
-            char32_t c = s[i];
+            const char16_t c = s[i];
+            const bool high = c >= 0xD800 && c <= 0xDBFF;
+            if (high && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+                ++i;  // a pair is one character
+                continue;
+            }
+            const bool surrogate = c >= 0xD800 && c <= 0xDFFF;
+            if (c != u'"' && c != u'\\' && c >= 0x20 && !surrogate) continue;
+            out += Utf16ToUtf8(s.substr(plain, i - plain));
             if (c == u'"' || c == u'\\') {
                 out.push_back('\\');
                 out.push_back(static_cast<char>(c));
-            } else if (c < 0x20) {
-                Escape(c);
-            } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 &&
-                       s[i + 1] <= 0xDFFF) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
-                Utf8(c);
-            } else if (c >= 0xD800 && c <= 0xDFFF) {
-                Escape(c);
             } else {
-                Utf8(c);
+                Escape(c);
             }
+            plain = i + 1;
         }
+        out += Utf16ToUtf8(s.substr(plain));
         out.push_back('"');
     }
 
@@ -89,23 +95,6 @@ private:
         static const char* kHex = "0123456789abcdef";
         out += "\\u";
         for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kHex[(c >> shift) & 0xF]);
-    }
-    void Utf8(char32_t c) {
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
     }
 };
 

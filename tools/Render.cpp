@@ -11,7 +11,7 @@ namespace tarvik {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using myfunc::kPi;
 constexpr int kArcSegments = 96;
 constexpr double kMarkerPaperSize = 2.5;  // host markers, paper millimetres at scale 1
 

@@ -296,7 +296,7 @@ double PointDistance(double x1, double y1, double x2, double y2) {
     return std::sqrt(dx * dx + dy * dy);
 }
 
-bool NearlyEqual(double a, double b) { return std::fabs(a - b) <= myfunc::kEqualTolerance; }
+bool NearlyEqual(double a, double b) { return std::fabs(a - b) <= myfunc::kLengthTolerance; }
 
 int32_t MakeRGB(int32_t r, int32_t g, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(r) + static_cast<uint32_t>(g) * 256u +

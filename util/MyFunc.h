@@ -17,9 +17,12 @@ namespace myfunc {
 inline constexpr double kDegree = 3.14159265358979 / 180.0;
 inline constexpr double kFullTurn = 6.28318530717958;
 inline constexpr double kZeroVector = 1e-14;
-inline constexpr double kEqualTolerance = 1e-10;
+// Lengths and coordinates that differ by no more than this are the same: two
+// points coincide, a radius or a measured distance counts as zero.
+inline constexpr double kLengthTolerance = 1e-10;
+inline constexpr double kPi = 3.14159265358979323846;
 // pi / 180 at full precision, for the construction's own conversions.
-inline constexpr double kPiOver180 = 3.14159265358979323846 / 180.0;
+inline constexpr double kPiOver180 = kPi / 180.0;
 }  // namespace myfunc
 
 // --- Text and number conversion -------------------------------------------

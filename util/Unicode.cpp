@@ -90,7 +90,8 @@ std::u16string Utf16BytesToText(std::string_view bytes, bool bigEndian) {
 }
 
 TextEncoding DetectEncoding(std::string_view bytes, size_t& markLength) {
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return markLength = 3, TextEncoding::Utf8Bom;
+    if (bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom)
+        return markLength = kUtf8Bom.size(), TextEncoding::Utf8Bom;
     if (bytes.substr(0, 2) == "\xFF\xFE") return markLength = 2, TextEncoding::Utf16LE;
     if (bytes.substr(0, 2) == "\xFE\xFF") return markLength = 2, TextEncoding::Utf16BE;
     markLength = 0;

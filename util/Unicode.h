@@ -9,6 +9,9 @@ namespace tarvik {
 
 enum class TextEncoding { Legacy, Utf8Bom, Utf16LE, Utf16BE };
 
+// The byte-order mark that starts a UTF-8 file.
+inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
 // Invalid sequences become U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view s);
 // A lone surrogate becomes U+FFFD (UTF-8 cannot carry it).

@@ -1,0 +1,72 @@
+// The attribute rules shared by the attribute commands (which write) and the
+// collection's attribute setters (which only store): what an out-of-range
+// value becomes, and which text keyword names which text kind.
+#pragma once
+
+#include <iterator>
+#include <string_view>
+
+#include "JwwGaibu.h"
+
+namespace tarvik {
+
+inline constexpr Integer kMaxWidth = 30000;
+inline constexpr Integer kMaxSolidColour = 0xFFFFFF;
+inline constexpr Integer kMaxTextStyle = 8;
+inline constexpr Integer kTextKinds = 10;  // the host's text kinds 1 to 10; 0 is a free size
+
+// A width of -1 is the host's current one; one out of range is 0.
+inline Integer NormalWidth(Integer wid, Integer current) {
+    if (wid == -1) wid = current;
+    return wid < 0 || wid > kMaxWidth ? 0 : wid;
+}
+
+inline Integer NormalSolidColour(Integer col) { return col < 0 || col > kMaxSolidColour ? 0 : col; }
+
+// A solid colour from its channels; a channel out of 0 to 255 counts as 0.
+inline Integer PackRGB(Integer r, Integer g, Integer b) {
+    auto channel = [](Integer c) { return c < 0 || c > 255 ? 0 : c; };
+    return channel(r) + channel(g) * 256 + channel(b) * 65536;
+}
+
+inline Integer NormalTextStyle(Integer mbs) { return mbs < 0 || mbs > kMaxTextStyle ? 0 : mbs; }
+
+// An empty font name, or "<>", stands for the host's current font.
+inline std::u16string_view FontOrCurrent(std::u16string_view fnt, std::u16string_view current) {
+    return fnt.empty() || fnt == u"<>" ? current : fnt;
+}
+
+// The flags z1 to z5 as bits; z4 counts only without z5.
+inline Integer NormalAttr(Integer att) {
+    Integer v = att & (1 | 2 | 4 | 16);
+    if ((att & 8) && !(att & 16)) v |= 8;
+    return v;
+}
+
+// A text kind with its free size and colour (used when the kind is 0).
+struct TextKindChoice {
+    Integer mjs;
+    double mw, mh, md;
+    Integer col;
+};
+
+// A kind out of 0 to 10 is the host's current kind, with the host's current
+// free size when that kind is 0.
+inline TextKindChoice NormalTextKind(const TJGdata& jg, TextKindChoice k) {
+    if (k.mjs >= 0 && k.mjs <= kTextKinds) return k;
+    if (jg.CurMjs == 0) return {0, jg.CurMjsW, jg.CurMjsH, jg.CurMjsD, jg.CurMjsC};
+    k.mjs = jg.CurMjs;
+    return k;
+}
+
+// The text keywords; the index is the text record's `no`. Anything else
+// writes as "ch".
+inline constexpr std::string_view kTextKeywords[] = {"ch", "cv", "cs", "cr", "co",
+                                                     "cp", "ct", "ck", "cz", "c2"};
+inline constexpr int kTextKeywordCount = static_cast<int>(std::size(kTextKeywords));
+
+inline std::string_view TextKeyword(Integer no) {
+    return no >= 1 && no < kTextKeywordCount ? kTextKeywords[no] : kTextKeywords[0];
+}
+
+}  // namespace tarvik
