@@ -218,7 +218,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string dir = argv[1];
-    CreateFolder(U16(dir));
+    mkdir(dir.c_str(), 0755);
     std::printf(
         "| file | MB | lines | floor read | OpenTempFile | MB/s | ratio | floor write | "
         "S_Init+S_EntAllp+SaveTempFile | MB/s | ratio | peak MB | peak / file |\n");
@@ -233,7 +233,7 @@ int main(int argc, char** argv) {
                 // Generated once; released before the measurements, whose
                 // children would otherwise count its pages as their own.
                 const std::u16string text = MakeHostText(entities);
-                WriteWholeFile(U16(path), utf8 ? std::string(kUtf8Bom) + Utf16ToUtf8(text)
+                WriteWholeFile(Utf8ToUtf16(path), utf8 ? std::string(kUtf8Bom) + Utf16ToUtf8(text)
                                                : EncodeLegacy(text));
                 stat(path.c_str(), &st);
             }
@@ -254,22 +254,22 @@ int main(int argc, char** argv) {
             const Result reading = Best(repeats, [&] {
                 const auto t0 = Clock::now();
                 TJGdata jg;
-                jg.OpenTempFile(U16(path));
+                jg.OpenTempFile(Utf8ToUtf16(path));
                 return Result{Seconds(t0, Clock::now()), static_cast<double>(jg.EntN), 0};
             });
             const Result writing = Best(repeats, [&] {
                 TJGdata jg;
-                jg.OpenTempFile(U16(path));
+                jg.OpenTempFile(Utf8ToUtf16(path));
                 const auto t0 = Clock::now();
                 jg.S_Init();
                 jg.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
-                jg.SaveTempFile(U16(out));
+                jg.SaveTempFile(Utf8ToUtf16(out));
                 return Result{Seconds(t0, Clock::now()), 0, 0};
             });
             const std::string written = ReadBytes(out);
             const Result floorWrite = Best(repeats, [&] {
                 const auto t0 = Clock::now();
-                WriteWholeFile(U16(out + ".floor"), written);
+                WriteWholeFile(Utf8ToUtf16(out + ".floor"), written);
                 return Result{Seconds(t0, Clock::now()), 0, 0};
             });
             std::remove((out + ".floor").c_str());

@@ -147,6 +147,8 @@ void BuildArcLeader(TJGdata& jg, const ArcLeaderOptions& o, const NumberFormat& 
     const double a1 = NormalTurn(LineAngleDeg(e1.x - e2.x, e1.y - e2.y) + flip);
     const double a2 = NormalTurn(LineAngleDeg(e2.x - e1.x, e2.y - e1.y) + flip);
     DrawMarker(jg, e1, a1, o.marker1, s, o);
+    // Not a slip: the second end always gets one "z3" more than the first,
+    // and hosts have always been given answers of exactly this form.
     jg.S_Attr(kEntityAttr);
     DrawMarker(jg, e2, a2, o.marker2, s, o);
 

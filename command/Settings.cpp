@@ -13,6 +13,8 @@ namespace tarvik {
 namespace {
 
 constexpr int kSettingsLines = 17;
+// Seventeen short lines; anything larger is no settings file of ours.
+constexpr size_t kMaxSettingsBytes = 64 * 1024;
 
 }  // namespace
 
@@ -20,7 +22,7 @@ void TForm1::OpenDatFile() {
     Fmx = Fmy = 50;
     cb1 = cb2 = cb3 = cb4 = 0;
     if (!FileExistsSafe(DatFile)) return;
-    const TextFile file = ReadTextFile(DatFile);
+    const TextFile file = ReadTextFile(DatFile, kMaxSettingsBytes);
     if (!file.ok) return;
 
     TEdit* const edits[] = {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6, &Edit7, &Edit8};
@@ -66,7 +68,7 @@ void TForm1::SaveDatFile() {
     };
     std::u16string text;
     for (const auto& line : lines) {
-        text += line;
+        text += OnOneLine<char16_t>(line);
         text += u"\r\n";
     }
     if (!WriteWholeFile(DatFile, std::string(kUtf8Bom) + Utf16ToUtf8(text)) &&

@@ -2,6 +2,8 @@
 // close that writes the answer.
 #include "Unit1.h"
 
+#include <cmath>
+
 #include "ArcLeader.h"
 #include "Platform.h"
 
@@ -102,7 +104,9 @@ void TForm1::Button1Click() {
     }
     const TJwwIndPoint& p1 = JG->IPoints[1];
     const TJwwIndPoint& p2 = JG->IPoints[2];
-    if (!(PointDistance(p1.x, p1.y, p2.x, p2.y) > myfunc::kLengthTolerance)) {
+    // A distance that overflows would give an answer of meaningless numbers.
+    const double measured = PointDistance(p1.x, p1.y, p2.x, p2.y);
+    if (!(measured > myfunc::kLengthTolerance) || !std::isfinite(measured)) {
         window_.ShowMessage(kTooShortMessage);
         return;
     }

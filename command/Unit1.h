@@ -22,6 +22,9 @@ public:
     virtual std::u16string ExecutablePath() = 0;
     virtual int Left() = 0;
     virtual int Top() = 0;
+    // Places the window's top-left corner at a stored screen position. The
+    // Win32 window moves a dialog that would lie on no monitor onto the
+    // nearest one; the headless window stores the position as it is.
     virtual void MoveTo(int left, int top) = 0;
     virtual void FocusEdit(TEdit& edit) = 0;
     virtual void ShowMessage(std::u16string_view text) = 0;

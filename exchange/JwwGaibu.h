@@ -16,6 +16,9 @@ namespace tarvik {
 
 using Integer = int32_t;
 
+// The largest exchange file read; a larger one counts as no file.
+inline constexpr size_t kMaxExchangeFileBytes = size_t{1} << 31;
+
 // The font of a new object and of a reset writer: "<ＭＳ ゴシック>" (ASCII
 // brackets, two full-width letters, an ASCII space and four katakana).
 inline constexpr std::u16string_view kDefaultFont = u"<\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF>";

@@ -1,5 +1,6 @@
 // Reading the host's exchange file: decoding, splitting into lines and tokens,
 // and the keyword table in the order in which keywords are tested.
+#include <new>
 #include <string>
 #include <vector>
 
@@ -440,9 +441,16 @@ bool TJGdata::OpenTempFile(std::u16string_view fn) {
     MojiCode = false;
     if (!FileExistsSafe(fn)) return false;
     std::string bytes;
-    if (!ReadFileBytes(fn, bytes)) return false;
-    ReadTempBytes(bytes);
-    return false;
+    if (!ReadFileBytes(fn, bytes, kMaxExchangeFileBytes)) return false;
+    try {
+        ReadTempBytes(bytes);
+    } catch (const std::bad_alloc&) {
+        // More entities than memory holds: as if there were no file.
+        std::string().swap(bytes);
+        DataFree();
+        DataInit();
+    }
+    return false;  // false after a good read too: callers go by the fields read
 }
 
 void TJGdata::ReadTempBytes(std::string_view all) {

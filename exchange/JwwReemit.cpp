@@ -308,6 +308,9 @@ void TJGdata::S_EntAllp(Integer a1, Integer a2, Integer a3, Integer a4, Integer 
             const auto& list = positions[static_cast<size_t>(j)];
             for (size_t k = 0; k < list.size(); ++k) {
                 const Integer i = list[k];
+                // S_EntLinep looks at the entry after `pos`: handing it the
+                // next segment's position minus one keeps the polyline open
+                // while a segment of this curve follows anywhere later.
                 const Integer pos = k + 1 < list.size() ? list[k + 1] - 1 : EntN + 1;
                 S_EntLinep(EntNo[i].no, pos, open, a[kLGrp], a[kLay], a[kCol], a[kLtp], a[kWid]);
             }

@@ -4,6 +4,7 @@
 #include "JwwGaibu.h"
 #include "OutputLine.h"
 #include "Platform.h"
+#include "TextLines.h"
 #include "Unicode.h"
 
 namespace tarvik {
@@ -14,11 +15,8 @@ void TJGdata::SendLine(std::string_view line) {
     // One command stays one line: a line break or NUL inside a caller's text
     // would let that text inject commands of its own into the host.
     std::string safe;
-    if (line.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) {
-        safe = line;
-        for (char& c : safe) {
-            if (c == '\r' || c == '\n' || c == '\0') c = ' ';
-        }
+    if (BreaksLine(line)) {
+        safe = OnOneLine(line);
         line = safe;
     }
     ++t_MemN;

@@ -39,12 +39,12 @@ Strings Construct(const std::string& host, const ArcLeaderOptions& o) {
 // One dialog in a folder of its own, as if the program lay there.
 struct Dialog {
     TempDir dir;
-    HeadlessWindow window{U16(dir.File("tarvik.exe"))};
+    HeadlessWindow window{Utf8ToUtf16(dir.File("tarvik.exe"))};
     std::unique_ptr<TForm1> form;
 
     void Show() {
         form = std::make_unique<TForm1>(window, kDot);
-        window = HeadlessWindow(U16(dir.File("tarvik.exe")));
+        window = HeadlessWindow(Utf8ToUtf16(dir.File("tarvik.exe")));
         window.Attach(*form);
         form->FormShow();
     }
@@ -254,7 +254,7 @@ TEST(Dialog, ShowFillsTheListsFromTheExchangeFile) {
     d.Host("cn0 2 2 0 1\nhcw 2.5 3 3 3 3 3 3 3 3 3\n");
     d.Show();
     EXPECT_EQ(AppDir, d.dir.path().u16string() + PathSeparator());
-    EXPECT_EQ(d.form->DatFile, U16(d.dir.File("tarvik.dat")));
+    EXPECT_EQ(d.form->DatFile, Utf8ToUtf16(d.dir.File("tarvik.dat")));
     ASSERT_EQ(d.form->ComboBox3.Items.size(), 11u);
     EXPECT_EQ(d.form->ComboBox3.Items[0], u"現在の文字種(Free)");
     EXPECT_EQ(d.form->ComboBox3.Items[1], u"No1: W2.5 H3 D0");
@@ -288,7 +288,7 @@ TEST(Dialog, ChecksRunInOrderAndMoveTheFocus) {
             if (std::string(e->Name) == c.edit) e->Text = c.text;
         }
         d.form->Button1Click();
-        EXPECT_EQ(d.window.focused, c.focus) << c.edit << " " << U8(c.text);
+        EXPECT_EQ(d.window.focused, c.focus) << c.edit << " " << Utf16ToUtf8(c.text);
         EXPECT_EQ(d.window.closed, std::string(c.focus).empty());
     }
     // The first failing field wins.

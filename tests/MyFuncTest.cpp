@@ -38,7 +38,7 @@ TEST(StrToIntZero, SpellsTheWholeTextOrZero) {
         {u"1e3", 0},
         {u"\uFF11", 0},  // a full-width digit is no digit
     };
-    for (const Case& c : cases) EXPECT_EQ(StrToIntZero(c.text), c.want) << U8(c.text);
+    for (const Case& c : cases) EXPECT_EQ(StrToIntZero(c.text), c.want) << Utf16ToUtf8(c.text);
 }
 
 TEST(StrToFloatZero, SpellsTheWholeTextOrZero) {
@@ -53,7 +53,7 @@ TEST(StrToFloatZero, SpellsTheWholeTextOrZero) {
         {u".", 0},     {u"-", 0},      {u"inf", 0},      {u"nan", 0},      {u"0x1A", 0},
         {u"1e999", 0}, {u"-1e999", 0}, {u"1e-999", 0},   {u"\t1", 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(StrToFloatZero(c.text), c.want) << U8(c.text);
+    for (const Case& c : cases) EXPECT_EQ(StrToFloatZero(c.text), c.want) << Utf16ToUtf8(c.text);
 }
 
 TEST(FloatToText, GeneralFormatWithFifteenDigits) {
@@ -221,7 +221,7 @@ TEST(TextHelpers, HalfWidthCharacters) {
                           {u"\u007F", false},    {u"\uFF61", true},  {u"\uFF9F", true},
                           {u"\uFFA0", false},    {u"\u3042", false}, {u"", false},
                           {u"\U0001F600", false}};
-    for (const Case& c : cases) EXPECT_EQ(IsHalfWidthChar(c.text), c.want) << U8(c.text);
+    for (const Case& c : cases) EXPECT_EQ(IsHalfWidthChar(c.text), c.want) << Utf16ToUtf8(c.text);
 }
 
 TEST(TextLengthUnits, CountsCellsWithSpacingAfterEach) {

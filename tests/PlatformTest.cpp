@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 #ifndef _WIN32
+#include <locale.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdlib>
 #endif
 
 #include "Platform.h"
@@ -59,12 +63,12 @@ TEST(Files, ReadByByteOrderMarkOrLegacyCodePage) {
     };
     for (const Case& c : cases) {
         WriteBytes(dir.File("f"), c.bytes);
-        const TextFile f = ReadTextFile(dir.File16("f"));
+        const TextFile f = ReadTextFile(dir.File16("f"), 1024);
         EXPECT_TRUE(f.ok);
         EXPECT_EQ(f.encoding, c.encoding);
         EXPECT_EQ(f.text, c.text);
     }
-    EXPECT_FALSE(ReadTextFile(dir.File16("missing")).ok);
+    EXPECT_FALSE(ReadTextFile(dir.File16("missing"), 1024).ok);
 }
 
 TEST(Files, LegacyEncodingReplacesWhatItCannotCarry) {
@@ -91,10 +95,76 @@ TEST(Keyboard, EscapeCanBePressedByATest) {
     EXPECT_FALSE(EscapePressed());
 }
 
-TEST(Locale, SeparatorsFallBackInTheCLocale) {
-    EXPECT_FALSE(LocaleDecimalSeparator().empty());
-    EXPECT_FALSE(LocaleThousandsSeparator().empty());
+#ifndef _WIN32
+namespace {
+// Sets LC_ALL for the scope; the separators are looked up from it each time.
+class ScopedLocaleEnv {
+public:
+    explicit ScopedLocaleEnv(const char* value) {
+        if (const char* old = getenv("LC_ALL")) old_ = old, had_ = true;
+        setenv("LC_ALL", value, 1);
+    }
+    ~ScopedLocaleEnv() { had_ ? setenv("LC_ALL", old_.c_str(), 1) : unsetenv("LC_ALL"); }
+
+private:
+    std::string old_;
+    bool had_ = false;
+};
+}  // namespace
+
+TEST(Locale, SeparatorsOfTheUserLocaleWithFallbacks) {
+    {
+        const ScopedLocaleEnv c("C");  // no thousands separator at all
+        EXPECT_EQ(LocaleDecimalSeparator(), u".");
+        EXPECT_EQ(LocaleThousandsSeparator(), u",");
+    }
+    locale_t de = newlocale(LC_ALL_MASK, "de_DE.UTF-8", static_cast<locale_t>(0));
+    if (de == static_cast<locale_t>(0)) GTEST_SKIP() << "de_DE.UTF-8 is not generated here";
+    freelocale(de);
+    const ScopedLocaleEnv german("de_DE.UTF-8");
+    EXPECT_EQ(LocaleDecimalSeparator(), u",");
+    EXPECT_EQ(LocaleThousandsSeparator(), u".");
 }
+
+TEST(Files, PipesDevicesAndHugeFilesAreNotRead) {
+    TempDir dir;
+    ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
+    WriteBytes(dir.File("big"), "");
+    std::filesystem::resize_file(dir.File("big"), std::uintmax_t{1} << 40);  // sparse
+    WriteBytes(dir.File("ten"), "0123456789");
+    struct Case {
+        std::string path;
+        size_t limit;
+        bool ok;
+    };
+    const Case cases[] = {
+        {dir.File("ten"), 10, true},
+        {dir.File("ten"), 9, false},
+        {dir.File("fifo"), 1024, false},  // would wait for a writer for ever
+        {"/dev/zero", 1024, false},       // would never end
+        {dir.File("big"), kMaxExchangeFileBytes, false},
+    };
+    for (const Case& c : cases) {
+        std::string bytes;
+        EXPECT_EQ(ReadFileBytes(Utf8ToUtf16(c.path), bytes, c.limit), c.ok) << c.path;
+        EXPECT_EQ(bytes.empty(), !c.ok) << c.path;
+        EXPECT_EQ(ReadTextFile(Utf8ToUtf16(c.path), c.limit).ok, c.ok) << c.path;
+    }
+    EXPECT_FALSE(FileExistsSafe(dir.File16("fifo")));
+}
+
+TEST(Files, WritingLeavesPipesAndDevicesAlone) {
+    TempDir dir;
+    ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/full", dir.File("full").c_str()), 0);
+    for (const char* name : {"fifo", "full"}) {
+        EXPECT_FALSE(WriteWholeFile(dir.File16(name), "abc")) << name;
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(dir.File(name))))
+            << name;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.File("fifo")));
+}
+#endif
 
 TEST(Unicode, Utf8RoundTripAndInvalidBytes) {
     EXPECT_EQ(Utf8ToUtf16("\xF0\x9F\x98\x80"), u"\U0001F600");

@@ -13,6 +13,7 @@
 #include <locale.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -31,6 +32,7 @@ TEST(BadHostFiles, GiveDefaultsOrWhatTheLinesSay) {
         const char* name;
         std::string bytes;
         std::function<void(const TJGdata&)> check;
+        Integer answered = 0;  // entities the answer carries back
     };
     const std::string tenMegabytes(10 << 20, 'x');
     std::string manyTokens = "hp1 1 2";
@@ -57,13 +59,14 @@ TEST(BadHostFiles, GiveDefaultsOrWhatTheLinesSay) {
          [](const TJGdata& g) {
              ASSERT_EQ(g.EntTextN, 1);
              EXPECT_EQ(g.EntText[0].st, u"\xD800x");
-         }},
+         },
+         1},
         {"NUL ends the text", "hp1 1 1\r\nhp2 2 2\0hp3 3 3"s,
          [](const TJGdata& g) { EXPECT_EQ(g.IPointN, 2); }},
         {"CR only and mixed", "hp1 1 1\rhp2 2 2\n\rhp3 3 3\r\r\nhp4 4 4",
          [](const TJGdata& g) { EXPECT_EQ(g.IPointN, 4); }},
         {"a 10 MB line", "ch 0 0 1 0 \"" + tenMegabytes,
-         [](const TJGdata& g) { EXPECT_EQ(g.EntText[0].st.size(), 10u << 20); }},
+         [](const TJGdata& g) { EXPECT_EQ(g.EntText[0].st.size(), 10u << 20); }, 1},
         {"100,000 tokens", manyTokens, [](const TJGdata& g) { EXPECT_EQ(g.IPoints[1].y, 2); }},
         {"numbers out of range",
          "hp1 1e999 -1e999\nhp99999999999 1 1\nlc99999999999\nlt-2147483649\nlw$FFFFFFFF\n"
@@ -76,7 +79,7 @@ TEST(BadHostFiles, GiveDefaultsOrWhatTheLinesSay) {
              EXPECT_EQ(g.CurWid, -1);
              EXPECT_EQ(g.CurMjs, 0);
              EXPECT_EQ(g.LGrpScale[0], 0);
-             EXPECT_EQ(g.EntCirc[0].cr, 0);
+             EXPECT_EQ(g.EntCirc[0].cr, 0);  // read, but too small to answer
          }},
     };
     for (const Case& c : cases) {
@@ -84,11 +87,61 @@ TEST(BadHostFiles, GiveDefaultsOrWhatTheLinesSay) {
         TJGdata jg;
         jg.ReadTempBytes(c.bytes);
         c.check(jg);
+        // Whatever was read, the answer re-emitted from it reads back with
+        // its entities, and answers the same again: nothing in it is mangled.
         jg.S_Init();
         jg.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
         TJGdata back;
         back.ReadTempBytes(jg.EncodeTempFile());
+        EXPECT_EQ(back.EntN, c.answered);
+        back.S_Init();
+        back.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
+        const std::string answer = back.EncodeTempFile();
+        TJGdata again;
+        again.ReadTempBytes(answer);
+        again.S_Init();
+        again.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
+        EXPECT_EQ(again.EncodeTempFile(), answer);
     }
+}
+
+TEST(BadSettings, LineBreaksInTextsDoNotShiftTheLines) {
+    TempDir dir;
+    WriteBytes(dir.File("JWC_TEMP.TXT"), "hp1 0 0\nhp2 100 0\nhp3 150 20\n");
+    {
+        HeadlessWindow window(dir.File16("tarvik.exe"));
+        TForm1 form(window);
+        window.Attach(form);
+        form.FormShow();
+        form.Edit2.Text = u"a\r\nb";  // pasted with its line break
+        form.Edit3.Text = u"c\nd\re";
+        form.Edit3.Text.push_back(u'\0');
+        form.CheckBox2.Checked = true;
+        form.Button1Click();
+        ASSERT_TRUE(window.closed);
+    }
+    HeadlessWindow window(dir.File16("tarvik.exe"));
+    TForm1 form(window);
+    window.Attach(form);
+    form.FormShow();
+    EXPECT_EQ(form.Edit2.Text, u"a  b");
+    EXPECT_EQ(form.Edit3.Text, u"c d e ");
+    EXPECT_EQ(form.Edit4.Text, u"0.5");  // the lines after them stay in place
+    EXPECT_TRUE(form.CheckBox2.Checked);
+}
+
+TEST(BadHostFiles, PointsTooFarApartAreRefused) {
+    TempDir dir;
+    const std::string host = "hp1 -1e308 0\nhp2 1e308 0\nhp3 0 5\n";
+    WriteBytes(dir.File("JWC_TEMP.TXT"), host);
+    HeadlessWindow window(dir.File16("tarvik.exe"));
+    TForm1 form(window);
+    window.Attach(form);
+    form.FormShow();
+    form.Button1Click();
+    EXPECT_FALSE(window.closed);
+    EXPECT_EQ(window.message, kTooShortMessage);
+    EXPECT_EQ(ReadBytes(dir.File("JWC_TEMP.TXT")), host);
 }
 
 TEST(BadSettings, HugeAndNegativeValues) {
@@ -158,10 +211,68 @@ TEST(FailingDisks, FullDiskLeavesNoPartlyWrittenFiles) {
     const int saved = WithFileSizeLimit(64, [&] {
         TJGdata jg;
         for (int i = 0; i < 20; ++i) jg.S_Line(0, 0, i + 1, 1);
-        return jg.SaveTempFile(U16(answer)) ? 1 : 0;
+        return jg.SaveTempFile(Utf8ToUtf16(answer)) ? 1 : 0;
     });
     EXPECT_EQ(saved, 0);
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "JWC_TEMP.TXT"));
+}
+
+// Things that are no settings or host file of ours: a pipe (reading would
+// wait for a writer), endless devices, a file far too large to hold.
+struct Oddity {
+    const char* name;
+    void (*make)(const std::string& path);
+};
+const Oddity kOddities[] = {
+    {"fifo", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+    {"link to /dev/zero",
+     [](const std::string& p) { ASSERT_EQ(symlink("/dev/zero", p.c_str()), 0); }},
+    {"link to /dev/full",
+     [](const std::string& p) { ASSERT_EQ(symlink("/dev/full", p.c_str()), 0); }},
+    {"sparse 1 TB",
+     [](const std::string& p) {
+         WriteBytes(p, "");
+         std::filesystem::resize_file(p, std::uintmax_t{1} << 40);
+     }},
+};
+
+TEST(BadSettings, OddThingsInPlaceOfTheSettingsFile) {
+    for (const Oddity& odd : kOddities) {
+        SCOPED_TRACE(odd.name);
+        TempDir dir;
+        WriteBytes(dir.File("JWC_TEMP.TXT"), "hp1 0 0\nhp2 100 0\nhp3 150 20\n");
+        odd.make(dir.File("tarvik.dat"));
+        const auto kind = std::filesystem::symlink_status(dir.File("tarvik.dat")).type();
+        HeadlessWindow window(dir.File16("tarvik.exe"));
+        TForm1 form(window);
+        window.Attach(form);
+        form.FormShow();  // the defaults, silently
+        EXPECT_EQ(window.Left(), 50);
+        EXPECT_EQ(form.Edit1.Text, u"1");
+        form.Button1Click();
+        EXPECT_TRUE(window.closed);
+        EXPECT_NE(ReadBytes(dir.File("JWC_TEMP.TXT")).find("\"100\r\n"), std::string::npos);
+        // Saving replaces a regular file only; anything else stays as it was.
+        if (kind != std::filesystem::file_type::regular) {
+            EXPECT_EQ(std::filesystem::symlink_status(dir.File("tarvik.dat")).type(), kind);
+        }
+    }
+}
+
+TEST(BadHostFiles, OddThingsInPlaceOfTheHostFileCountAsNone) {
+    for (const Oddity& odd : kOddities) {
+        SCOPED_TRACE(odd.name);
+        TempDir dir;
+        odd.make(dir.File("JWC_TEMP.TXT"));
+        HeadlessWindow window(dir.File16("tarvik.exe"));
+        TForm1 form(window);
+        window.Attach(form);
+        form.FormShow();
+        EXPECT_EQ(form.JG->IPointN, 0);
+        form.Button1Click();
+        EXPECT_FALSE(window.closed);
+        EXPECT_EQ(window.message, kTooShortMessage);
+    }
 }
 
 TEST(Locales, DecimalCommaForTheValueTextOnly) {
@@ -190,7 +301,7 @@ TEST(Paths, JapaneseFolderWithSpaces) {
     const std::string answer = ReadBytes(folder + "/JWC_TEMP.TXT");
     EXPECT_EQ(answer.substr(0, 3), "\xEF\xBB\xBF");
     EXPECT_NE(answer.find("\"100.000\r\n"), std::string::npos);
-    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(U16(folder)) / "tarvik.dat"));
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(Utf8ToUtf16(folder)) / "tarvik.dat"));
 }
 #endif
 #endif

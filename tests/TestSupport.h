@@ -52,7 +52,7 @@ private:
 
 // Paths are UTF-8 here, as the tests spell them.
 inline std::filesystem::path Path(const std::string& utf8) {
-    return std::filesystem::path(U16(utf8));
+    return std::filesystem::path(Utf8ToUtf16(utf8));
 }
 
 inline std::string ReadBytes(const std::string& file) {
@@ -81,6 +81,6 @@ inline int RunHost(const std::string& args, const std::string& env = {}) {
 #endif
 
 // An exchange object read from a text given in UTF-8.
-inline void Read(TJGdata& jg, const std::string& text) { jg.ReadTempText(U16(text)); }
+inline void Read(TJGdata& jg, const std::string& text) { jg.ReadTempText(Utf8ToUtf16(text)); }
 
 }  // namespace tarvik::test

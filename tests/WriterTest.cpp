@@ -76,22 +76,22 @@ TEST(SaveTempFile, ExactBytesInBothEncodings) {
     TempDir dir;
     const std::string fn = dir.File("JWC_TEMP.TXT");
     TJGdata jg;
-    EXPECT_TRUE(jg.SaveTempFile(U16(fn)));
+    EXPECT_TRUE(jg.SaveTempFile(Utf8ToUtf16(fn)));
     EXPECT_EQ(ReadBytes(fn), "hq\r\n");
     jg.MojiCode = true;
-    EXPECT_TRUE(jg.SaveTempFile(U16(fn)));
+    EXPECT_TRUE(jg.SaveTempFile(Utf8ToUtf16(fn)));
     EXPECT_EQ(ReadBytes(fn), "\xEF\xBB\xBFhq\r\n");
 
     jg.SendMem(u"ch 0 0 10 0 \"寸法\"");
     jg.SendMem(u"#");
-    EXPECT_TRUE(jg.SaveTempFile(U16(fn)));
+    EXPECT_TRUE(jg.SaveTempFile(Utf8ToUtf16(fn)));
     EXPECT_EQ(ReadBytes(fn),
               "\xEF\xBB\xBF"
               "ch 0 0 10 0 \"\xE5\xAF\xB8\xE6\xB3\x95\"\r\n#\r\n");
     jg.MojiCode = false;
-    EXPECT_TRUE(jg.SaveTempFile(U16(fn)));
+    EXPECT_TRUE(jg.SaveTempFile(Utf8ToUtf16(fn)));
     EXPECT_EQ(ReadBytes(fn), "ch 0 0 10 0 \"\x90\xA1\x96\x40\"\r\n#\r\n");
-    EXPECT_TRUE(jg.SaveTempFile(U16(fn)));  // the buffer stays for a second call
+    EXPECT_TRUE(jg.SaveTempFile(Utf8ToUtf16(fn)));  // the buffer stays for a second call
     EXPECT_EQ(jg.t_MemN, 2);
 }
 

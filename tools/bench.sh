@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
-need_packages cmake g++ make
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+need_packages cmake g++ make libgtest-dev googletest
+cmake --preset default >/dev/null
 cmake --build build -j"$(nproc)" --target tarvik-bench tarvik-host >/dev/null
 build/tarvik-bench build/bench-data build/tarvik-host

@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
-need_packages cmake g++ make librsvg2-bin fonts-ipafont-gothic
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTARVIK_TESTS=OFF >/dev/null
+need_packages cmake g++ make libgtest-dev googletest librsvg2-bin fonts-ipafont-gothic
+# The test command's configuration: a later test run rebuilds nothing twice.
+cmake --preset default >/dev/null
 cmake --build build -j"$(nproc)" --target tarvik-host >/dev/null
 build/tarvik-host demo "$@"

@@ -9,6 +9,7 @@
 
 #include "HeadlessWindow.h"
 #include "HostFile.h"
+#include "HostSystem.h"
 #include "JsonDump.h"
 #include "JwwGaibu.h"
 #include "Platform.h"
@@ -61,7 +62,7 @@ bool ParsePoint(std::string_view s, Point& p) {
 int Dump(const std::vector<std::string_view>& args) {
     if (args.size() != 1) return Usage();
     TJGdata jg;
-    jg.OpenTempFile(U16(args[0]));
+    jg.OpenTempFile(Utf8ToUtf16(args[0]));
     const std::string json = DumpJson(jg);
     std::fwrite(json.data(), 1, json.size(), stdout);
     return kOk;
@@ -86,14 +87,14 @@ int Reemit(const std::vector<std::string_view>& args) {
         }
     }
     TJGdata jg;
-    jg.OpenTempFile(U16(args[0]));
+    jg.OpenTempFile(Utf8ToUtf16(args[0]));
     jg.S_Init();
     if (polylines) {
         jg.S_EntAllp(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
     } else {
         jg.S_EntAll(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
     }
-    jg.SaveTempFile(U16(args[1]));
+    jg.SaveTempFile(Utf8ToUtf16(args[1]));
     return kOk;
 }
 
@@ -125,11 +126,11 @@ int Pick(const std::vector<std::string_view>& args) {
         if (!known) return Usage();
     }
     if (!have[0] || !have[1] || !have[2]) return Usage("--p1, --p2 and --p3 are needed");
-    const std::u16string dir = U16(args[0]);
+    const std::u16string dir = Utf8ToUtf16(args[0]);
     CreateFolder(dir);
     if (!WriteHostFile(dir, picks)) {
         std::fprintf(stderr, "tarvik-host: cannot write %s\n",
-                     U8(JoinPath(dir, kTempFileName)).c_str());
+                     Utf16ToUtf8(JoinPath(dir, kTempFileName)).c_str());
         return 1;
     }
     return kOk;
@@ -154,7 +155,7 @@ bool ApplySetting(TForm1& form, std::string_view setting) {
                       &form.Edit5, &form.Edit6, &form.Edit7, &form.Edit8};
     for (TEdit* edit : edits) {
         if (name == edit->Name) {
-            edit->Text = U16(value);
+            edit->Text = Utf8ToUtf16(value);
             return true;
         }
     }
@@ -188,7 +189,7 @@ int Run(const std::vector<std::string_view>& args) {
             return Usage();
         }
     }
-    HeadlessWindow window(JoinPath(U16(args[0]), u"tarvik.exe"));
+    HeadlessWindow window(JoinPath(Utf8ToUtf16(args[0]), u"tarvik.exe"));
     TForm1 form(window);
     window.Attach(form);
     form.FormShow();
@@ -207,7 +208,7 @@ int Run(const std::vector<std::string_view>& args) {
     if (!window.focused.empty()) {
         std::fprintf(stderr, "focus %s\n", window.focused.c_str());
     } else {
-        std::fprintf(stderr, "message %s\n", U8(window.message).c_str());
+        std::fprintf(stderr, "message %s\n", Utf16ToUtf8(window.message).c_str());
     }
     window.CloseWindow();  // as by the close box: nothing is written
     return kRefused;
@@ -229,12 +230,12 @@ int Render(const std::vector<std::string_view>& args) {
     TJGdata file;
     const bool answer = args.size() == 4;
     if (answer) {
-        host.OpenTempFile(U16(args[3]));
+        host.OpenTempFile(Utf8ToUtf16(args[3]));
         file.Mojisyu = host.Mojisyu;  // an answer names only the text kind
     }
-    file.OpenTempFile(U16(args[0]));
+    file.OpenTempFile(Utf8ToUtf16(args[0]));
     const RenderLayer layer{&file, answer ? &host : &file, true};
-    if (!WritePicture(U16(args[1]), RenderSvg({layer}))) {
+    if (!WritePicture(Utf8ToUtf16(args[1]), RenderSvg({layer}))) {
         std::fprintf(stderr, "tarvik-host: cannot write %s\n", std::string(args[1]).c_str());
         return 1;
     }
@@ -245,9 +246,9 @@ int Render(const std::vector<std::string_view>& args) {
 // render the host's file with the answer over it.
 int Demo(const std::vector<std::string_view>& args) {
     if (args.size() > 1) return Usage();
-    const std::u16string dir = U16(args.empty() ? "tarvik-demo" : args[0]);
+    const std::u16string dir = Utf8ToUtf16(args.empty() ? "tarvik-demo" : args[0]);
     if (!CreateFolder(dir)) {
-        std::fprintf(stderr, "tarvik-host: cannot create %s\n", U8(dir).c_str());
+        std::fprintf(stderr, "tarvik-host: cannot create %s\n", Utf16ToUtf8(dir).c_str());
         return 1;
     }
     const std::u16string exchange = JoinPath(dir, kTempFileName);
@@ -255,7 +256,7 @@ int Demo(const std::vector<std::string_view>& args) {
     HostPicks picks;
     picks.p1 = {0, 0}, picks.p2 = {100, 0}, picks.p3 = {150, 20};
     if (!WriteHostFile(dir, picks)) {
-        std::fprintf(stderr, "tarvik-host: cannot write %s\n", U8(exchange).c_str());
+        std::fprintf(stderr, "tarvik-host: cannot write %s\n", Utf16ToUtf8(exchange).c_str());
         return 1;
     }
     TJGdata host;
@@ -273,12 +274,13 @@ int Demo(const std::vector<std::string_view>& args) {
     answer.OpenTempFile(exchange);
     const std::u16string picture = JoinPath(dir, u"answer.svg");
     if (!WritePicture(picture, RenderSvg({{&host, &host, true}, {&answer, &host, false}}))) {
-        std::fprintf(stderr, "tarvik-host: cannot write %s\n", U8(picture).c_str());
+        std::fprintf(stderr, "tarvik-host: cannot write %s\n", Utf16ToUtf8(picture).c_str());
         return 1;
     }
-    ForEachTextLine(ReadTextFile(exchange).text,
-                    [](std::u16string_view line) { std::printf("%s\n", U8(line).c_str()); });
-    std::printf("\npicture: %s\n", U8(picture).c_str());
+    ForEachTextLine(
+        ReadTextFile(exchange, kMaxExchangeFileBytes).text,
+        [](std::u16string_view line) { std::printf("%s\n", Utf16ToUtf8(line).c_str()); });
+    std::printf("\npicture: %s\n", Utf16ToUtf8(picture).c_str());
     return kOk;
 }
 

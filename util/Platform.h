@@ -1,14 +1,14 @@
-// The one seam between the program and the operating system: files and their
+// The one seam between the product and the operating system: files and their
 // encodings, the program's own path, the Esc key and the locale's number
 // separators. PlatformPosix.cpp and PlatformWin32.cpp implement it; nothing
-// else in the code base calls the operating system.
+// else in the library or the command calls the operating system (the
+// stand-in host's own helpers live in tools/).
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "Unicode.h"
 
@@ -20,24 +20,29 @@ struct TextFile {
     std::u16string text;  // decoded, without the byte-order mark
 };
 
-// False for an empty name; otherwise whether a file (not a folder) exists,
-// following symbolic links.
+// False for an empty name; otherwise whether a regular file (not a folder, a
+// pipe or a device) exists, following symbolic links.
 bool FileExistsSafe(std::u16string_view name);
 // False for an empty name or when the file cannot be deleted; never throws.
 bool DeleteFileSafe(std::u16string_view name);
 
-// Reads a whole file's bytes; false when it cannot be opened or read.
-bool ReadFileBytes(std::u16string_view name, std::string& bytes);
+// Reads the whole of a regular file of at most `maxBytes`; false when it
+// cannot be opened or read, is no regular file (a pipe or a device, which
+// could block or never end), is larger, or does not fit in memory.
+bool ReadFileBytes(std::u16string_view name, std::string& bytes, size_t maxBytes);
 
-// Reads a whole file, decoding by its byte-order mark or else the legacy code
-// page (the ANSI code page on Windows, CP932 elsewhere).
-TextFile ReadTextFile(std::u16string_view name);
+// Reads a whole file as ReadFileBytes does, decoding by its byte-order mark
+// or else the legacy code page (the ANSI code page on Windows, CP932
+// elsewhere).
+TextFile ReadTextFile(std::u16string_view name, size_t maxBytes);
 // Writes a whole file anew. Returns true only when every byte was written and
 // the file was closed cleanly; on failure the caller decides what to delete.
 bool WriteWholeFile(std::u16string_view name, std::string_view bytes);
 
 // Writes a file anew through a buffer. Close reports whether every byte was
 // written and the file closed cleanly; the caller decides what to delete.
+// Something there that is not a regular file (a pipe, a device) is left alone
+// and counts as a failure.
 class FileWriter {
 public:
     explicit FileWriter(std::u16string_view name);
@@ -63,13 +68,6 @@ private:
 // Legacy code page conversion; characters it cannot carry become "?".
 std::u16string DecodeLegacy(std::string_view bytes);
 std::string EncodeLegacy(std::u16string_view text);
-
-// Creates a folder (its parent must exist); true when it exists afterwards.
-bool CreateFolder(std::u16string_view name);
-
-// Runs a program found on the PATH with the given arguments, no shell in
-// between; returns its exit status, or -1 when it could not be started.
-int RunProgram(const std::vector<std::u16string>& argv);
 
 // Full path of the running executable.
 std::u16string ProgramPath();

@@ -5,14 +5,14 @@
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <mutex>
+#include <new>
 
 #include "Platform.h"
 #include "PlatformKeyboard.h"
@@ -119,7 +119,7 @@ std::u16string LocaleSeparator(nl_item item, const char16_t* fallback) {
 bool FileExistsSafe(std::u16string_view name) {
     if (name.empty()) return false;
     struct stat st {};
-    return stat(NativePath(name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+    return stat(NativePath(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool DeleteFileSafe(std::u16string_view name) {
@@ -170,33 +170,50 @@ std::string EncodeLegacy(std::u16string_view text) {
     return out;
 }
 
-bool ReadFileBytes(std::u16string_view name, std::string& bytes) {
+bool ReadFileBytes(std::u16string_view name, std::string& bytes, size_t maxBytes) {
     bytes.clear();
-    const int fd = open(NativePath(name).c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that opening a FIFO cannot wait for a writer.
+    const int fd = open(NativePath(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st {};
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-        bytes.reserve(static_cast<size_t>(st.st_size));
-    }
-    char buf[1 << 16];
-    bool ok = true;
-    for (;;) {
-        const ssize_t n = read(fd, buf, sizeof buf);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+              static_cast<uintmax_t>(st.st_size) <= maxBytes;
+    try {
+        if (ok) bytes.reserve(static_cast<size_t>(st.st_size));
+        char buf[1 << 16];
+        while (ok) {
+            const ssize_t n = read(fd, buf, sizeof buf);
+            if (n == 0) break;
+            if (n < 0) {
+                ok = errno == EINTR;
+                continue;
+            }
+            ok = bytes.size() + static_cast<size_t>(n) <= maxBytes;  // it may have grown
+            if (ok) bytes.append(buf, static_cast<size_t>(n));
         }
-        bytes.append(buf, static_cast<size_t>(n));
+    } catch (const std::bad_alloc&) {
+        ok = false;
     }
     close(fd);
+    if (!ok) std::string().swap(bytes);
     return ok;
 }
 
 bool FileWriter::OpenHandle(std::u16string_view name) {
-    handle_ = open(NativePath(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    return handle_ >= 0;
+    // Opened without truncating and without blocking (a FIFO without a
+    // reader fails at once), and emptied only once it is known to be a
+    // regular file.
+    const int fd =
+        open(NativePath(name).c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ftruncate(fd, 0) != 0) {
+        close(fd);
+        return false;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    handle_ = fd;
+    return true;
 }
 
 void FileWriter::Put(std::string_view bytes) {
@@ -211,29 +228,6 @@ void FileWriter::Put(std::string_view bytes) {
 }
 
 bool FileWriter::CloseHandle() { return close(static_cast<int>(handle_)) == 0; }
-
-bool CreateFolder(std::u16string_view name) {
-    const std::string path = NativePath(name);
-    if (mkdir(path.c_str(), 0755) == 0) return true;
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-int RunProgram(const std::vector<std::u16string>& argv) {
-    if (argv.empty()) return -1;
-    std::vector<std::string> args;
-    for (const auto& a : argv) args.push_back(NativePath(a));
-    std::vector<char*> raw;
-    for (auto& a : args) raw.push_back(a.data());
-    raw.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, raw[0], nullptr, nullptr, raw.data(), environ) != 0) return -1;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return -1;
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 std::u16string ProgramPath() {
     std::string buf(PATH_MAX, '\0');

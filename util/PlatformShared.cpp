@@ -54,10 +54,10 @@ bool WriteWholeFile(std::u16string_view name, std::string_view bytes) {
     return file.Close();
 }
 
-TextFile ReadTextFile(std::u16string_view name) {
+TextFile ReadTextFile(std::u16string_view name, size_t maxBytes) {
     TextFile result;
     std::string bytes;
-    if (!ReadFileBytes(name, bytes)) return result;
+    if (!ReadFileBytes(name, bytes, maxBytes)) return result;
     result.encoding = DecodeFileBytes(bytes, result.text, &DecodeLegacy);
     result.ok = true;
     return result;

@@ -7,6 +7,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <new>
 
 #include "Platform.h"
 #include "PlatformKeyboard.h"
@@ -120,30 +122,45 @@ std::string EncodeLegacy(std::u16string_view original) {
     return out;
 }
 
-bool ReadFileBytes(std::u16string_view name, std::string& bytes) {
+bool ReadFileBytes(std::u16string_view name, std::string& bytes, size_t maxBytes) {
     bytes.clear();
     Handle h(CreateFileW(WidePath(name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!h.valid()) return false;
+    if (!h.valid() || GetFileType(h.get()) != FILE_TYPE_DISK) return false;
     LARGE_INTEGER size{};
-    if (GetFileSizeEx(h.get(), &size) && size.QuadPart > 0) {
+    if (!GetFileSizeEx(h.get(), &size) || static_cast<uint64_t>(size.QuadPart) > maxBytes) {
+        return false;
+    }
+    bool ok = true;
+    try {
         bytes.reserve(static_cast<size_t>(size.QuadPart));
+        char buf[1 << 16];
+        for (;;) {
+            DWORD got = 0;
+            ok = ReadFile(h.get(), buf, sizeof buf, &got, nullptr) != 0 &&
+                 bytes.size() + got <= maxBytes;  // it may have grown
+            if (!ok || got == 0) break;
+            bytes.append(buf, got);
+        }
+    } catch (const std::bad_alloc&) {
+        ok = false;
     }
-    char buf[1 << 16];
-    for (;;) {
-        DWORD got = 0;
-        if (!ReadFile(h.get(), buf, sizeof buf, &got, nullptr)) return false;
-        if (got == 0) break;
-        bytes.append(buf, got);
-    }
-    return true;
+    if (!ok) std::string().swap(bytes);
+    return ok;
 }
 
 bool FileWriter::OpenHandle(std::u16string_view name) {
-    const HANDLE h = CreateFileW(WidePath(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    // Opened without truncating, and emptied only once it is known to be a
+    // file on a disk rather than a pipe or a device.
+    const HANDLE h = CreateFileW(WidePath(name).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    if (GetFileType(h) != FILE_TYPE_DISK || !SetEndOfFile(h)) {
+        ::CloseHandle(h);
+        return false;
+    }
     handle_ = reinterpret_cast<std::intptr_t>(h);
-    return h != INVALID_HANDLE_VALUE;
+    return true;
 }
 
 void FileWriter::Put(std::string_view bytes) {
@@ -158,17 +175,6 @@ void FileWriter::Put(std::string_view bytes) {
 }
 
 bool FileWriter::CloseHandle() { return ::CloseHandle(reinterpret_cast<HANDLE>(handle_)) != 0; }
-
-bool CreateFolder(std::u16string_view name) {
-    const std::wstring path = WidePath(name);
-    if (CreateDirectoryW(path.c_str(), nullptr)) return true;
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-int RunProgram(const std::vector<std::u16string>&) {
-    return -1;  // the stand-in host's helpers are not part of the Windows program
-}
 
 std::u16string ProgramPath() {
     std::wstring buf(MAX_PATH, L'\0');

@@ -3,6 +3,7 @@
 // CR or at a lone LF; a break at the very end makes no extra empty line.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -22,6 +23,24 @@ void ForEachTextLine(std::basic_string_view<Char> text, F&& apply) {
         if (end + 1 < text.size() && text[end] == Char('\r') && text[end + 1] == Char('\n')) ++end;
         start = end + 1;
     }
+}
+
+// One stored line stays one line: CR, LF and NUL inside a text (a paste can
+// bring them) would end it early or split it, so they become spaces.
+template <typename Char>
+bool BreaksLine(std::basic_string_view<Char> s) {
+    static constexpr Char kBreaks[] = {Char('\r'), Char('\n'), Char(0)};
+    return s.find_first_of(std::basic_string_view<Char>(kBreaks, 3)) !=
+           std::basic_string_view<Char>::npos;
+}
+
+template <typename Char>
+std::basic_string<Char> OnOneLine(std::basic_string_view<Char> s) {
+    std::basic_string<Char> line(s);
+    for (Char& c : line) {
+        if (c == Char('\r') || c == Char('\n') || c == Char(0)) c = Char(' ');
+    }
+    return line;
 }
 
 template <typename F>

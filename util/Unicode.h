@@ -36,7 +36,4 @@ TextEncoding DetectEncoding(std::string_view bytes, size_t& markLength);
 TextEncoding DecodeFileBytes(std::string_view bytes, std::u16string& out,
                              std::u16string (*legacy)(std::string_view));
 
-inline std::u16string U16(std::string_view utf8) { return Utf8ToUtf16(utf8); }
-inline std::string U8(std::u16string_view text) { return Utf16ToUtf8(text); }
-
 }  // namespace tarvik

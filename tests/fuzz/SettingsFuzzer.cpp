@@ -14,14 +14,14 @@ namespace {
 std::u16string Folder() {
     static const std::u16string folder = [] {
         std::string pattern = "/tmp/tarvik-settings-fuzz-XXXXXX";
-        return tarvik::U16(mkdtemp(pattern.data()));
+        return tarvik::Utf8ToUtf16(mkdtemp(pattern.data()));
     }();
     return folder;
 }
 
 std::string Bytes(const std::u16string& file) {
     std::string bytes;
-    tarvik::ReadFileBytes(file, bytes);
+    tarvik::ReadFileBytes(file, bytes, tarvik::kMaxExchangeFileBytes);
     return bytes;
 }
 
