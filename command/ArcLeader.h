@@ -23,7 +23,7 @@ struct ArcLeaderOptions {
     double gap = 2, overshoot = 2;
     double arrowLength = 3, arrowAngle = 15;  // millimetres, degrees
     int textKindEntry = 0;                    // 0 the host's current text kind
-    std::u16string prefix, suffix;
+    std::u16string prefix = {}, suffix = {};
     double textDistance = 0.5;
     bool grouping = false, appendUnit = false;
     bool metres = false;          // the value in metres (RadioButton2)

@@ -10,32 +10,43 @@ using tarvik::test::Read;
 using Strings = std::vector<std::string>;
 
 TEST(Collection, AttributeSettersNormalise) {
-    TJGdata jg;
-    Read(jg, "lc5\nlw40000\n");
-    const AttrContextView w{jg};
-    jg.A_Col(10, 1);
-    EXPECT_EQ(w.Col(), 101);
-    jg.A_Col(0, 1);
-    EXPECT_EQ(w.Col(), 5);
-    jg.A_Col(0, 0);
-    EXPECT_EQ(w.Col(), 0);
-    jg.A_Wid(-1);
-    EXPECT_EQ(w.Wid(), 0);
-    jg.A_Ltp(19, 1);
-    EXPECT_EQ(w.Ltp(), 31);
-    jg.A_Mbs(9);
-    EXPECT_EQ(w.Mbs(), 0);
-    for (const auto& [att, want] : {std::pair{24, 16}, {8, 8}, {33, 1}, {31, 23}}) {
-        jg.A_Attr(att);
-        EXPECT_EQ(w.Attr(), want) << att;
+    using V = AttrContextView;
+    struct Case {
+        const char* call;
+        void (*apply)(TJGdata&);
+        Integer (V::*get)() const;
+        Integer want;
+    };
+    // The host's current colour is 5 and its width 40000.
+    const Case cases[] = {
+        {"A_Col(10, 1)", [](TJGdata& g) { g.A_Col(10, 1); }, &V::Col, 101},
+        {"A_Col(0, 1)", [](TJGdata& g) { g.A_Col(0, 1); }, &V::Col, 5},
+        {"A_Col(0, 0)", [](TJGdata& g) { g.A_Col(0, 0); }, &V::Col, 0},
+        {"A_Wid(-1)", [](TJGdata& g) { g.A_Wid(-1); }, &V::Wid, 0},
+        {"A_Wid(30000)", [](TJGdata& g) { g.A_Wid(30000); }, &V::Wid, 30000},
+        {"A_Wid(30001)", [](TJGdata& g) { g.A_Wid(30001); }, &V::Wid, 0},
+        {"A_Ltp(19, 1)", [](TJGdata& g) { g.A_Ltp(19, 1); }, &V::Ltp, 31},
+        {"A_Mbs(9)", [](TJGdata& g) { g.A_Mbs(9); }, &V::Mbs, 0},
+        {"A_Attr(24)", [](TJGdata& g) { g.A_Attr(24); }, &V::Attr, 16},
+        {"A_Attr(8)", [](TJGdata& g) { g.A_Attr(8); }, &V::Attr, 8},
+        {"A_Attr(33)", [](TJGdata& g) { g.A_Attr(33); }, &V::Attr, 1},
+        {"A_Attr(31)", [](TJGdata& g) { g.A_Attr(31); }, &V::Attr, 23},
+        {"A_SColRGB(1, 300, 1)", [](TJGdata& g) { g.A_SColRGB(1, 300, 1); }, &V::SlCol, 65537},
+        {"A_SCol(0x1000000)", [](TJGdata& g) { g.A_SCol(0x1000000); }, &V::SlCol, 0},
+    };
+    for (const Case& c : cases) {
+        TJGdata jg;
+        Read(jg, "lc5\nlw40000\n");
+        c.apply(jg);
+        EXPECT_EQ((V{jg}.*c.get)(), c.want) << c.call;
     }
+    TJGdata jg;
     jg.A_SColRGB(1, 300, 1);
-    EXPECT_EQ(w.SlCol(), 65537);
     EXPECT_EQ(jg.aSCol, 65537);
     jg.A_PCol(110, 0);
     EXPECT_EQ(jg.aCol, 192 + 256 * 128 + 65536 * 64);
     jg.A_Font(u"<>");
-    EXPECT_EQ(w.Font(), u"");
+    EXPECT_EQ(V{jg}.Font(), u"");
 }
 
 TEST(Collection, DisplayColours) {
@@ -47,14 +58,42 @@ TEST(Collection, DisplayColours) {
 }
 
 TEST(Collection, CollectorsDropDegenerateInput) {
+    struct Case {
+        const char* call;
+        void (*apply)(TJGdata&);
+        Integer stored;  // the kind of the one record stored, 0 for none
+    };
+    const Case cases[] = {
+        {"A_Line, ends closer than the tolerance", [](TJGdata& g) { g.A_Line(0, 0, 5e-11, 5e-11); },
+         0},
+        {"A_Line", [](TJGdata& g) { g.A_Line(0, 0, 2e-10, 0); }, kEntLine},
+        {"A_Circle, negative radius", [](TJGdata& g) { g.A_Circle(0, 0, -1); }, 0},
+        {"A_Arc, negative radius", [](TJGdata& g) { g.A_Arc(0, 0, -1, 0, 90, 1, 0); }, 0},
+        {"A_Arc, flatness 0", [](TJGdata& g) { g.A_Arc(0, 0, 1, 0, 90, 0, 0); }, kEntArc},
+        {"A_Mark, unknown code", [](TJGdata& g) { g.A_Mark(0, 0, 0, 0, 12); }, kEntMark},
+        {"A_Text, unknown kind", [](TJGdata& g) { g.A_Text(10, 0, 0, 1, 0, u" a "); }, kEntText},
+        {"A_Text, blank", [](TJGdata& g) { g.A_Text(1, 0, 0, 1, 0, u"   "); }, 0},
+        {"A_Text, no direction", [](TJGdata& g) { g.A_Text(1, 0, 0, 0, 0, u"a"); }, 0},
+        {"A_SolidC, code 5", [](TJGdata& g) { g.A_SolidC(0, 0, 1, 1, 0, 0, 90, 5); }, kEntSldC},
+        {"A_SolidD, code 5", [](TJGdata& g) { g.A_SolidD(0, 0, 1, 1, 0, 0, 90, 5); }, 0},
+        {"A_SolidO, inner = outer", [](TJGdata& g) { g.A_SolidO(0, 0, 1, 1, 0, 0, 90, 1); }, 0},
+        {"A_Solid4, corners 3 = 4", [](TJGdata& g) { g.A_Solid4(0, 0, 1, 0, 1, 1, 1, 1); },
+         kEntSld3},
+        {"A_Solid4, corners 1 = 3", [](TJGdata& g) { g.A_Solid4(0, 0, 1, 0, 0, 0, 1, 1); }, 0},
+    };
+    for (const Case& c : cases) {
+        TJGdata jg;
+        c.apply(jg);
+        ASSERT_EQ(jg.EntN, c.stored ? 1 : 0) << c.call;
+        if (c.stored) {
+            EXPECT_EQ(jg.EntNo[0].yn, c.stored) << c.call;
+        }
+    }
+
+    // What the stored records hold where the input was out of range.
     TJGdata jg;
-    jg.A_Line(0, 0, 5e-11, 5e-11);
-    EXPECT_EQ(jg.EntN, 0);
     jg.A_Line(0, 0, 2e-10, 0);
-    EXPECT_EQ(jg.EntLineN, 1);
     EXPECT_EQ(jg.EntLine.size(), 1000u);
-    jg.A_Circle(0, 0, -1);
-    jg.A_Arc(0, 0, -1, 0, 90, 1, 0);
     jg.A_Arc(0, 0, 1, 0, 90, 0, 0);
     EXPECT_EQ(jg.EntArc[0].he, 1.0);
     jg.A_Mark(0, 0, 0, 0, 12);
@@ -65,21 +104,6 @@ TEST(Collection, CollectorsDropDegenerateInput) {
     jg.A_Text(10, 0, 0, 1, 0, u" a ");
     EXPECT_EQ(jg.EntText[0].no, 0);
     EXPECT_EQ(jg.EntText[0].st, u" a ");
-    jg.A_Text(1, 0, 0, 1, 0, u"   ");
-    jg.A_Text(1, 0, 0, 0, 0, u"a");
-    EXPECT_EQ(jg.EntTextN, 1);
-    jg.A_SolidC(0, 0, 1, 1, 0, 0, 90, 5);
-    jg.A_SolidD(0, 0, 1, 1, 0, 0, 90, 5);
-    jg.A_SolidO(0, 0, 1, 1, 0, 0, 90, 1);
-    EXPECT_EQ(jg.EntSldCN, 1);
-    EXPECT_EQ(jg.EntSldEN, 0);
-    EXPECT_EQ(jg.EntSldON, 0);
-    jg.A_Solid4(0, 0, 1, 0, 1, 1, 1, 1);
-    EXPECT_EQ(jg.EntSld3N, 1);
-    EXPECT_EQ(jg.EntSld4N, 0);
-    EXPECT_EQ(jg.EntNo[jg.EntN - 1].yn, kEntSld3);
-    jg.A_Solid4(0, 0, 1, 0, 0, 0, 1, 1);
-    EXPECT_EQ(jg.EntSld3N, 1);
 }
 
 TEST(Collection, TextsTakeTheHostTextKind) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -9,6 +10,7 @@
 #include "Platform.h"
 #include "TestSupport.h"
 #include "Unit1.h"
+#include "WorkedExample.h"
 
 using namespace tarvik;
 using tarvik::test::Lines;
@@ -17,6 +19,8 @@ using tarvik::test::ReadBytes;
 #ifdef TARVIK_HOST_PATH
 using tarvik::test::RunHost;
 #endif
+using tarvik::test::kWorkedAnswer;
+using tarvik::test::kWorkedHost;
 using tarvik::test::TempDir;
 using tarvik::test::WriteBytes;
 using Strings = std::vector<std::string>;
@@ -25,8 +29,14 @@ namespace {
 
 const NumberFormat kDot{u".", u","};
 
-// The host file of the worked example: scale 1, text kind 1 = W3 H3 D0 colour 2.
-const char* const kWorkedHost = "lg0\nly0\nlc2\nlt1\ncn1\nhp1 0 0\nhp2 100 0\nhp3 150 20\n";
+// The lines of a listing that start with `prefix`, in order.
+Strings Starting(const Strings& lines, std::string_view prefix) {
+    Strings out;
+    for (const auto& l : lines) {
+        if (l.compare(0, prefix.size(), prefix) == 0) out.push_back(l);
+    }
+    return out;
+}
 
 Strings Construct(const std::string& host, const ArcLeaderOptions& o) {
     TJGdata jg;
@@ -56,65 +66,60 @@ struct Dialog {
 }  // namespace
 
 TEST(Construction, WorkedExampleBeyondP2) {
-    const Strings want = {"lg0",
-                          "ly0",
-                          "lc2",
-                          "pn2",
-                          "lt1",
-                          "cn\"$",
-                          "z3",
-                          "ci 150 2 150 90 180 1 0",
-                          "z3",
-                          "ci 150 2 50 90 180 1 0",
-                          "z3",
-                          "150 152 152 152",
-                          "z3",
-                          "150 52 152 52",
-                          "cn1",
-                          "msg",
-                          "150 152 150 52",
-                          "cs 149.5 96.75 2.05963378428265E-14 10 \"100.000",
-                          "z3",
-                          "150 152 150.776457135308 149.102222521133",
-                          "z3",
-                          "150 152 149.223542864692 149.102222521133",
-                          "z3",
-                          "z3",
-                          "150 52 149.223542864692 54.8977774788672",
-                          "z3",
-                          "150 52 150.776457135308 54.8977774788672"};
-    EXPECT_EQ(Construct(kWorkedHost, ArcLeaderOptions{}), want);
+    EXPECT_EQ(Construct(kWorkedHost, ArcLeaderOptions{}), kWorkedAnswer);
 }
 
 TEST(Construction, WorkedExampleBetweenThePointsBelow) {
-    const Strings got = Construct("hp1 0 0\nhp2 100 0\nhp3 40 -20\n", ArcLeaderOptions{});
-    const Strings head(got.begin() + 6, got.begin() + 13);
-    EXPECT_EQ(head, (Strings{"z3", "z3", "ci 0 -2 100 270 0 1 0", "z3", "0 -2 -2 -2", "z3",
-                             "0 -102 -2 -102"}));
-    EXPECT_EQ(got[15], "0 -2 0 -102");
+    // P3 between the points and nearer P1: the leaders start at P1, the
+    // first of radius 0 writes its attribute line only.
+    const Strings want = {"lg0",
+                          "ly0",
+                          "lc1",
+                          "pn1",
+                          "lt1",
+                          "cn\"$",
+                          "z3",
+                          "z3",
+                          "ci 0 -2 100 270 0 1 0",
+                          "z3",
+                          "0 -2 -2 -2",
+                          "z3",
+                          "0 -102 -2 -102",
+                          "cn1",
+                          "msg",
+                          "0 -2 0 -102",
+                          "cs -0.500000000000019 -57.25 2.05963378428265E-14 10 \"100.000",
+                          "z3",
+                          "0 -2 0.776457135307569 -4.8977774788672",
+                          "z3",
+                          "0 -2 -0.776457135307557 -4.89777747886721",
+                          "z3",
+                          "z3",
+                          "0 -102 -0.776457135307555 -99.1022225211328",
+                          "z3",
+                          "0 -102 0.776457135307567 -99.1022225211328"};
+    EXPECT_EQ(Construct("hp1 0 0\nhp2 100 0\nhp3 40 -20\n", ArcLeaderOptions{}), want);
 }
 
 TEST(Construction, SidePositionAndBeforeStart) {
     struct Case {
         const char* p3;
-        const char* firstArc;  // the first arc line written, or the line after its "z3"
+        Strings arcs;
     };
     const Case cases[] = {
-        {"150 0", "ci 150 2 150 90 180 1 0"},     // on the line beyond P2: above
-        {"0 5", "z3"},                            // at P1: r1 = 0
-        {"-30 5", "ci -30 2 30 0 90 1 0"},        // before P1, above
-        {"-30 -5", "ci -30 -2 30 270 0 1 0"},     // before P1, below
-        {"130 -5", "ci 130 -2 130 180 270 1 0"},  // beyond P2, below
+        {"150 0", {"ci 150 2 150 90 180 1 0", "ci 150 2 50 90 180 1 0"}},   // on the line: above
+        {"0 5", {"ci 0 2 100 0 90 1 0"}},                                   // at P1: r1 = 0
+        {"-30 5", {"ci -30 2 30 0 90 1 0", "ci -30 2 130 0 90 1 0"}},       // before P1, above
+        {"-30 -5", {"ci -30 -2 30 270 0 1 0", "ci -30 -2 130 270 0 1 0"}},  // before P1, below
+        {"130 -5", {"ci 130 -2 130 180 270 1 0", "ci 130 -2 30 180 270 1 0"}},  // beyond P2
+        {"50 7", {"ci 100 2 100 90 180 1 0"}},  // between, nearer P2: moved to P2, r2 = 0
     };
     for (const Case& c : cases) {
         const Strings got =
             Construct(std::string("hp1 0 0\nhp2 100 0\nhp3 ") + c.p3 + "\n", ArcLeaderOptions{});
-        EXPECT_EQ(got[7], c.firstArc) << c.p3;
+        EXPECT_EQ(Starting(got, "ci "), c.arcs) << c.p3;
+        EXPECT_EQ(Starting(got, "z3").size(), 9u) << c.p3;  // a dropped arc keeps its "z3"
     }
-    const Strings mid = Construct("hp1 0 0\nhp2 100 0\nhp3 50 7\n", ArcLeaderOptions{});
-    EXPECT_EQ(mid[7], "ci 100 2 100 90 180 1 0");
-    EXPECT_EQ(mid[8], "z3");
-    EXPECT_EQ(mid[9], "z3");  // the radius-0 leader writes its attribute line only
 }
 
 TEST(Construction, AnglesArePassedUnreduced) {
@@ -128,42 +133,48 @@ TEST(Construction, AnglesArePassedUnreduced) {
                       std::to_string(x3) + " " + std::to_string(y3) + "\n",
                   ArcLeaderOptions{});
     TJGdata jg;
-    Read(jg, got[7]);
+    Read(jg, Starting(got, "ci ").at(0));
     ASSERT_EQ(jg.EntArcN, 1);
     EXPECT_NEAR(jg.EntArc[0].sa, 480, 1e-4);
     EXPECT_NEAR(jg.EntArc[0].ea, 570, 1e-4);
 }
 
 TEST(Construction, OvershootZeroWritesNoLines) {
-    ArcLeaderOptions o;
-    o.overshoot = 0;
-    const Strings got = Construct(kWorkedHost, o);
-    EXPECT_EQ(got[10], "cn1");
+    Strings want = kWorkedAnswer;
+    const auto first = std::find(want.begin(), want.end(), "150 152 152 152") - 1;
+    want.erase(first, first + 4);  // both overshoots with their "z3"
+    EXPECT_EQ(Construct(kWorkedHost, ArcLeaderOptions{.overshoot = 0}), want);
 }
 
 TEST(Construction, MarkersFlipWhenTheyDoNotFit) {
     const Strings got = Construct("cn1\nhp1 0 0\nhp2 4 0\nhp3 10 5\n", ArcLeaderOptions{});
-    // The strokes at E1 = (10, 12) point away from E2 = (10, 8): the tip is inside.
-    TJGdata jg;
-    Read(jg, got[got.size() - 6]);
-    ASSERT_EQ(jg.EntLineN, 1);
-    EXPECT_EQ(jg.EntLine[0].y1, 12.0);
-    EXPECT_GT(jg.EntLine[0].y2, 12.0);
+    // The strokes at E1 = (10, 12), drawn after the text, point away from
+    // E2 = (10, 8): the tip is inside.
+    const auto text = std::find_if(got.begin(), got.end(),
+                                   [](const std::string& l) { return l.starts_with("cs "); });
+    const Strings strokes = Starting(Strings(text, got.end()), "10 12 ");
+    ASSERT_EQ(strokes.size(), 2u);
+    for (const auto& stroke : strokes) {
+        TJGdata jg;
+        Read(jg, stroke);
+        ASSERT_EQ(jg.EntLineN, 1);
+        EXPECT_GT(jg.EntLine[0].y2, 12.0) << stroke;
+    }
 }
 
 TEST(Construction, HostMarkersAndScale) {
-    ArcLeaderOptions o;
-    o.marker1 = 1;
-    o.marker2 = 7;
-    o.markerScale = 2;
+    const ArcLeaderOptions o{.marker1 = 1, .marker2 = 7, .markerScale = 2};
     const Strings got = Construct(
         "hs 100 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\nhp1 0 0\nhp2 10000 0\nhp3 15000 2000\n", o);
-    EXPECT_EQ(got[7], "ci 15000 200 15000 90 180 1 0");
-    EXPECT_EQ(got[11], "15000 15200 15200 15200");
-    EXPECT_EQ(got[got.size() - 4], "pt 15000 15200 2 90.0000000000001 1");
-    EXPECT_EQ(got[got.size() - 1], "pt 15000 5200 2 270 7");
+    EXPECT_EQ(Starting(got, "ci "),
+              (Strings{"ci 15000 200 15000 90 180 1 0", "ci 15000 200 5000 90 180 1 0"}));
+    EXPECT_EQ(Starting(got, "15000 15200 "),
+              (Strings{"15000 15200 15200 15200", "15000 15200 15000 5200"}));
+    // The markers go to the host with the marker scale unscaled.
+    EXPECT_EQ(Starting(got, "pt "),
+              (Strings{"pt 15000 15200 2 90.0000000000001 1", "pt 15000 5200 2 270 7"}));
     // The text is centred by its paper length (9 half cells of 3) times the scale.
-    EXPECT_EQ(got[got.size() - 6], "cs 14950 9525 2.05963378428265E-14 10 \"10000.000");
+    EXPECT_EQ(Starting(got, "cs "), Strings{"cs 14950 9525 2.05963378428265E-14 10 \"10000.000"});
 }
 
 TEST(Construction, ListsWithoutASelectionCountAsTheFirstEntry) {
@@ -186,20 +197,17 @@ TEST(ValueText, ExamplesOfTextAndLength) {
         const char16_t* text;
         double len;
     };
-    auto opts = [](bool grouping, bool unit, bool metres, int decimals, const char16_t* prefix) {
-        ArcLeaderOptions o;
-        o.grouping = grouping, o.appendUnit = unit, o.metres = metres;
-        o.unitMillimetres = !metres, o.decimals = decimals, o.prefix = prefix;
-        return o;
-    };
+    using O = ArcLeaderOptions;
     const Case cases[] = {
-        {100, opts(false, false, false, 3, u""), u"100.000", 10.5},
-        {1234.5678, opts(true, true, false, 3, u""), u"1,234.568mm", 16.5},
-        {1234.5678, opts(false, true, true, 3, u""), u"1.235\uFF4D", 10.5},
-        {10, opts(true, true, false, 1, u"L="), u"L=10.0mm", 12},
-        {1234.5, opts(false, false, false, 0, u""), u"1235", 6},
-        {5, opts(false, false, false, 0, u"   "), u"5", 1.5},
-        {5, opts(false, false, false, 0, u" A"), u" A5", 4.5},
+        {100, O{.decimals = 3}, u"100.000", 10.5},
+        {1234.5678, O{.grouping = true, .appendUnit = true, .decimals = 3}, u"1,234.568mm", 16.5},
+        {1234.5678, O{.appendUnit = true, .metres = true, .unitMillimetres = false, .decimals = 3},
+         u"1.235\uFF4D", 10.5},
+        {10, O{.prefix = u"L=", .grouping = true, .appendUnit = true, .decimals = 1}, u"L=10.0mm",
+         12},
+        {1234.5, O{.decimals = 0}, u"1235", 6},
+        {5, O{.prefix = u"   ", .decimals = 0}, u"5", 1.5},
+        {5, O{.prefix = u" A", .decimals = 0}, u" A5", 4.5},
     };
     TJGdata jg;  // text kind 1: W 3, D 0
     for (const Case& c : cases) {
@@ -208,7 +216,7 @@ TEST(ValueText, ExamplesOfTextAndLength) {
         EXPECT_NEAR((c.distance / 2 - v.start.x) * 2, c.len, 1e-9) << c.distance;
         EXPECT_NEAR(v.start.y, 0.5, 1e-12);
     }
-    ArcLeaderOptions o = opts(true, false, false, 2, u"");
+    const ArcLeaderOptions o{.grouping = true, .decimals = 2};
     const ValueText comma = MakeValueText(jg, {0, 0}, {1234.5, 0}, 1, 0.5, o, {u",", u"."});
     EXPECT_EQ(comma.text, u"1.234,50");
 }
@@ -426,16 +434,16 @@ TEST(StandInHost, PickThenRunWritesTheAnswer) {
     const std::string d = "'" + dir.path().string() + "'";
     ASSERT_EQ(RunHost("pick " + d + " --p1 0,0 --p2 100,0 --p3 150,20"), 0);
     ASSERT_EQ(RunHost("run " + d + " --set ComboBox4=3"), 0);
-    EXPECT_EQ(
-        ReadBytes(dir.File("JWC_TEMP.TXT")),
-        "lg0\r\nly0\r\nlc2\r\npn2\r\nlt1\r\nlw1\r\ncn\"$\x82\x6c\x82\x72 \x83\x53\x83\x56"
-        "\x83\x62\x83\x4e\r\nz3\r\nci 150 2 150 90 180 1 0\r\nz3\r\nci 150 2 50 90 180 1 0\r\n"
-        "z3\r\n150 152 152 152\r\nz3\r\n150 52 152 52\r\ncn1\r\nmsg\r\n150 152 150 52\r\n"
-        "cs 149.5 96.75 2.05963378428265E-14 10 \"100.000\r\n"
-        "z3\r\n150 152 150.776457135308 149.102222521133\r\n"
-        "z3\r\n150 152 149.223542864692 149.102222521133\r\nz3\r\n"
-        "z3\r\n150 52 149.223542864692 54.8977774788672\r\n"
-        "z3\r\n150 52 150.776457135308 54.8977774788672\r\n");
+    // The worked answer, with the width and the font that `pick` names.
+    std::string want;
+    for (const std::string& line : kWorkedAnswer) {
+        if (line == "cn\"$") {
+            want += "lw1\r\ncn\"$\x82\x6c\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4e\r\n";
+        } else {
+            want += line + "\r\n";
+        }
+    }
+    EXPECT_EQ(ReadBytes(dir.File("JWC_TEMP.TXT")), want);
 }
 
 TEST(StandInHost, RefusalsAndCancelLeaveTheFiles) {

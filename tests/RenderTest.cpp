@@ -3,6 +3,7 @@
 #include "ArcLeader.h"
 #include "Render.h"
 #include "TestSupport.h"
+#include "WorkedExample.h"
 
 using namespace tarvik;
 using tarvik::test::Read;
@@ -19,7 +20,7 @@ size_t Count(const std::string& s, const std::string& part) {
 
 TEST(Render, TheWorkedAnswerOverItsHostFile) {
     TJGdata host;
-    Read(host, "lg0\nly0\nlc2\nlt1\ncn1\nhp1 0 0\nhp2 100 0\nhp3 150 20\n");
+    Read(host, tarvik::test::kWorkedHost);
     TJGdata answer;
     answer.Mojisyu = host.Mojisyu;
     host.S_Init();
