@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 source tools/packages.sh
 need_packages cmake g++ make libgtest-dev googletest python3 librsvg2-bin fonts-ipafont-gothic \
     clang libclang-rt-14-dev \
-    g++-mingw-w64-x86-64-posix wine64 wine xvfb xauth xdotool imagemagick locales
+    g++-mingw-w64-x86-64-posix wine64 wine fonts-wine xvfb xauth xdotool imagemagick locales
 ensure_locale ja_JP.UTF-8
 ensure_locale de_DE.UTF-8
 

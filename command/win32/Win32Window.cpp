@@ -3,21 +3,71 @@
 #include <imm.h>
 
 #include <algorithm>
+#include <iterator>
 
+#include "ArcLeader.h"
+#include "Dpi.h"
+#include "LabelFont.h"
 #include "Platform.h"
+#include "Unicode.h"
 
 namespace tarvik {
 
 namespace {
 
+// The design, in pixels at 96 DPI.
 constexpr int kClientWidth = 324;
 constexpr int kClientHeight = 336;
 constexpr int kBottomPanel = 41;
 constexpr int kMainPanel = kClientHeight - kBottomPanel;
 constexpr int kLabelHeight = 16;
+constexpr int kFontHeight = 13;
+constexpr int kSmallFontHeight = 11;
+constexpr int kEditHeight = 24;
+constexpr int kCheckHeight = 17;
+constexpr int kDropDownHeight = 240;  // the list that drops down with the field
+
 constexpr COLORREF kMoneyGreen = RGB(192, 220, 192);
 constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr DWORD kDialogExStyle = WS_EX_APPWINDOW;  // a button on the task bar
+constexpr UINT kReportMessage = WM_APP + 1;
+constexpr UINT kReportDpi = 144;  // the other monitor of the layout report
+constexpr UINT kReportDpiAt144 = 96;  // ...when the first monitor has 144 DPI
+
+constexpr std::wstring_view kFace = L"Tahoma";
+constexpr std::wstring_view kSmallFace = L"\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF";  // ＭＳ ゴシック
+
+struct LabelDesign {
+    const char16_t* text;
+    int x, y;
+    bool small = false;
+};
+constexpr LabelDesign kLabels[] = {
+    {u"始点", 8, 8},
+    {u"終点", 8, 32},
+    {u"（線矢印）", 8, 52, true},
+    {u"長さ", 8, 68},
+    {u"図寸mm", 82, 68},
+    {u"角度", 8, 92},
+    {u"°", 88, 92},
+    {u"端点倍率", 8, 116},
+    {u"（点マーカ　線矢印を除く）", 128, 116},
+    {u"寸法値の文字種", 136, 8},
+    {u"接頭文字", 136, 60},
+    {u"接尾文字", 136, 84},
+    {u"寸法値の精度（四捨五入）", 8, 140},
+    {u"寸法値の単位", 8, 160},
+    {u"寸法値と水平線との距離", 8, 208},
+    {u"計測点と寸法補助線の距離", 8, 232},
+    {u"寸法補助線のはみ出し距離", 8, 256},
+    {u"図寸mm", 258, 208},
+    {u"図寸mm", 258, 232},
+    {u"図寸mm", 258, 256},
+};
+constexpr const char16_t* kOkCaption = u"ＯＫ (&Y)";
+constexpr const char16_t* kCancelCaption = u"キャンセル (&N)";
+constexpr const char16_t* kGroupingCaption = u"３桁毎カンマの付加";
+constexpr const char16_t* kUnitCaption = u"単位の付加";
 
 const wchar_t* W(std::u16string_view s) { return reinterpret_cast<const wchar_t*>(s.data()); }
 
@@ -31,15 +81,44 @@ std::u16string Text(HWND hwnd) {
 
 void SetText(HWND hwnd, const std::u16string& text) { SetWindowTextW(hwnd, W(text.c_str())); }
 
+HFONT MakeFont(std::wstring_view face, int height, BYTE charset, BYTE pitch) {
+    LOGFONTW lf{};
+    lf.lfHeight = -height;
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = charset;
+    lf.lfPitchAndFamily = pitch;
+    face.copy(lf.lfFaceName, std::min<size_t>(face.size(), LF_FACESIZE - 1));
+    return CreateFontIndirectW(&lf);
+}
+
+// The size of a text in a font, in pixels.
+SIZE TextSize(HWND hwnd, HFONT font, std::u16string_view text) {
+    HDC dc = GetDC(hwnd);
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, W(text), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(hwnd, dc);
+    return size;
+}
+
+RECT Rect(int x, int y, int w, int h) { return RECT{x, y, x + w, y + h}; }
+
+RECT ScaledRect(const RECT& r, UINT dpi) {
+    return RECT{Scaled(r.left, dpi), Scaled(r.top, dpi), Scaled(r.right, dpi),
+                Scaled(r.bottom, dpi)};
+}
+
 }  // namespace
 
 Win32Window::Win32Window() : form_(*this) {
-    font_ = CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                        DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
-    smallFont_ = CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                             FIXED_PITCH | FF_MODERN, W(u"ＭＳ ゴシック"));
+    std::vector<std::wstring_view> texts, smallTexts;
+    for (const LabelDesign& l : kLabels) (l.small ? smallTexts : texts).push_back(W(l.text));
+    for (const auto* caption : {kOkCaption, kCancelCaption, kGroupingCaption, kUnitCaption}) {
+        texts.push_back(W(caption));
+    }
+    face_ = FaceThatDraws(kFace, DEFAULT_CHARSET, texts);
+    smallFace_ = FaceThatDraws(kSmallFace, SHIFTJIS_CHARSET, smallTexts);
     background_ = CreateSolidBrush(kMoneyGreen);
 }
 
@@ -50,8 +129,9 @@ Win32Window::~Win32Window() {
 }
 
 int Win32Window::Run(HINSTANCE instance) {
-    // An empty dialog template: the controls are created at their pixel
-    // positions when the dialog starts.
+    DeclareDpiAwareness();
+    // An empty dialog template: the controls are created from the design
+    // when the dialog starts.
     alignas(DWORD) WORD buffer[16] = {};
     auto* tmpl = reinterpret_cast<DLGTEMPLATE*>(buffer);
     tmpl->style = kDialogStyle;
@@ -72,18 +152,28 @@ INT_PTR CALLBACK Win32Window::DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPA
 
 INT_PTR Win32Window::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-        case WM_INITDIALOG: {
+        case WM_INITDIALOG:
             SetWindowTextW(hwnd_, W(kAppTitle));
-            RECT rc{0, 0, kClientWidth, kClientHeight};
-            AdjustWindowRectEx(&rc, kDialogStyle, FALSE, kDialogExStyle);
-            SetWindowPos(hwnd_, nullptr, 0, 0, rc.right - rc.left, rc.bottom - rc.top,
-                         SWP_NOMOVE | SWP_NOZORDER);
+            TakeOverDpiChanges(hwnd_);
             CreateControls();
+            LayOut(WindowDpi(hwnd_));
             form_.FormShow();
             PushToWidgets();
             SendMessageW(hwnd_, DM_SETDEFID, IDOK, 0);
+            if (!reportPath_.empty()) PostMessageW(hwnd_, kReportMessage, 0, 0);
+            return TRUE;
+        case WM_DPICHANGED: {
+            // Moved to a monitor of another scale: the rectangle Windows
+            // suggests, with the design laid out in it at the new DPI.
+            const RECT& r = *reinterpret_cast<const RECT*>(lParam);
+            SetWindowPos(hwnd_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+            LayOut(HIWORD(wParam));
             return TRUE;
         }
+        case kReportMessage:
+            RunLayoutReport();
+            return TRUE;
         case WM_CTLCOLORDLG:
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORBTN:
@@ -104,70 +194,76 @@ INT_PTR Win32Window::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             CloseWindow();
             return TRUE;
         default:
-            (void)lParam;
             return FALSE;
     }
 }
 
-HWND Win32Window::AddControl(const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y,
-                             int w, int h, int id, HFONT font, DWORD exStyle) {
-    HWND hwnd = CreateWindowExW(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h,
-                                hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+HWND Win32Window::AddControl(const wchar_t* cls, const wchar_t* text, DWORD style, RECT design,
+                             Kind kind, int id, DWORD exStyle) {
+    HWND hwnd = CreateWindowExW(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, design.left,
+                                design.top, design.right - design.left,
+                                design.bottom - design.top, hwnd_,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                 GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font ? font : font_), FALSE);
+    TakeOverDpiChangesOfControl(hwnd);
+    SendMessageW(hwnd, WM_SETFONT,
+                 reinterpret_cast<WPARAM>(kind == Kind::SmallLabel ? smallFont_ : font_), FALSE);
+    placed_.push_back({hwnd, design, kind});
     return hwnd;
 }
 
-void Win32Window::AddLabel(const wchar_t* text, int x, int y, HFONT font) {
-    // Labels size themselves to their text, as auto-sized labels do.
-    HDC dc = GetDC(hwnd_);
-    HGDIOBJ old = SelectObject(dc, font ? font : font_);
-    SIZE size{};
-    GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &size);
-    SelectObject(dc, old);
-    ReleaseDC(hwnd_, dc);
-    AddControl(L"STATIC", text, SS_LEFT | SS_NOPREFIX, x, y, size.cx, size.cy, 0, font);
+void Win32Window::AddLabel(const wchar_t* text, int x, int y, bool small) {
+    // Labels size themselves to their text, as auto-sized labels do; the
+    // design size is the text's size in the design fonts.
+    const SIZE size = TextSize(hwnd_, small ? smallFont_ : font_,
+                               std::u16string_view(reinterpret_cast<const char16_t*>(text)));
+    AddControl(L"STATIC", text, SS_LEFT | SS_NOPREFIX, Rect(x, y, size.cx, size.cy),
+               small ? Kind::SmallLabel : Kind::Label);
+}
+
+void Win32Window::MakeFonts(UINT dpi) {
+    if (font_ && dpi == fontDpi_) return;
+    fontDpi_ = dpi;
+    // The new fonts first: the controls let go of the old ones before those
+    // are deleted.
+    HFONT font = MakeFont(face_, Scaled(kFontHeight, dpi), DEFAULT_CHARSET,
+                          DEFAULT_PITCH | FF_DONTCARE);
+    HFONT small = MakeFont(smallFace_, Scaled(kSmallFontHeight, dpi), SHIFTJIS_CHARSET,
+                           FIXED_PITCH | FF_MODERN);
+    for (const Placed& p : placed_) {
+        SendMessageW(p.hwnd, WM_SETFONT,
+                     reinterpret_cast<WPARAM>(p.kind == Kind::SmallLabel ? small : font), FALSE);
+    }
+    if (font_) DeleteObject(font_);
+    if (smallFont_) DeleteObject(smallFont_);
+    font_ = font;
+    smallFont_ = small;
 }
 
 void Win32Window::CreateControls() {
+    MakeFonts(kDesignDpi);  // labels are measured in the design fonts
     TForm1& f = form_;
     int id = 1000;
     auto combo = [&](TComboBox& box, int x, int y, int w) {
-        HWND h = AddControl(L"COMBOBOX", L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, x, y, w,
-                            240, ++id);
+        HWND h = AddControl(L"COMBOBOX", L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP,
+                            Rect(x, y, w, kDropDownHeight), Kind::Combo, ++id);
         bound_.push_back({h, nullptr, &box, nullptr});
         return h;
     };
     auto edit = [&](TEdit& e, int x, int y, int w, bool numeric) {
-        HWND h = AddControl(L"EDIT", L"", ES_AUTOHSCROLL | WS_TABSTOP, x, y, w, 24, ++id, nullptr,
-                            WS_EX_CLIENTEDGE);
+        HWND h = AddControl(L"EDIT", L"", ES_AUTOHSCROLL | WS_TABSTOP, Rect(x, y, w, kEditHeight),
+                            Kind::Other, ++id, WS_EX_CLIENTEDGE);
         SendMessageW(h, EM_LIMITTEXT, static_cast<WPARAM>(e.MaxLength), 0);
         if (numeric) ImmAssociateContextEx(h, nullptr, 0);  // typing goes straight in
         bound_.push_back({h, &e, nullptr, nullptr});
     };
-    auto check = [&](TCheckBox& c, const char16_t* caption, DWORD kind, int x, int y, int w) {
-        HWND h = AddControl(L"BUTTON", W(caption), kind | WS_TABSTOP, x, y, w, 17, ++id);
+    auto check = [&](TCheckBox& c, std::u16string_view caption, DWORD kind, int x, int y, int w) {
+        HWND h = AddControl(L"BUTTON", W(caption), kind | WS_TABSTOP,
+                            Rect(x, y, w, kCheckHeight), Kind::Other, ++id);
         bound_.push_back({h, nullptr, nullptr, &c});
     };
 
-    AddLabel(W(u"始点"), 8, 8);
-    AddLabel(W(u"終点"), 8, 32);
-    AddLabel(W(u"（線矢印）"), 8, 52, smallFont_);
-    AddLabel(W(u"長さ"), 8, 68);
-    AddLabel(W(u"図寸mm"), 82, 68);
-    AddLabel(W(u"角度"), 8, 92);
-    AddLabel(W(u"°"), 88, 92);
-    AddLabel(W(u"端点倍率"), 8, 116);
-    AddLabel(W(u"（点マーカ　線矢印を除く）"), 128, 116);
-    AddLabel(W(u"寸法値の文字種"), 136, 8);
-    AddLabel(W(u"接頭文字"), 136, 60);
-    AddLabel(W(u"接尾文字"), 136, 84);
-    AddLabel(W(u"寸法値の精度（四捨五入）"), 8, 140);
-    AddLabel(W(u"寸法値の単位"), 8, 160);
-    AddLabel(W(u"寸法値と水平線との距離"), 8, 208);
-    AddLabel(W(u"計測点と寸法補助線の距離"), 8, 232);
-    AddLabel(W(u"寸法補助線のはみ出し距離"), 8, 256);
-    for (const int y : {208, 232, 256}) AddLabel(W(u"図寸mm"), 258, y);
+    for (const LabelDesign& l : kLabels) AddLabel(W(l.text), l.x, l.y, l.small);
 
     // Controls in their natural tab order: left column, right column, rows.
     combo(f.ComboBox1, 48, 4, 81);
@@ -179,20 +275,70 @@ void Win32Window::CreateControls() {
     edit(f.Edit2, 200, 56, 105, false);
     edit(f.Edit3, 200, 80, 105, false);
     combo(f.ComboBox4, 200, 136, 105);
-    check(f.RadioButton1, u"mm", BS_AUTORADIOBUTTON | WS_GROUP, 200, 160, 49);
-    check(f.RadioButton2, u"ｍ", BS_AUTORADIOBUTTON, 256, 160, 49);
-    check(f.CheckBox1, u"３桁毎カンマの付加", BS_AUTOCHECKBOX | WS_GROUP, 8, 184, 153);
-    check(f.CheckBox2, u"単位の付加", BS_AUTOCHECKBOX, 200, 184, 97);
+    RECT field{};
+    GetWindowRect(bound_.back().hwnd, &field);
+    designComboField_ = field.bottom - field.top;
+    check(f.RadioButton1, kUnitMillimetres, BS_AUTORADIOBUTTON | WS_GROUP, 200, 160, 49);
+    check(f.RadioButton2, kUnitMetres, BS_AUTORADIOBUTTON, 256, 160, 49);
+    check(f.CheckBox1, kGroupingCaption, BS_AUTOCHECKBOX | WS_GROUP, 8, 184, 153);
+    check(f.CheckBox2, kUnitCaption, BS_AUTOCHECKBOX, 200, 184, 97);
     edit(f.Edit4, 200, 204, 57, true);
     edit(f.Edit5, 200, 228, 57, true);
     edit(f.Edit6, 200, 252, 57, true);
 
-    label_ = AddControl(L"STATIC", L"", SS_CENTER | SS_NOPREFIX, 0, kMainPanel - kLabelHeight,
-                        kClientWidth, kLabelHeight);
-    AddControl(L"BUTTON", W(u"ＯＫ (&Y)"), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 4,
-               kMainPanel + 4, 85, 35, IDOK);
-    AddControl(L"BUTTON", W(u"キャンセル (&N)"), BS_PUSHBUTTON | WS_TABSTOP, 100, kMainPanel + 4,
-               130, 35, IDCANCEL);
+    label_ = AddControl(L"STATIC", L"", SS_CENTER | SS_NOPREFIX,
+                        Rect(0, kMainPanel - kLabelHeight, kClientWidth, kLabelHeight),
+                        Kind::Other);
+    AddControl(L"BUTTON", W(kOkCaption), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP,
+               Rect(4, kMainPanel + 4, 85, 35), Kind::Other, IDOK);
+    AddControl(L"BUTTON", W(kCancelCaption), BS_PUSHBUTTON | WS_TABSTOP,
+               Rect(100, kMainPanel + 4, 130, 35), Kind::Other, IDCANCEL);
+}
+
+void Win32Window::LayOut(UINT dpi) {
+    dpi_ = dpi;
+    MakeFonts(dpi);
+    for (const Placed& p : placed_) {
+        RECT r = ScaledRect(p.design, dpi);
+        if (p.kind == Kind::Label || p.kind == Kind::SmallLabel) {
+            // A text never wider than its label: fonts do not scale exactly.
+            const SIZE text = TextSize(hwnd_, p.kind == Kind::SmallLabel ? smallFont_ : font_,
+                                       Text(p.hwnd));
+            r.right = std::max<LONG>(r.right, r.left + text.cx);
+        }
+        SetWindowPos(p.hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        if (p.kind == Kind::Combo) FitComboField(p, dpi);
+        InvalidateRect(p.hwnd, nullptr, TRUE);
+    }
+    // The frame as it is drawn now (its caption follows the DPI by itself)
+    // around the client area of the design.
+    RECT window{}, client{};
+    GetWindowRect(hwnd_, &window);
+    GetClientRect(hwnd_, &client);
+    const int frameWidth = window.right - window.left - client.right;
+    const int frameHeight = window.bottom - window.top - client.bottom;
+    SetWindowPos(hwnd_, nullptr, 0, 0, Scaled(kClientWidth, dpi) + frameWidth,
+                 Scaled(kClientHeight, dpi) + frameHeight,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Window::FitComboField(const Placed& p, UINT dpi) {
+    // The field's height follows its font and edges, which do not scale
+    // alike; it is made the design's field height scaled.
+    if (dpi == kDesignDpi) return;
+    const int want = Scaled(designComboField_, dpi);
+    // Corrected by what comes out: not every list reports back the height it
+    // was given.
+    auto item = SendMessageW(p.hwnd, CB_GETITEMHEIGHT, WPARAM(-1), 0);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        RECT r{};
+        GetWindowRect(p.hwnd, &r);
+        const int off = want - (r.bottom - r.top);
+        if (off == 0) break;
+        item += off;
+        SendMessageW(p.hwnd, CB_SETITEMHEIGHT, WPARAM(-1), item);
+    }
 }
 
 void Win32Window::PushToWidgets() {
@@ -220,6 +366,58 @@ void Win32Window::PullFromWidgets() {
     }
 }
 
+void Win32Window::ReportLayout(const char* state) {
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    report_ += std::string("state ") + state + " dpi " + std::to_string(dpi_) + "\n";
+    report_ += "client " + std::to_string(client.right) + " " + std::to_string(client.bottom) + "\n";
+    for (size_t k = 0; k < placed_.size(); ++k) {
+        const Placed& p = placed_[k];
+        RECT r{};
+        GetWindowRect(p.hwnd, &r);
+        MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&r), 2);
+        const char* kind = p.kind == Kind::Combo ? "combo"
+                           : p.kind == Kind::Other ? "control"
+                                                   : "label";
+        report_ += std::string(kind) + " " + std::to_string(k) + " " + std::to_string(r.left) +
+                   " " + std::to_string(r.top) + " " + std::to_string(r.right - r.left) + " " +
+                   std::to_string(r.bottom - r.top) + "\n";
+    }
+}
+
+void Win32Window::RunLayoutReport() {
+    ReportLayout("shown");
+    // What the user typed and chose must survive the move between monitors.
+    const Bound& typed = *std::find_if(bound_.begin(), bound_.end(),
+                                       [this](const Bound& b) { return b.edit == &form_.Edit2; });
+    const Bound& chosen = *std::find_if(
+        bound_.begin(), bound_.end(), [this](const Bound& b) { return b.combo == &form_.ComboBox4; });
+    const std::u16string oldText = Text(typed.hwnd);
+    const LRESULT oldChoice = SendMessageW(chosen.hwnd, CB_GETCURSEL, 0, 0);
+    SetText(typed.hwnd, u"typed 値");
+    SendMessageW(chosen.hwnd, CB_SETCURSEL, 5, 0);
+
+    const UINT home = dpi_;
+    for (const UINT dpi : {home == kReportDpi ? kReportDpiAt144 : kReportDpi, home}) {
+        RECT window{};
+        GetWindowRect(hwnd_, &window);
+        const auto rescale = [&](LONG length) { return MulDiv(length, dpi, dpi_); };
+        RECT suggested{window.left, window.top, window.left + rescale(window.right - window.left),
+                       window.top + rescale(window.bottom - window.top)};
+        SendMessageW(hwnd_, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                     reinterpret_cast<LPARAM>(&suggested));
+        ReportLayout(dpi == home ? "back" : "moved");
+    }
+    const bool kept = Text(typed.hwnd) == u"typed 値" &&
+                      SendMessageW(chosen.hwnd, CB_GETCURSEL, 0, 0) == 5;
+    report_ += std::string("kept ") + (kept ? "1" : "0") + "\n";
+    SetText(typed.hwnd, oldText);
+    SendMessageW(chosen.hwnd, CB_SETCURSEL, static_cast<WPARAM>(oldChoice), 0);
+
+    report_ += "face " + Utf16ToUtf8(std::u16string(face_.begin(), face_.end())) + "\n";
+    WriteWholeFile(reportPath_, report_);
+}
+
 std::u16string Win32Window::ExecutablePath() { return ProgramPath(); }
 
 int Win32Window::Left() {
@@ -239,16 +437,15 @@ void Win32Window::MoveTo(int left, int top) {
     GetWindowRect(hwnd_, &rc);
     const int w = rc.right - rc.left, h = rc.bottom - rc.top;
     RECT wanted{left, top, left + w, top + h};
-    // A position saved with another screen set-up may lie on no monitor now;
-    // only then is the window brought onto the nearest one.
-    if (!MonitorFromRect(&wanted, MONITOR_DEFAULTTONULL)) {
-        MONITORINFO mi{};
-        mi.cbSize = sizeof mi;
-        if (GetMonitorInfoW(MonitorFromRect(&wanted, MONITOR_DEFAULTTONEAREST), &mi)) {
-            const RECT& work = mi.rcWork;
-            left = std::max<int>(work.left, std::min<int>(left, work.right - w));
-            top = std::max<int>(work.top, std::min<int>(top, work.bottom - h));
-        }
+    // A position saved with another screen set-up may leave the dialog partly
+    // or wholly off the screen: it is moved just enough to lie whole inside
+    // the work area of the nearest monitor, and stays put where it fits.
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    if (GetMonitorInfoW(MonitorFromRect(&wanted, MONITOR_DEFAULTTONEAREST), &mi)) {
+        const RECT& work = mi.rcWork;
+        left = std::max<int>(work.left, std::min<int>(left, work.right - w));
+        top = std::max<int>(work.top, std::min<int>(top, work.bottom - h));
     }
     SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

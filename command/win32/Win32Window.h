@@ -1,5 +1,7 @@
 // The product's window: a real Win32 dialog that mirrors the plain controls of
-// TForm1 to widgets and forwards every decision to it.
+// TForm1 to widgets and forwards every decision to it. It is laid out from
+// its 96-DPI design at the DPI of the monitor it stands on, and again when it
+// moves to a monitor of another scale.
 #pragma once
 
 #ifndef NOMINMAX
@@ -7,6 +9,7 @@
 #endif
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
 #include "Unit1.h"
@@ -21,6 +24,11 @@ public:
     // Runs the dialog modally until it closes.
     int Run(HINSTANCE instance);
 
+    // For the tests: once shown, write the layout to `path`, lay the dialog
+    // out at 144 DPI and back as a move between monitors would, and write
+    // it again after each step.
+    void ReportLayoutTo(std::u16string path) { reportPath_ = std::move(path); }
+
     std::u16string ExecutablePath() override;
     int Left() override;
     int Top() override;
@@ -31,6 +39,13 @@ public:
     void CloseWindow() override;
 
 private:
+    enum class Kind { Label, SmallLabel, Combo, Other };
+    // A child window with its rectangle at 96 DPI.
+    struct Placed {
+        HWND hwnd;
+        RECT design;
+        Kind kind;
+    };
     struct Bound {
         HWND hwnd;
         TEdit* edit;
@@ -41,20 +56,32 @@ private:
     static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     INT_PTR Handle(UINT msg, WPARAM wParam, LPARAM lParam);
     void CreateControls();
-    HWND AddControl(const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y, int w,
-                    int h, int id = 0, HFONT font = nullptr, DWORD exStyle = 0);
-    void AddLabel(const wchar_t* text, int x, int y, HFONT font = nullptr);
+    HWND AddControl(const wchar_t* cls, const wchar_t* text, DWORD style, RECT design, Kind kind,
+                    int id = 0, DWORD exStyle = 0);
+    void AddLabel(const wchar_t* text, int x, int y, bool small = false);
+    void MakeFonts(UINT dpi);
+    void LayOut(UINT dpi);
+    void FitComboField(const Placed& p, UINT dpi);
+    void ReportLayout(const char* state);
+    void RunLayoutReport();
     void PushToWidgets();
     void PullFromWidgets();
 
     TForm1 form_;
     HWND hwnd_ = nullptr;
     HWND label_ = nullptr;
+    UINT dpi_ = 96;
+    UINT fontDpi_ = 0;
+    int designComboField_ = 0;  // a list field's height at 96 DPI
+    std::wstring face_, smallFace_;
     HFONT font_ = nullptr;
     HFONT smallFont_ = nullptr;
     HBRUSH background_ = nullptr;
+    std::vector<Placed> placed_;
     std::vector<Bound> bound_;
     bool closing_ = false;
+    std::u16string reportPath_;
+    std::string report_;
 };
 
 }  // namespace tarvik

@@ -1,12 +1,24 @@
 // Program entry: the host starts tarvik.exe beside its exchange file; the one
 // dialog runs until it closes, then the program ends.
 #include "Win32Window.h"
-
+// The window's header brings windows.h, which these need first.
 #include <commctrl.h>
+#include <shellapi.h>
+
+#include <string_view>
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     tarvik::Win32Window window;
+    // The host passes no arguments; the tests ask for the layout report.
+    int argc = 0;
+    if (LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc)) {
+        if (argc == 3 && std::wstring_view(argv[1]) == L"--layout-report") {
+            const std::wstring_view path(argv[2]);
+            window.ReportLayoutTo(std::u16string(path.begin(), path.end()));
+        }
+        LocalFree(argv);
+    }
     return window.Run(instance) < 0 ? 1 : 0;
 }

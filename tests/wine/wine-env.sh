@@ -15,6 +15,14 @@ wine_quiet() {
     timeout --kill-after=10 "$1" "${@:2}" </dev/null >/dev/null 2>&1
 }
 
+# The screen's DPI, as a user sets the scale; the server reads it at start.
+wine_set_dpi() {
+    wine_quiet 60 "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
+        /d "$1" /f || return 1
+    wine_quiet 60 "$WINESERVER" -k || true
+    wine_prepare
+}
+
 wine_prepare() {
     mkdir -p "$WINEPREFIX"
     # A persistent server, so that every run does not wait for a new one to
@@ -31,6 +39,10 @@ wine_prepare() {
         rm -f "$reg"
         touch "$WINEPREFIX/.tarvik-ready"
     fi
+    # Wine draws the caption buttons with Marlett, which fonts-wine has but
+    # does not put into the prefix.
+    [ -f /usr/share/wine/fonts/marlett.ttf ] &&
+        ln -sf /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/marlett.ttf"
     # The first program of a server starts the device services; let a
     # program of ours, not a test that CTest reads the output of, be that.
     wine_quiet 300 "$WINE" cmd /c exit || { echo "Wine does not start programs" >&2; return 1; }

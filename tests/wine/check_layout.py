@@ -1,0 +1,99 @@
+#!/usr/bin/env python3
+"""Checks the layout report of tarvik.exe --layout-report.
+
+    check_layout.py REPORT DPI BASE96
+
+REPORT was written at DPI; BASE96 is the report of the same program at
+96 DPI. At 96 DPI the controls stand exactly where the dialog was designed;
+at every DPI the client area and each control are the 96-DPI ones scaled by
+DPI / 96, within a pixel. Labels size themselves to their text, whose font
+height rounds to whole pixels: they may be wider, never narrower. The report
+also lays the dialog out at 144 DPI (96 when it started at 144) and back, which must give the same
+layout as a start there and keep what was typed.
+"""
+import sys
+
+# The design at 96 DPI of everything but the labels: (x, y, w, h); a list
+# field's height follows its font and is taken from the 96-DPI report.
+DESIGN = {
+    20: (48, 4, 81, None), 21: (48, 28, 81, None), 22: (48, 64, 33, 24),
+    23: (48, 88, 33, 24), 24: (72, 112, 57, 24), 25: (136, 28, 169, None),
+    26: (200, 56, 105, 24), 27: (200, 80, 105, 24), 28: (200, 136, 105, None),
+    29: (200, 160, 49, 17), 30: (256, 160, 49, 17), 31: (8, 184, 153, 17),
+    32: (200, 184, 97, 17), 33: (200, 204, 57, 24), 34: (200, 228, 57, 24),
+    35: (200, 252, 57, 24), 36: (0, 279, 324, 16), 37: (4, 299, 85, 35),
+    38: (100, 299, 130, 35),
+}
+LABELS = [(8, 8), (8, 32), (8, 52), (8, 68), (82, 68), (8, 92), (88, 92), (8, 116),
+          (128, 116), (136, 8), (136, 60), (136, 84), (8, 140), (8, 160), (8, 208),
+          (8, 232), (8, 256), (258, 208), (258, 232), (258, 256)]
+
+
+def parse(path):
+    states, extra = {}, {}
+    current = None
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            w = line.split()
+            if not w:
+                continue
+            if w[0] == "state":
+                current = states.setdefault(w[1], {"dpi": int(w[3]), "items": {}})
+            elif w[0] == "client":
+                current["client"] = (int(w[1]), int(w[2]))
+            elif w[0] in ("label", "combo", "control"):
+                current["items"][int(w[1])] = (w[0], tuple(int(v) for v in w[2:6]))
+            else:
+                extra[w[0]] = " ".join(w[1:])
+    return states, extra
+
+
+def scaled(v, dpi):
+    return (v * dpi + 48) // 96  # MulDiv's rounding for positive values
+
+
+def compare(state, base, dpi, errors, name):
+    if state["dpi"] != dpi:
+        errors.append(f"{name}: laid out at {state['dpi']} DPI, not {dpi}")
+    want = (scaled(324, dpi), scaled(336, dpi))
+    got = state["client"]
+    if abs(got[0] - want[0]) > 1 or abs(got[1] - want[1]) > 1:
+        errors.append(f"{name}: client area {got}, want {want}")
+    for k, (kind, b) in base["items"].items():
+        kind_now, r = state["items"][k]
+        w = tuple(scaled(v, dpi) for v in b)
+        ok = all(abs(r[i] - w[i]) <= 1 for i in (0, 1, 3))
+        ok = ok and (r[2] >= w[2] - 1 if kind == "label" else abs(r[2] - w[2]) <= 1)
+        if not ok:
+            errors.append(f"{name}: {kind} {k} at {r}, want {w}")
+
+
+def main():
+    report, dpi, base_path = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+    states, extra = parse(report)
+    base = parse(base_path)[0]["shown"]
+    errors = []
+    if dpi == 96:
+        for k, d in DESIGN.items():
+            r = base["items"][k][1]
+            if any(d[i] is not None and r[i] != d[i] for i in range(4)):
+                errors.append(f"96 DPI: control {k} at {r}, designed {d}")
+        for k, (x, y) in enumerate(LABELS):
+            r = base["items"][k][1]
+            if (r[0], r[1]) != (x, y):
+                errors.append(f"96 DPI: label {k} at {r}, designed at {(x, y)}")
+    compare(states["shown"], base, dpi, errors, "shown")
+    moved = states["moved"]
+    compare(moved, base, moved["dpi"], errors, f"moved to {moved['dpi']} DPI")
+    if states["back"]["items"] != states["shown"]["items"] or \
+            states["back"]["client"] != states["shown"]["client"]:
+        errors.append("moved back: the layout differs from the first")
+    if extra.get("kept") != "1":
+        errors.append("moving between monitors lost what was typed or chosen")
+    for e in errors:
+        print(e)
+    sys.exit(1 if errors else 0)
+
+
+if __name__ == "__main__":
+    main()
