@@ -58,13 +58,14 @@ UINT WindowDpi(HWND hwnd) {
 }
 
 void TakeOverDpiChanges(HWND dialog) {
-    if (const auto set = Functions().setDialogBehavior) set(dialog, DDC_DISABLE_ALL, DDC_DISABLE_ALL);
+    if (const auto set = Functions().setDialogBehavior)
+        set(dialog, DDC_DISABLE_ALL, DDC_DISABLE_ALL);
 }
 
 void TakeOverDpiChangesOfControl(HWND control) {
     const auto set = Functions().setControlBehavior;
-    const auto flags = static_cast<DIALOG_CONTROL_DPI_CHANGE_BEHAVIORS>(
-        DCDC_DISABLE_FONT_UPDATE | DCDC_DISABLE_RELAYOUT);
+    const auto flags = static_cast<DIALOG_CONTROL_DPI_CHANGE_BEHAVIORS>(DCDC_DISABLE_FONT_UPDATE |
+                                                                        DCDC_DISABLE_RELAYOUT);
     if (set) set(control, flags, flags);
 }
 

@@ -10,15 +10,15 @@ namespace {
 // Faces with Japanese characters that Windows (and Wine set-ups) commonly
 // have, the UI faces first.
 constexpr const wchar_t* kJapaneseFaces[] = {
-    L"Yu Gothic UI", L"Meiryo UI", L"MS UI Gothic", L"Meiryo",     L"Yu Gothic",
-    L"MS Gothic",    L"IPAPGothic", L"IPAGothic",   L"Noto Sans CJK JP", L"VL PGothic",
-    L"TakaoPGothic",
+    L"Yu Gothic UI",     L"Meiryo UI",  L"MS UI Gothic", L"Meiryo",
+    L"Yu Gothic",        L"MS Gothic",  L"IPAPGothic",   L"IPAGothic",
+    L"Noto Sans CJK JP", L"VL PGothic", L"TakaoPGothic",
 };
 
 bool SameFace(std::wstring_view a, std::wstring_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
-               return std::towlower(x) == std::towlower(y);
-           });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](wchar_t x, wchar_t y) { return std::towlower(x) == std::towlower(y); });
 }
 
 // A memory DC with one face selected, for asking GDI about its glyphs.

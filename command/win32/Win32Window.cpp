@@ -31,7 +31,7 @@ constexpr COLORREF kMoneyGreen = RGB(192, 220, 192);
 constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr DWORD kDialogExStyle = WS_EX_APPWINDOW;  // a button on the task bar
 constexpr UINT kReportMessage = WM_APP + 1;
-constexpr UINT kReportDpi = 144;  // the other monitor of the layout report
+constexpr UINT kReportDpi = 144;      // the other monitor of the layout report
 constexpr UINT kReportDpiAt144 = 96;  // ...when the first monitor has 144 DPI
 
 constexpr std::wstring_view kFace = L"Tahoma";
@@ -103,6 +103,20 @@ SIZE TextSize(HWND hwnd, HFONT font, std::u16string_view text) {
 }
 
 RECT Rect(int x, int y, int w, int h) { return RECT{x, y, x + w, y + h}; }
+
+// The text of an element of the program's own manifest, as Windows reads it.
+std::string ManifestValue(std::string_view element) {
+    const HRSRC res = FindResourceW(nullptr, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+    const HGLOBAL data = res ? LoadResource(nullptr, res) : nullptr;
+    if (!data) return {};
+    const std::string_view manifest(static_cast<const char*>(LockResource(data)),
+                                    SizeofResource(nullptr, res));
+    const size_t open = manifest.find("<" + std::string(element));
+    const size_t start = manifest.find('>', open);
+    const size_t end = manifest.find("</" + std::string(element), start);
+    if (open == manifest.npos || start == manifest.npos || end == manifest.npos) return {};
+    return std::string(manifest.substr(start + 1, end - start - 1));
+}
 
 RECT ScaledRect(const RECT& r, UINT dpi) {
     return RECT{Scaled(r.left, dpi), Scaled(r.top, dpi), Scaled(r.right, dpi),
@@ -201,9 +215,8 @@ INT_PTR Win32Window::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
 HWND Win32Window::AddControl(const wchar_t* cls, const wchar_t* text, DWORD style, RECT design,
                              Kind kind, int id, DWORD exStyle) {
     HWND hwnd = CreateWindowExW(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, design.left,
-                                design.top, design.right - design.left,
-                                design.bottom - design.top, hwnd_,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                design.top, design.right - design.left, design.bottom - design.top,
+                                hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                 GetModuleHandleW(nullptr), nullptr);
     TakeOverDpiChangesOfControl(hwnd);
     SendMessageW(hwnd, WM_SETFONT,
@@ -226,8 +239,8 @@ void Win32Window::MakeFonts(UINT dpi) {
     fontDpi_ = dpi;
     // The new fonts first: the controls let go of the old ones before those
     // are deleted.
-    HFONT font = MakeFont(face_, Scaled(kFontHeight, dpi), DEFAULT_CHARSET,
-                          DEFAULT_PITCH | FF_DONTCARE);
+    HFONT font =
+        MakeFont(face_, Scaled(kFontHeight, dpi), DEFAULT_CHARSET, DEFAULT_PITCH | FF_DONTCARE);
     HFONT small = MakeFont(smallFace_, Scaled(kSmallFontHeight, dpi), SHIFTJIS_CHARSET,
                            FIXED_PITCH | FF_MODERN);
     for (const Placed& p : placed_) {
@@ -258,8 +271,8 @@ void Win32Window::CreateControls() {
         bound_.push_back({h, &e, nullptr, nullptr});
     };
     auto check = [&](TCheckBox& c, std::u16string_view caption, DWORD kind, int x, int y, int w) {
-        HWND h = AddControl(L"BUTTON", W(caption), kind | WS_TABSTOP,
-                            Rect(x, y, w, kCheckHeight), Kind::Other, ++id);
+        HWND h = AddControl(L"BUTTON", W(caption), kind | WS_TABSTOP, Rect(x, y, w, kCheckHeight),
+                            Kind::Other, ++id);
         bound_.push_back({h, nullptr, nullptr, &c});
     };
 
@@ -286,9 +299,9 @@ void Win32Window::CreateControls() {
     edit(f.Edit5, 200, 228, 57, true);
     edit(f.Edit6, 200, 252, 57, true);
 
-    label_ = AddControl(L"STATIC", L"", SS_CENTER | SS_NOPREFIX,
-                        Rect(0, kMainPanel - kLabelHeight, kClientWidth, kLabelHeight),
-                        Kind::Other);
+    label_ =
+        AddControl(L"STATIC", L"", SS_CENTER | SS_NOPREFIX,
+                   Rect(0, kMainPanel - kLabelHeight, kClientWidth, kLabelHeight), Kind::Other);
     AddControl(L"BUTTON", W(kOkCaption), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP,
                Rect(4, kMainPanel + 4, 85, 35), Kind::Other, IDOK);
     AddControl(L"BUTTON", W(kCancelCaption), BS_PUSHBUTTON | WS_TABSTOP,
@@ -302,8 +315,8 @@ void Win32Window::LayOut(UINT dpi) {
         RECT r = ScaledRect(p.design, dpi);
         if (p.kind == Kind::Label || p.kind == Kind::SmallLabel) {
             // A text never wider than its label: fonts do not scale exactly.
-            const SIZE text = TextSize(hwnd_, p.kind == Kind::SmallLabel ? smallFont_ : font_,
-                                       Text(p.hwnd));
+            const SIZE text =
+                TextSize(hwnd_, p.kind == Kind::SmallLabel ? smallFont_ : font_, Text(p.hwnd));
             r.right = std::max<LONG>(r.right, r.left + text.cx);
         }
         SetWindowPos(p.hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
@@ -370,13 +383,14 @@ void Win32Window::ReportLayout(const char* state) {
     RECT client{};
     GetClientRect(hwnd_, &client);
     report_ += std::string("state ") + state + " dpi " + std::to_string(dpi_) + "\n";
-    report_ += "client " + std::to_string(client.right) + " " + std::to_string(client.bottom) + "\n";
+    report_ +=
+        "client " + std::to_string(client.right) + " " + std::to_string(client.bottom) + "\n";
     for (size_t k = 0; k < placed_.size(); ++k) {
         const Placed& p = placed_[k];
         RECT r{};
         GetWindowRect(p.hwnd, &r);
         MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&r), 2);
-        const char* kind = p.kind == Kind::Combo ? "combo"
+        const char* kind = p.kind == Kind::Combo   ? "combo"
                            : p.kind == Kind::Other ? "control"
                                                    : "label";
         report_ += std::string(kind) + " " + std::to_string(k) + " " + std::to_string(r.left) +
@@ -390,8 +404,9 @@ void Win32Window::RunLayoutReport() {
     // What the user typed and chose must survive the move between monitors.
     const Bound& typed = *std::find_if(bound_.begin(), bound_.end(),
                                        [this](const Bound& b) { return b.edit == &form_.Edit2; });
-    const Bound& chosen = *std::find_if(
-        bound_.begin(), bound_.end(), [this](const Bound& b) { return b.combo == &form_.ComboBox4; });
+    const Bound& chosen = *std::find_if(bound_.begin(), bound_.end(), [this](const Bound& b) {
+        return b.combo == &form_.ComboBox4;
+    });
     const std::u16string oldText = Text(typed.hwnd);
     const LRESULT oldChoice = SendMessageW(chosen.hwnd, CB_GETCURSEL, 0, 0);
     SetText(typed.hwnd, u"typed 値");
@@ -408,12 +423,14 @@ void Win32Window::RunLayoutReport() {
                      reinterpret_cast<LPARAM>(&suggested));
         ReportLayout(dpi == home ? "back" : "moved");
     }
-    const bool kept = Text(typed.hwnd) == u"typed 値" &&
-                      SendMessageW(chosen.hwnd, CB_GETCURSEL, 0, 0) == 5;
+    const bool kept =
+        Text(typed.hwnd) == u"typed 値" && SendMessageW(chosen.hwnd, CB_GETCURSEL, 0, 0) == 5;
     report_ += std::string("kept ") + (kept ? "1" : "0") + "\n";
     SetText(typed.hwnd, oldText);
     SendMessageW(chosen.hwnd, CB_SETCURSEL, static_cast<WPARAM>(oldChoice), 0);
 
+    report_ += "dpiAware " + ManifestValue("dpiAware") + "\n";
+    report_ += "dpiAwareness " + ManifestValue("dpiAwareness") + "\n";
     report_ += "face " + Utf16ToUtf8(std::u16string(face_.begin(), face_.end())) + "\n";
     WriteWholeFile(reportPath_, report_);
 }

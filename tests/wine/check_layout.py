@@ -88,6 +88,11 @@ def main():
     if states["back"]["items"] != states["shown"]["items"] or \
             states["back"]["client"] != states["shown"]["client"]:
         errors.append("moved back: the layout differs from the first")
+    # Wine ignores the manifest; the program reads its own back.
+    if extra.get("dpiAware") != "true/pm" or \
+            extra.get("dpiAwareness") != "PerMonitorV2, PerMonitor":
+        errors.append(f"manifest declares {extra.get('dpiAware')!r}, "
+                      f"{extra.get('dpiAwareness')!r}")
     if extra.get("kept") != "1":
         errors.append("moving between monitors lost what was typed or chosen")
     for e in errors:
