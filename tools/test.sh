@@ -4,7 +4,9 @@
 #  2. the same suite built with AddressSanitizer and UBSan;
 #  3. both fuzzers (clang, libFuzzer) for a bounded time each;
 #  4. the Windows program cross-built with mingw-w64, its unit tests under
-#     Wine, and the real dialog end to end under Xvfb.
+#     Wine, and the real dialog end to end under Xvfb;
+#  5. the exchange library installed from both builds as a package, and the
+#     example commands built against it and checked.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
@@ -35,3 +37,4 @@ cmake --build build-win -j"$jobs"
 trap 'source tests/wine/wine-env.sh && wine_quiet 60 "$WINESERVER" -k || true' EXIT
 ctest --test-dir build-win --output-on-failure --no-tests=error --timeout 1200
 bash tests/wine/e2e.sh build/tarvik-host build-win/command/win32/tarvik.exe
+bash tests/package/check.sh build build-win

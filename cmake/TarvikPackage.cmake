@@ -1,0 +1,29 @@
+# Installs the exchange library and the routines beneath it as a CMake package:
+#   find_package(Tarvik 1 CONFIG REQUIRED)
+#   target_link_libraries(mycommand PRIVATE Tarvik::exchange)
+# with the headers under include/tarvik/ (#include <tarvik/JwwGaibu.h>).
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set_target_properties(tarvik_util PROPERTIES EXPORT_NAME util)
+set_target_properties(tarvik_exchange PROPERTIES EXPORT_NAME exchange)
+add_library(Tarvik::util ALIAS tarvik_util)
+add_library(Tarvik::exchange ALIAS tarvik_exchange)
+
+# What the three public headers include, and nothing else.
+set(TARVIK_PUBLIC_HEADERS
+  exchange/JwwGaibu.h exchange/GrowthRule.h exchange/MemLines.h
+  util/MyFunc.h util/Platform.h util/Unicode.h)
+
+set(TARVIK_CONFIG_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/Tarvik")
+install(TARGETS tarvik_util tarvik_exchange EXPORT TarvikTargets
+        ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}")
+install(FILES ${TARVIK_PUBLIC_HEADERS} DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/tarvik")
+install(EXPORT TarvikTargets NAMESPACE Tarvik:: DESTINATION "${TARVIK_CONFIG_DIR}")
+configure_package_config_file(cmake/TarvikConfig.cmake.in
+  "${CMAKE_CURRENT_BINARY_DIR}/TarvikConfig.cmake" INSTALL_DESTINATION "${TARVIK_CONFIG_DIR}")
+write_basic_package_version_file("${CMAKE_CURRENT_BINARY_DIR}/TarvikConfigVersion.cmake"
+  VERSION "${PROJECT_VERSION}" COMPATIBILITY SameMajorVersion)
+install(FILES "${CMAKE_CURRENT_BINARY_DIR}/TarvikConfig.cmake"
+              "${CMAKE_CURRENT_BINARY_DIR}/TarvikConfigVersion.cmake"
+        DESTINATION "${TARVIK_CONFIG_DIR}")

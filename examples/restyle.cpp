@@ -1,0 +1,26 @@
+// restyle: puts the whole selection onto the host's current layer group,
+// layer, colour, line type and width. Texts keep their own text style and
+// polylines stay polylines. No dialog: the host starts it, it answers.
+#include <tarvik/JwwGaibu.h>
+#include <tarvik/Platform.h>
+
+#include <string>
+
+int main() {
+    using namespace tarvik;
+    // The host writes its exchange file beside the command it starts.
+    std::u16string file = ProgramPath();
+    file.erase(file.find_last_of(PathSeparator()) + 1);
+    file += u"JWC_TEMP.TXT";
+
+    // Read the bytes first: a file that cannot be read stays as it is.
+    std::string bytes;
+    if (!ReadFileBytes(file, bytes, kMaxExchangeFileBytes)) return 1;
+    TJGdata jg;
+    jg.ReadTempBytes(bytes);
+
+    jg.S_Init();
+    constexpr Integer kOwn = -1;  // keep the entity's own value
+    jg.S_EntAllp(jg.CurLGrp, jg.CurLay, jg.CurCol, jg.CurLtp, jg.CurWid, kOwn, kOwn, kOwn);
+    return jg.SaveTempFile(file) ? 0 : 1;
+}
