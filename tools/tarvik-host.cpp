@@ -33,7 +33,8 @@ const char* const kUsageText =
     "  tarvik-host pick DIR --p1 X,Y --p2 X,Y --p3 X,Y [--scale S] [--utf8]\n"
     "  tarvik-host run DIR [--set NAME=VALUE]... [--cancel]\n"
     "  tarvik-host render FILE OUT.svg [--host HOSTFILE]\n"
-    "  tarvik-host demo [DIR]\n";
+    "  tarvik-host demo [DIR]\n"
+    "  tarvik-host --version\n";
 
 int Usage(const char* why = nullptr) {
     if (why) std::fprintf(stderr, "tarvik-host: %s\n", why);
@@ -296,5 +297,9 @@ int main(int argc, char** argv) {
     if (command == "run") return Run(args);
     if (command == "render") return Render(args);
     if (command == "demo") return Demo(args);
+    if (command == "--version" && args.empty()) {
+        std::printf("tarvik-host %s\n", TARVIK_VERSION);
+        return kOk;
+    }
     return Usage();
 }

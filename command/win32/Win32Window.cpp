@@ -137,6 +137,9 @@ Win32Window::Win32Window() : form_(*this) {
 }
 
 Win32Window::~Win32Window() {
+    for (HICON icon : icons_) {
+        if (icon) DestroyIcon(icon);
+    }
     DeleteObject(font_);
     DeleteObject(smallFont_);
     DeleteObject(background_);
@@ -311,6 +314,7 @@ void Win32Window::CreateControls() {
 void Win32Window::LayOut(UINT dpi) {
     dpi_ = dpi;
     MakeFonts(dpi);
+    SetIcons(dpi);
     for (const Placed& p : placed_) {
         RECT r = ScaledRect(p.design, dpi);
         if (p.kind == Kind::Label || p.kind == Kind::SmallLabel) {
@@ -334,6 +338,23 @@ void Win32Window::LayOut(UINT dpi) {
     SetWindowPos(hwnd_, nullptr, 0, 0, Scaled(kClientWidth, dpi) + frameWidth,
                  Scaled(kClientHeight, dpi) + frameHeight,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Window::SetIcons(UINT dpi) {
+    // The program's icon in the caption and on the task bar, drawn for the
+    // sizes at this DPI.
+    constexpr int kProgramIcon = 1;
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    HICON icons[2] = {};
+    const int sizes[2] = {Scaled(16, dpi), Scaled(32, dpi)};
+    const WPARAM kinds[2] = {ICON_SMALL, ICON_BIG};
+    for (int k = 0; k < 2; ++k) {
+        icons[k] = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kProgramIcon),
+                                                 IMAGE_ICON, sizes[k], sizes[k], 0));
+        SendMessageW(hwnd_, WM_SETICON, kinds[k], reinterpret_cast<LPARAM>(icons[k]));
+        if (icons_[k]) DestroyIcon(icons_[k]);
+        icons_[k] = icons[k];
+    }
 }
 
 void Win32Window::FitComboField(const Placed& p, UINT dpi) {

@@ -62,6 +62,7 @@ private:
     void MakeFonts(UINT dpi);
     void LayOut(UINT dpi);
     void FitComboField(const Placed& p, UINT dpi);
+    void SetIcons(UINT dpi);
     void ReportLayout(const char* state);
     void RunLayoutReport();
     void PushToWidgets();
@@ -77,6 +78,7 @@ private:
     HFONT font_ = nullptr;
     HFONT smallFont_ = nullptr;
     HBRUSH background_ = nullptr;
+    HICON icons_[2] = {};  // small and large, at the window's DPI
     std::vector<Placed> placed_;
     std::vector<Bound> bound_;
     bool closing_ = false;
