@@ -6,7 +6,9 @@
 #  4. the Windows program cross-built with mingw-w64, its unit tests under
 #     Wine, and the real dialog end to end under Xvfb;
 #  5. the exchange library installed from both builds as a package, and the
-#     example commands built against it and checked.
+#     example commands built against it and checked;
+#  6. the release zip built twice and compared, its contents, and the
+#     unpacked program end to end under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
@@ -38,3 +40,4 @@ trap 'source tests/wine/wine-env.sh && wine_quiet 60 "$WINESERVER" -k || true' E
 ctest --test-dir build-win --output-on-failure --no-tests=error --timeout 1200
 bash tests/wine/e2e.sh build/tarvik-host build-win/command/win32/tarvik.exe
 bash tests/package/check.sh build build-win
+bash tests/release/check.sh build/tarvik-host

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# The release as users get it: built twice from the same commit (clean copies
+# at different paths, in different time zones, by another user where we can)
+# it gives the same bytes; the zip holds exactly its four files; the program
+# carries the project's version; and unpacked into a folder with Japanese
+# characters and spaces it answers as the headless command does, and Esc
+# writes nothing.
+#   check.sh TARVIK_HOST
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+host=$(realpath "$1")
+exe=""  # the unpacked program, for the end-to-end means
+source "$root/tests/wine/e2e-lib.sh"
+tmp=$(mktemp -d)
+chmod 755 "$tmp"
+trap 'cleanup; rm -rf "$tmp"' EXIT
+
+version=$(sed -n 's/^project(Tarvik VERSION \([0-9][0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+zip="dist/tarvik-$version-windows-x64.zip"
+
+one="$tmp/one/tarvik"
+two="$tmp/two/別の 場所/tarvik"
+git clone -q "$root" "$one"
+git clone -q "$root" "$two"
+(cd "$one" && TZ=UTC bash tools/release.sh >/dev/null)
+if [ "$(id -u)" -eq 0 ] && id nobody >/dev/null 2>&1; then
+    chown -R nobody "$tmp/two"
+    (cd "$two" && runuser -u nobody -- env TZ=Asia/Tokyo HOME="$tmp/two" bash tools/release.sh >/dev/null)
+else
+    (cd "$two" && TZ=Asia/Tokyo bash tools/release.sh >/dev/null)
+fi
+if cmp -s "$one/$zip" "$two/$zip"; then ok; else fail "two builds of one commit differ"; fi
+(cd "$one/dist" && sha256sum -c --quiet SHA256SUMS) && ok || fail "SHA256SUMS does not match the zip"
+
+# What is inside, as a user's unzip sees it.
+if python3 - "$one/$zip" "$version" <<'PY'; then ok; else fail "the zip's contents"; fi
+import sys, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+names = sorted(z.namelist())
+assert names == ["LICENSE.txt", "README-ja.txt", "README.txt", "tarvik.exe"], names
+for name in ["LICENSE.txt", "README-ja.txt", "README.txt"]:
+    data = z.read(name)
+    assert data.count(b"\n") == data.count(b"\r\n") > 0, f"{name}: not CR LF"
+ja = z.read("README-ja.txt")
+assert ja.startswith(b"\xef\xbb\xbf"), "README-ja.txt: no byte-order mark"
+ja.decode("utf-8")
+for name in ["README-ja.txt", "README.txt"]:
+    assert f"Tarvik {sys.argv[2]}".encode() in z.read(name), f"{name}: no version"
+assert z.read("tarvik.exe")[:2] == b"MZ"
+PY
+
+unpack() {
+    mkdir -p "$1"
+    python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' \
+        "$one/$zip" "$1"
+}
+unpacked="$tmp/ダウンロード/Tarvik $version 展開"
+unpack "$unpacked"
+exe="$unpacked/tarvik.exe"
+
+x86_64-w64-mingw32-windres -i "$exe" -O rc >"$tmp/resources.rc" 2>/dev/null || true
+dotted=${version//./, }
+if grep -q "FILEVERSION $dotted, 0" "$tmp/resources.rc" &&
+    grep -q "\"ProductVersion\", \"$version\"" "$tmp/resources.rc" &&
+    grep -q "\"FileVersion\", \"$version\"" "$tmp/resources.rc"; then ok; else
+    fail "the program's version resource does not carry $version"
+fi
+
+e2e_begin
+case_ok release-ok "$unpacked" "--utf8" "ｍ"
+escape_dir="$tmp/ダウンロード/もう一度 展開"
+unpack "$escape_dir"
+E2E_DIR=$escape_dir case_untouched release-escape "--p1 0,0 --p2 100,0 --p3 150,20" 0 Escape
+e2e_end
