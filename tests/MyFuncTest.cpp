@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
 
+#include "DecimalDigits.h"
 #include "MyFunc.h"
 #include "StableTrig.h"
 #include "Unicode.h"
@@ -81,6 +85,69 @@ TEST(FloatToText, GeneralFormatWithFifteenDigits) {
         {1e100, u"1E100"},
     };
     for (const Case& c : cases) EXPECT_EQ(FloatToText(c.value), c.want) << c.value;
+}
+
+TEST(FloatToText, HardCasesOfTheFifteenthDigit) {
+    struct Case {
+        double value;
+        const char16_t* want;
+    };
+    const Case cases[] = {
+        // Exact ties at the 15th digit go to the even digit.
+        {123456789012345.5, u"123456789012346"},
+        {123456789012344.5, u"123456789012344"},
+        {-123456789012344.5, u"-123456789012344"},
+        {100000000000000.5, u"100000000000000"},
+        {999999999999999.5, u"1E15"},  // rounds up across a power of ten
+        {0.5, u"0.5"},
+        // Just beside a tie: the exact value decides, not its shortest form.
+        {std::nextafter(123456789012344.5, 1e300), u"123456789012345"},
+        {std::nextafter(123456789012345.5, 0.0), u"123456789012345"},
+        // Powers of ten and their neighbours.
+        {1e14, u"100000000000000"},
+        {std::nextafter(1e15, 0.0), u"1E15"},
+        {std::nextafter(1e15, 1e300), u"1E15"},
+        {0.001, u"0.001"},
+        {std::nextafter(0.0001, 0.0), u"0.0001"},
+        {std::nextafter(0.0001, 1.0), u"0.0001"},
+        {0.00009999999999999995, u"0.0001"},  // rounds up into the fixed range
+        {0.0000999999999999994, u"9.99999999999994E-5"},
+        {1e-5, u"1E-5"},
+        {std::nextafter(1e-5, 0.0), u"1E-5"},
+        {1e22, u"1E22"},
+        {1e23, u"1E23"},
+        // The ends of the range, subnormals and the signed zero.
+        {std::numeric_limits<double>::max(), u"1.79769313486232E308"},
+        {std::numeric_limits<double>::lowest(), u"-1.79769313486232E308"},
+        {std::numeric_limits<double>::min(), u"2.2250738585072E-308"},
+        {std::numeric_limits<double>::denorm_min(), u"4.94065645841247E-324"},
+        {-std::numeric_limits<double>::denorm_min(), u"-4.94065645841247E-324"},
+        {-0.0, u"0"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FloatToText(c.value), c.want) << c.value;
+}
+
+TEST(FloatToText, DirectDigitsAgreeWithTheExactOnes) {
+    // Where the direct computation answers, it answers as the exact one.
+    std::mt19937_64 random(7);
+    int direct = 0;
+    for (int i = 0; i < 200000; ++i) {
+        const uint64_t bits = random();
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        const double typical = std::round(static_cast<double>(random() % 2000000000) - 1e9) / 1e4;
+        for (const double x : {v, typical}) {
+            DecimalDigits fast;
+            if (!FastFifteenDigits(x, fast)) continue;
+            ++direct;
+            const DecimalDigits exact = ToDecimalDigits(x, 15);
+            ASSERT_EQ(std::string(fast.digits.data(), 15), std::string(exact.digits.data(), 15))
+                << x;
+            ASSERT_EQ(fast.exponent, exact.exponent) << x;
+            ASSERT_EQ(fast.negative, exact.negative) << x;
+        }
+    }
+    EXPECT_GT(direct, 200000);  // every typical coordinate takes the direct way
 }
 
 TEST(FloatToText, ReadsBackThroughStrToFloatZero) {

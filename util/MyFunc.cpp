@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "DecimalDigits.h"
 #include "ExtendedPrecision.h"
 #include "Platform.h"
 #include "StableTrig.h"
@@ -20,46 +21,6 @@ int HexValue(char16_t c) {
     if (c >= u'a' && c <= u'f') return c - u'a' + 10;
     if (c >= u'A' && c <= u'F') return c - u'A' + 10;
     return -1;
-}
-
-// The decimal digits of a double, correctly rounded to `significant` digits:
-// value = 0.d1d2d3... x 10^(exponent + 1).
-struct DecimalDigits {
-    bool negative = false;
-    int exponent = 0;
-    int count = 0;
-    std::array<char, 24> digits{};
-};
-
-DecimalDigits ParseScientific(const char* first, const char* last) {
-    DecimalDigits d;
-    const char* p = first;
-    if (*p == '-') d.negative = true, ++p;
-    for (; p < last && *p != 'e'; ++p) {
-        if (*p != '.' && d.count < static_cast<int>(d.digits.size())) d.digits[d.count++] = *p;
-    }
-    int exponent = 0;
-    if (p < last) std::from_chars(p + 1 + (p[1] == '+'), last, exponent);
-    d.exponent = exponent;
-    return d;
-}
-
-DecimalDigits ToDecimalDigits(double v, int significant) {
-    char buf[48];
-    const auto res =
-        std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, significant - 1);
-    return ParseScientific(buf, res.ptr);
-}
-
-// The digits of v rounded to 15 significant digits. When the shortest form
-// that reads back as v has no more than 15 digits it is that rounding (v lies
-// far closer to it than half a unit of the 15th digit), and it is much
-// cheaper to find.
-DecimalDigits FifteenDigits(double v) {
-    char buf[48];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
-    DecimalDigits d = ParseScientific(buf, res.ptr);
-    return d.count <= 15 ? d : ToDecimalDigits(v, 15);
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Runs both fuzzers for a bounded time each: fuzz/run.sh BUILD_DIR SECONDS
+# Runs the fuzzers for a bounded time each: fuzz/run.sh BUILD_DIR SECONDS
 set -euo pipefail
 build=$1
 seconds=${2:-60}
 here=$(cd "$(dirname "$0")" && pwd)
-for target in exchange settings; do
+for target in exchange settings format; do
     name="$(tr '[:lower:]' '[:upper:]' <<<"${target:0:1}")${target:1}Fuzzer"
     corpus="$build/fuzz-corpus/$target"
     mkdir -p "$corpus" "$build/fuzz-artifacts"

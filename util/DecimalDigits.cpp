@@ -1,0 +1,102 @@
+#include "DecimalDigits.h"
+
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+
+namespace tarvik {
+
+namespace {
+
+DecimalDigits ParseScientific(const char* first, const char* last) {
+    DecimalDigits d;
+    const char* p = first;
+    if (*p == '-') d.negative = true, ++p;
+    for (; p < last && *p != 'e'; ++p) {
+        if (*p != '.' && d.count < static_cast<int>(d.digits.size())) d.digits[d.count++] = *p;
+    }
+    int exponent = 0;
+    if (p < last) std::from_chars(p + 1 + (p[1] == '+'), last, exponent);
+    d.exponent = exponent;
+    return d;
+}
+
+// GCC and clang have 128-bit integers; __extension__ owns up to leaving ISO C++.
+__extension__ using Uint128 = unsigned __int128;
+
+constexpr uint64_t kPow10[] = {1ull,
+                               10ull,
+                               100ull,
+                               1000ull,
+                               10000ull,
+                               100000ull,
+                               1000000ull,
+                               10000000ull,
+                               100000000ull,
+                               1000000000ull,
+                               10000000000ull,
+                               100000000000ull,
+                               1000000000000ull,
+                               10000000000000ull,
+                               100000000000000ull,
+                               1000000000000000ull,
+                               10000000000000000ull,
+                               100000000000000000ull,
+                               1000000000000000000ull,
+                               10000000000000000000ull};
+constexpr int kMaxScale = 19;  // 10^19 is the largest power of ten below 2^64
+constexpr uint64_t kLow15 = kPow10[14], kHigh15 = kPow10[15];
+
+// round(m x 2^-shift x 10^scale), ties to even, exactly: m < 2^53 and
+// 10^scale < 2^64 keep the product below 2^117.
+uint64_t RoundedScaled(uint64_t m, int shift, int scale) {
+    const Uint128 p = static_cast<Uint128>(m) * kPow10[scale];
+    const Uint128 q = p >> shift;
+    const Uint128 rest = p - (q << shift);
+    const Uint128 half = static_cast<Uint128>(1) << (shift - 1);
+    return static_cast<uint64_t>(q + (rest > half || (rest == half && (q & 1))));
+}
+
+}  // namespace
+
+DecimalDigits ToDecimalDigits(double v, int significant) {
+    char buf[48];
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, significant - 1);
+    return ParseScientific(buf, res.ptr);
+}
+
+bool FastFifteenDigits(double v, DecimalDigits& out) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    if (biased == 0 || biased == 0x7FF) return false;  // zero, subnormal, not finite
+    const uint64_t m = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
+    const int shift = 1075 - biased;  // |v| = m x 2^-shift
+    // A first guess of the decimal exponent from the binary one; the exact
+    // result below corrects it by one where it was off.
+    int exponent = ((52 - shift) * 78913) >> 18;  // floor(log10(2) x binary exponent)
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int scale = 14 - exponent;
+        if (scale < 0 || scale > kMaxScale || shift < 1 || shift > 127) return false;
+        const uint64_t n = RoundedScaled(m, shift, scale);
+        if (n >= kHigh15) {
+            ++exponent;
+        } else if (n < kLow15) {
+            --exponent;
+        } else {
+            out.negative = (bits >> 63) != 0;
+            out.exponent = exponent;
+            out.count = 15;
+            uint64_t rest = n;
+            for (int k = 14; k >= 0; --k) {
+                out.digits[k] = static_cast<char>('0' + rest % 10);
+                rest /= 10;
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,32 @@
+// The decimal digits of a double, correctly rounded to a number of significant
+// digits (ties to even, as the exact value falls): the exchange file's 15-digit
+// number format and the value text's rounding are built on them.
+#pragma once
+
+#include <array>
+
+namespace tarvik {
+
+// value = 0.d1 d2 d3 ... x 10^(exponent + 1), digits as characters '0'-'9'.
+struct DecimalDigits {
+    bool negative = false;
+    int exponent = 0;
+    int count = 0;
+    std::array<char, 24> digits{};
+};
+
+// Exact for every double (through std::to_chars), and slow.
+DecimalDigits ToDecimalDigits(double v, int significant);
+
+// The 15 significant digits computed directly from the double's bits with
+// exact integer arithmetic, for finite normal values from 1e-5 to below
+// 1e15; false (and `out` unspecified) where it cannot prove its result.
+bool FastFifteenDigits(double v, DecimalDigits& out);
+
+// ToDecimalDigits(v, 15), fast where FastFifteenDigits can prove it.
+inline DecimalDigits FifteenDigits(double v) {
+    DecimalDigits d;
+    return FastFifteenDigits(v, d) ? d : ToDecimalDigits(v, 15);
+}
+
+}  // namespace tarvik
