@@ -14,28 +14,30 @@ namespace tarvik {
 
 namespace {
 
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+template <typename Char>
+bool IsDigit(Char c) {
+    return c >= Char('0') && c <= Char('9');
+}
 
-int HexValue(char16_t c) {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+template <typename Char>
+int HexValue(Char c) {
+    if (c >= Char('0') && c <= Char('9')) return c - Char('0');
+    if (c >= Char('a') && c <= Char('f')) return c - Char('a') + 10;
+    if (c >= Char('A') && c <= Char('F')) return c - Char('A') + 10;
     return -1;
 }
 
-}  // namespace
-
-// --- Text and number conversion -------------------------------------------
-
-int32_t StrToIntZero(std::u16string_view s) {
+template <typename Char>
+int32_t IntOrZero(std::basic_string_view<Char> s) {
     size_t i = 0;
-    while (i < s.size() && s[i] == u' ') ++i;
+    while (i < s.size() && s[i] == Char(' ')) ++i;
     bool negative = false;
-    if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) negative = s[i++] == u'-';
+    if (i < s.size() && (s[i] == Char('+') || s[i] == Char('-'))) negative = s[i++] == Char('-');
     bool hex = false;
-    if (i < s.size() && (s[i] == u'$' || s[i] == u'x' || s[i] == u'X')) {
+    if (i < s.size() && (s[i] == Char('$') || s[i] == Char('x') || s[i] == Char('X'))) {
         hex = true, ++i;
-    } else if (i + 1 < s.size() && s[i] == u'0' && (s[i + 1] == u'x' || s[i + 1] == u'X')) {
+    } else if (i + 1 < s.size() && s[i] == Char('0') &&
+               (s[i + 1] == Char('x') || s[i + 1] == Char('X'))) {
         hex = true, i += 2;
     }
     if (i >= s.size()) return 0;
@@ -52,42 +54,80 @@ int32_t StrToIntZero(std::u16string_view s) {
     }
     for (; i < s.size(); ++i) {
         if (!IsDigit(s[i])) return 0;
-        value = value * 10 + static_cast<unsigned>(s[i] - u'0');
+        value = value * 10 + static_cast<unsigned>(s[i] - Char('0'));
         if (value > 2147483648ull) return 0;
     }
     if (!negative && value > 2147483647ull) return 0;
     return static_cast<int32_t>(negative ? -static_cast<int64_t>(value) : value);
 }
 
-std::u16string IntToText(int32_t v) {
-    char buf[16];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v);
-    return std::u16string(buf, res.ptr);
-}
+// Powers of ten that a double holds exactly.
+constexpr double kExactPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kMaxExactPow10 = 22;
+constexpr int kMaxExactDigits = 15;  // any 15 decimal digits fit a double's 53 bits
 
-double StrToFloatZero(std::u16string_view s) {
+template <typename Char>
+double FloatOrZero(std::basic_string_view<Char> s) {
     size_t i = 0;
-    while (i < s.size() && s[i] == u' ') ++i;
+    while (i < s.size() && s[i] == Char(' ')) ++i;
     const size_t start = i;
-    if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) ++i;
+    const bool negative = i < s.size() && s[i] == Char('-');
+    if (i < s.size() && (s[i] == Char('+') || s[i] == Char('-'))) ++i;
+    // The digits as one integer and the power of ten that scales it.
+    uint64_t mantissa = 0;
+    int significant = 0, scale = 0;
     size_t mantissaDigits = 0;
-    while (i < s.size() && IsDigit(s[i])) ++i, ++mantissaDigits;
-    if (i < s.size() && s[i] == u'.') {
+    auto digit = [&](Char c, bool fraction) {
+        ++mantissaDigits;
+        if (significant == 0 && c == Char('0')) {
+            if (fraction) --scale;  // leading zeros carry no digits
+            return;
+        }
+        if (significant < 19) {
+            mantissa = mantissa * 10 + static_cast<unsigned>(c - Char('0'));
+            ++significant;
+            if (fraction) --scale;
+        } else {
+            significant = 20;  // more than a fast way can take
+        }
+    };
+    while (i < s.size() && IsDigit(s[i])) digit(s[i++], false);
+    if (i < s.size() && s[i] == Char('.')) {
         ++i;
-        while (i < s.size() && IsDigit(s[i])) ++i, ++mantissaDigits;
+        while (i < s.size() && IsDigit(s[i])) digit(s[i++], true);
     }
     if (mantissaDigits == 0) return 0.0;
-    if (i < s.size() && (s[i] == u'e' || s[i] == u'E')) {
+    int exponent = 0;
+    bool exponentFits = true;
+    if (i < s.size() && (s[i] == Char('e') || s[i] == Char('E'))) {
         ++i;
-        if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) ++i;
+        const bool minus = i < s.size() && s[i] == Char('-');
+        if (i < s.size() && (s[i] == Char('+') || s[i] == Char('-'))) ++i;
         size_t exponentDigits = 0;
-        while (i < s.size() && IsDigit(s[i])) ++i, ++exponentDigits;
+        while (i < s.size() && IsDigit(s[i])) {
+            if (exponent < 10000) exponent = exponent * 10 + (s[i] - Char('0'));
+            ++i, ++exponentDigits;
+        }
         if (exponentDigits == 0) return 0.0;
+        exponentFits = exponent < 10000;
+        if (minus) exponent = -exponent;
     }
     if (i != s.size()) return 0.0;
 
+    // An integer of at most 15 digits times an exact power of ten is rounded
+    // once, correctly: no slow conversion needed.
+    const int power = scale + exponent;
+    if (exponentFits && significant <= kMaxExactDigits && power >= -kMaxExactPow10 &&
+        power <= kMaxExactPow10) {
+        double value = static_cast<double>(mantissa);
+        value = power < 0 ? value / kExactPow10[-power] : value * kExactPow10[power];
+        return negative ? -value : value;
+    }
+
     // The grammar is checked: the text is plain ASCII from here on.
-    const size_t from = start + (s[start] == u'+');
+    const size_t from = start + (s[start] == Char('+'));
     const size_t len = s.size() - from;
     char small[64];
     std::string large;
@@ -99,6 +139,22 @@ double StrToFloatZero(std::u16string_view s) {
     if (res.ec != std::errc() || !std::isfinite(value)) return 0.0;
     return value;
 }
+
+}  // namespace
+
+// --- Text and number conversion -------------------------------------------
+
+int32_t StrToIntZero(std::u16string_view s) { return IntOrZero(s); }
+int32_t StrToIntZero(std::string_view s) { return IntOrZero(s); }
+
+std::u16string IntToText(int32_t v) {
+    char buf[16];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v);
+    return std::u16string(buf, res.ptr);
+}
+
+double StrToFloatZero(std::u16string_view s) { return FloatOrZero(s); }
+double StrToFloatZero(std::string_view s) { return FloatOrZero(s); }
 
 size_t FloatToChars(double v, char* out) {
     if (!std::isfinite(v)) v = 0.0;

@@ -30,11 +30,13 @@ inline constexpr double kPiOver180 = kPi / 180.0;
 // The integer the whole text spells (decimal, or hexadecimal after "$", "x",
 // "X", "0x", "0X"), else 0. Never fails.
 int32_t StrToIntZero(std::u16string_view s);
+int32_t StrToIntZero(std::string_view ascii);  // the same on 8-bit text
 std::u16string IntToText(int32_t v);
 
 // The number the whole text spells ("." as decimal point, optional exponent),
 // else 0. Never depends on the process locale.
 double StrToFloatZero(std::u16string_view s);
+double StrToFloatZero(std::string_view ascii);  // the same on 8-bit text
 
 // General format with up to 15 significant digits: fixed for 0 and for
 // magnitudes in [1e-4, 1e15), else scientific as "1.25E-5". Locale-free.
