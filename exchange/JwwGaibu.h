@@ -14,6 +14,8 @@
 
 namespace tarvik {
 
+class FileReader;  // Platform.h
+
 using Integer = int32_t;
 
 // The largest exchange file read; a larger one counts as no file.
@@ -368,8 +370,12 @@ public:
     Integer aCol = 0, aSCol = 0;
 
 private:
+    template <typename Char>
     class LineReader;
+    template <typename Char>
     friend class LineReader;
+    class ByteLines;
+    friend class ByteLines;
     friend struct AttrContextView;  // read-only access for tests and tools
 
     // Storing one entity: index entry, count, growth, attributes.
@@ -382,7 +388,8 @@ private:
     }
     void EndEntity(bool lineSegment);
 
-    void ReadTempLine(std::u16string_view s);
+    // Reads the file's lines; false when reading failed on the way.
+    bool ReadTempFile(FileReader& file);
 
     Integer GetColorNo(Integer c) const;
     Integer GetLtpNo(Integer c) const;

@@ -1,7 +1,14 @@
 // Reading the host's exchange file: decoding, splitting into lines and tokens,
 // and the keyword table in the order in which keywords are tested.
+//
+// The file is read in pieces and split into lines on its bytes. A line of
+// ASCII, which is nearly every line, is tokenized and parsed as it stands;
+// only a line with other characters is decoded to UTF-16 first, so that each
+// character is whole before the line is split.
+#include <array>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "AttributeRules.h"
@@ -20,40 +27,48 @@ constexpr int kRgbEntries = 356;
 // Solid corners closer than this coincide; the host writes them exactly, so
 // the reader is stricter than the writer.
 constexpr double kSolidPointEps = 1e-12;
+// The piece of the file in memory at a time.
+constexpr size_t kReadPiece = size_t{1} << 18;
 
-bool StartsWith(std::u16string_view s, std::u16string_view prefix) {
-    return s.substr(0, prefix.size()) == prefix;
-}
+template <typename Char>
+using View = std::basic_string_view<Char>;
 
-bool IsAnyOf(std::u16string_view s, std::initializer_list<std::u16string_view> words) {
-    for (const auto w : words) {
-        if (s == w) return true;
-    }
-    return false;
-}
-
-// One hexadecimal digit at position 2 of t0 ("lg", "ly"), else 0.
-Integer HexDigitAt2(std::u16string_view t0) {
-    if (t0.size() < 3) return 0;
-    const char16_t c = t0[2];
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    return 0;
-}
-
-bool EqualsAscii(std::u16string_view s, std::string_view ascii) {
-    if (s.size() != ascii.size()) return false;
+template <typename Char>
+bool Is(View<Char> s, std::string_view word) {
+    if (s.size() != word.size()) return false;
     for (size_t k = 0; k < s.size(); ++k) {
-        if (s[k] != static_cast<char16_t>(ascii[k])) return false;
+        if (s[k] != static_cast<Char>(word[k])) return false;
     }
     return true;
 }
 
+template <typename Char>
+bool Starts(View<Char> s, std::string_view prefix) {
+    return s.size() >= prefix.size() && Is(s.substr(0, prefix.size()), prefix);
+}
+
+template <typename Char>
+std::u16string Text(View<Char> s) {
+    return std::u16string(s.begin(), s.end());  // a token of an ASCII line, or UTF-16
+}
+
+// One hexadecimal digit at position 2 of t0 ("lg", "ly"), else 0.
+template <typename Char>
+Integer HexDigitAt2(View<Char> t0) {
+    if (t0.size() < 3) return 0;
+    const Char c = t0[2];
+    if (c >= Char('0') && c <= Char('9')) return c - Char('0');
+    if (c >= Char('A') && c <= Char('F')) return c - Char('A') + 10;
+    if (c >= Char('a') && c <= Char('f')) return c - Char('a') + 10;
+    return 0;
+}
+
 // The number stored in a text record's `no` for a text keyword, else -1.
-int TextKeywordNo(std::u16string_view t0) {
+template <typename Char>
+int TextKeywordNo(View<Char> t0) {
+    if (t0.size() != 2 || t0[0] != Char('c')) return -1;
     for (int k = 0; k < kTextKeywordCount; ++k) {
-        if (EqualsAscii(t0, kTextKeywords[k])) return k;
+        if (t0[1] == static_cast<Char>(kTextKeywords[k][1])) return k;
     }
     return -1;
 }
@@ -62,15 +77,23 @@ bool SamePoint(double ax, double ay, double bx, double by) {
     return std::abs(ax - bx) <= kSolidPointEps && std::abs(ay - by) <= kSolidPointEps;
 }
 
+template <typename Char>
+bool StartsWithNumber(View<Char> t0) {
+    const Char c = t0[0];
+    return (c >= Char('0') && c <= Char('9')) || c == Char('-') || c == Char('+') || c == Char('.');
+}
+
 }  // namespace
 
-// Splits one line into tokens and applies it. Keeps its token buffers from
-// line to line so that reading a large file does not allocate per line.
+// Splits one line into tokens and applies it. The tokens are views of the
+// line (one token with a quote inside is joined in a buffer kept from line
+// to line), so that reading a large file does not allocate per line.
+template <typename Char>
 class TJGdata::LineReader {
 public:
-    explicit LineReader(TJGdata& jg) : jg_(jg) { tokens_.resize(kMaxTokens); }
+    explicit LineReader(TJGdata& jg) : jg_(jg) {}
 
-    void Apply(std::u16string_view line) {
+    void Apply(View<Char> line) {
         Tokenize(line);
         if (n_ == 1 && tokens_[0].empty()) return;
         Dispatch();
@@ -78,187 +101,258 @@ public:
 
 private:
     TJGdata& jg_;
-    std::vector<std::u16string> tokens_;
+    std::array<View<Char>, kMaxTokens> tokens_{};
+    std::basic_string<Char> joined_;
     int n_ = 0;
 
-    void Tokenize(std::u16string_view line) {
-        for (int k = 0; k < n_; ++k) tokens_[k].clear();
+    // Tokens are separated by blanks and tabs. A double quote starts the last
+    // token (without the quote), an equals sign ends a token's splitting
+    // (with the sign): either way the rest of the line belongs to it. The
+    // count includes the token the line ends in, even an empty one, and
+    // tokens beyond the last one held are dropped.
+    void Tokenize(View<Char> line) {
         n_ = 1;
-        bool quoted = false;
-        bool full = false;  // surplus tokens beyond the array are dropped
-        for (const char16_t c : line) {
-            if (full) break;
-            std::u16string& cur = tokens_[n_ - 1];
-            if (quoted) {
-                cur.push_back(c);
-            } else if (c == u'"') {
-                quoted = true;
-            } else if (c == u'=') {
-                cur.push_back(c);
-                quoted = true;
-            } else if (c == u' ' || c == u'\t') {
-                if (!cur.empty()) {
-                    if (n_ == kMaxTokens) {
-                        full = true;
-                    } else {
-                        ++n_;
-                    }
+        tokens_[0] = {};
+        size_t start = 0;
+        bool inToken = false;
+        for (size_t i = 0; i < line.size(); ++i) {
+            const Char c = line[i];
+            if (c == Char('=')) {
+                tokens_[n_ - 1] = line.substr(inToken ? start : i);
+                return;
+            }
+            if (c == Char('"')) {
+                if (!inToken) {
+                    tokens_[n_ - 1] = line.substr(i + 1);
+                } else {
+                    joined_.assign(line.substr(start, i - start));
+                    joined_.append(line.substr(i + 1));
+                    tokens_[n_ - 1] = joined_;
                 }
-            } else {
-                cur.push_back(c);
+                return;
+            }
+            if (c == Char(' ') || c == Char('\t')) {
+                if (!inToken) continue;
+                tokens_[n_ - 1] = line.substr(start, i - start);
+                inToken = false;
+                if (n_ == kMaxTokens) return;
+                tokens_[n_++] = {};
+            } else if (!inToken) {
+                inToken = true;
+                start = i;
             }
         }
+        if (inToken) tokens_[n_ - 1] = line.substr(start);
     }
 
-    std::u16string_view T(int k) const {
-        return k < n_ ? std::u16string_view(tokens_[k]) : std::u16string_view();
-    }
+    View<Char> T(int k) const { return k < n_ ? tokens_[k] : View<Char>(); }
     double F(int k) const { return StrToFloatZero(T(k)); }
     Integer I(int k) const { return StrToIntZero(T(k)); }
 
+    // The keyword table, looked up by the first character; within a group the
+    // keywords are tested in the table's order. A line that no keyword takes
+    // and that has four tokens is a line segment.
     void Dispatch() {
-        const std::u16string_view t0 = T(0);
+        const View<Char> t0 = T(0);
+        if (StartsWithNumber(t0) || !DispatchKeyword(t0)) {
+            if (n_ == 4) ApplyLineSegment();
+        }
+    }
+
+    bool DispatchKeyword(View<Char> t0) {
         const int n = n_;
         TJGdata& g = jg_;
+        switch (static_cast<char16_t>(t0[0])) {
+            case u'f':
+                if (!Starts(t0, "file=")) return false;
+                g.ZumenFile = Text(t0.substr(5));
+                return true;
+            case u'h':
+                return DispatchHeader(t0);
+            case u'b':
+                if (!Is(t0, "bz")) return false;
+                g.Zusun = true;
+                return true;
+            case u'l':
+                return DispatchLayerOrLine(t0);
+            case u'c':
+                return DispatchText(t0);
+            case u'z':
+                if (t0.size() != 2 || t0[1] < Char('1') || t0[1] > Char('5')) return false;
+                g.w_Attr |= 1 << (t0[1] - Char('1'));
+                return true;
+            case u'p':
+                if (Starts(t0, "pn")) {
+                    g.w_PtCol = StrToIntZero(t0.substr(2));
+                    g.w_CrvFl = false;
+                } else if (Is(t0, "pl")) {
+                    ++g.w_CrvNo;
+                    g.w_CrvFl = true;
+                    g.w_DimFl = false;
+                } else if (Is(t0, "pt") && n == 3) {
+                    auto& r = g.AppendEntity(kEntPnt, g.EntPntN, g.EntPnt);
+                    r.att.Col = g.w_PtCol;
+                    r.px = F(1), r.py = F(2);
+                    g.EndEntity(false);
+                } else if (Is(t0, "pt") && n >= 6) {
+                    auto& r = g.AppendEntity(kEntMark, g.EntMarkN, g.EntMark);
+                    r.att.Col = g.w_PtCol;
+                    r.px = F(1), r.py = F(2), r.bai = F(3), r.ang = F(4), r.cod = I(5);
+                    g.EndEntity(false);
+                } else {
+                    return false;
+                }
+                return true;
+            case u'm':
+                if (!Is(t0, "msg")) return false;
+                g.w_DimFl = true;
+                g.w_CrvFl = false;
+                return true;
+            case u'#':
+                if (!Is(t0, "#")) return false;
+                g.w_CrvFl = false;
+                g.w_DimFl = false;
+                return true;
+            case u'B':
+                if (!Is(t0, "BL") || n < 4) return false;
+                {
+                    auto& r = g.AppendEntity(kEntBlk, g.EntBlkN, g.EntBlk);
+                    r.px = F(1), r.py = F(2), r.nam = Text(T(3));
+                    g.EndEntity(false);
+                }
+                return true;
+            case u's':
+                return DispatchSolid(t0);
+            default:
+                return false;
+        }
+    }
 
-        // Header lines.
-        if (StartsWith(t0, u"file=")) {
-            g.ZumenFile = std::u16string(t0.substr(5));
-        } else if (t0 == u"hk" && n >= 2) {
+    bool DispatchHeader(View<Char> t0) {
+        const int n = n_;
+        TJGdata& g = jg_;
+        if (Is(t0, "hk") && n >= 2) {
             g.Jikukaku = F(1);
-        } else if (t0 == u"hs" && n >= 17) {
+        } else if (Is(t0, "hs") && n >= 17) {
             for (int k = 0; k < 16; ++k) g.LGrpScale[k] = F(k + 1);
-        } else if (t0 == u"hzs" && n >= 3) {
+        } else if (Is(t0, "hzs") && n >= 3) {
             g.ZumenXsize = F(1);
             g.ZumenYsize = F(2);
-        } else if (t0 == u"hcw" && n >= 11) {
+        } else if (Is(t0, "hcw") && n >= 11) {
             for (int k = 1; k <= 10; ++k) g.Mojisyu[k].mw = F(k);
-        } else if (t0 == u"hch" && n >= 11) {
+        } else if (Is(t0, "hch") && n >= 11) {
             for (int k = 1; k <= 10; ++k) g.Mojisyu[k].mh = F(k);
-        } else if (t0 == u"hcd" && n >= 11) {
+        } else if (Is(t0, "hcd") && n >= 11) {
             for (int k = 1; k <= 10; ++k) g.Mojisyu[k].md = F(k);
-        } else if (t0 == u"hcc" && n >= 11) {
+        } else if (Is(t0, "hcc") && n >= 11) {
             for (int k = 1; k <= 10; ++k) g.Mojisyu[k].mc = I(k);
-        } else if (t0 == u"bz") {
-            g.Zusun = true;
-        } else if (t0 == u"hn" && n >= 5) {
+        } else if (Is(t0, "hn") && n >= 5) {
             g.AreaX1 = F(1), g.AreaY1 = F(2), g.AreaX2 = F(3), g.AreaY2 = F(4);
-        } else if (t0 == u"hrgb" && n >= 9) {
+        } else if (Is(t0, "hrgb") && n >= 9) {
             for (int k = 1; k < n && k <= kRgbEntries; ++k) g.RGB[k] = I(k);
+        } else if (Starts(t0, "hp") && n >= 3) {
+            ApplyIndicatedPoint(t0);
+        } else if (Starts(t0, "hhp")) {
+            ApplyPointLink(t0);
+        } else {
+            return false;
         }
-        // Names.
-        else if (StartsWith(t0, u"lgn")) {
+        return true;
+    }
+
+    bool DispatchLayerOrLine(View<Char> t0) {
+        const int n = n_;
+        TJGdata& g = jg_;
+        if (Starts(t0, "lgn")) {
             g.LGrpName[Clamp15(g.w_LGrp)] = JoinName(t0);
-        } else if (StartsWith(t0, u"lyn")) {
+        } else if (Starts(t0, "lyn")) {
             g.LayName[Clamp15(g.w_LGrp) * 16 + Clamp15(g.w_Lay)] = JoinName(t0);
-        }
-        // Attribute lines.
-        else if (StartsWith(t0, u"lg")) {
+        } else if (Starts(t0, "lg")) {
             const Integer v = HexDigitAt2(t0);
             if (g.w_FlgLGrp) g.CurLGrp = v, g.w_FlgLGrp = false;
             g.w_LGrp = v;
             if (n >= 2) g.LGrpStat[v] = I(1);
             g.w_CrvFl = false;
-        } else if (StartsWith(t0, u"ly")) {
+        } else if (Starts(t0, "ly")) {
             const Integer v = HexDigitAt2(t0);
             if (g.w_FlgLay) g.CurLay = v, g.w_FlgLay = false;
             g.w_Lay = v;
             if (n >= 2) g.LayStat[Clamp15(g.w_LGrp) * 16 + v] = I(1);
             g.w_CrvFl = false;
-        } else if (StartsWith(t0, u"lc")) {
+        } else if (Starts(t0, "lc")) {
             const Integer v = StrToIntZero(t0.substr(2));
             if (g.w_FlgCol) g.CurCol = v, g.w_FlgCol = false;
             g.w_Col = v;
             if (v == 10 && n >= 2) g.w_SlCol = I(1);
             g.w_CrvFl = false;
-        } else if (StartsWith(t0, u"lt")) {
+        } else if (Starts(t0, "lt")) {
             const Integer v = StrToIntZero(t0.substr(2));
             if (g.w_FlgLtp) g.CurLtp = v, g.w_FlgLtp = false;
             g.w_Ltp = v;
             g.w_CrvFl = false;
-        } else if (StartsWith(t0, u"lw")) {
+        } else if (Starts(t0, "lw")) {
             const Integer v = StrToIntZero(t0.substr(2));
             if (g.w_FlgWid) g.CurWid = v, g.w_FlgWid = false;
             g.w_Wid = v;
             g.w_CrvFl = false;
             g.WidF = true;
-        } else if (StartsWith(t0, u"cn$")) {
-            const std::u16string_view name = t0.substr(3);
-            if (g.CurFont.empty()) g.CurFont = name;
-            g.w_Font = name;
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    // Fonts, text kinds and styles, circles and arcs, and the text lines.
+    bool DispatchText(View<Char> t0) {
+        const int n = n_;
+        TJGdata& g = jg_;
+        if (Starts(t0, "cn$")) {
+            const View<Char> name = t0.substr(3);
+            if (g.CurFont.empty()) g.CurFont = Text(name);
+            g.w_Font = Text(name);
             g.w_CrvFl = false;
-        } else if (StartsWith(t0, u"cn")) {
+        } else if (Starts(t0, "cn")) {
             ApplyTextKind(StrToIntZero(t0.substr(2)));
-        } else if (StartsWith(t0, u"cc")) {
-            Integer v = t0.size() >= 3 && t0[2] >= u'0' && t0[2] <= u'8' ? t0[2] - u'0' : 0;
-            g.w_Mbs = v;
+        } else if (Starts(t0, "cc")) {
+            g.w_Mbs =
+                t0.size() >= 3 && t0[2] >= Char('0') && t0[2] <= Char('8') ? t0[2] - Char('0') : 0;
             g.w_CrvFl = false;
-        } else if (t0.size() == 2 && t0[0] == u'z' && t0[1] >= u'1' && t0[1] <= u'5') {
-            g.w_Attr |= 1 << (t0[1] - u'1');
-        } else if (StartsWith(t0, u"pn")) {
-            g.w_PtCol = StrToIntZero(t0.substr(2));
-            g.w_CrvFl = false;
-        }
-        // Grouping lines.
-        else if (t0 == u"pl") {
-            ++g.w_CrvNo;
-            g.w_CrvFl = true;
-            g.w_DimFl = false;
-        } else if (t0 == u"msg") {
-            g.w_DimFl = true;
-            g.w_CrvFl = false;
-        } else if (t0 == u"#") {
-            g.w_CrvFl = false;
-            g.w_DimFl = false;
-        }
-        // Point lines.
-        else if (StartsWith(t0, u"hp") && n >= 3) {
-            ApplyIndicatedPoint(t0);
-        } else if (StartsWith(t0, u"hhp")) {
-            ApplyPointLink(t0);
-        }
-        // Entity lines.
-        else if (t0 == u"ci" && n == 4) {
+        } else if (Is(t0, "ci") && n == 4) {
             auto& r = g.AppendEntity(kEntCirc, g.EntCircN, g.EntCirc);
             r.cx = F(1), r.cy = F(2), r.cr = F(3);
             g.EndEntity(false);
-        } else if (t0 == u"ci" && n >= 8) {
+        } else if (Is(t0, "ci") && n >= 8) {
             auto& r = g.AppendEntity(kEntArc, g.EntArcN, g.EntArc);
             r.cx = F(1), r.cy = F(2), r.cr = F(3), r.sa = F(4), r.ea = F(5), r.he = F(6),
             r.ka = F(7);
             g.EndEntity(false);
         } else if (const int no = TextKeywordNo(t0); no >= 0 && n >= 6) {
             ApplyText(no);
-        } else if (t0 == u"pt" && n == 3) {
-            auto& r = g.AppendEntity(kEntPnt, g.EntPntN, g.EntPnt);
-            r.att.Col = g.w_PtCol;
-            r.px = F(1), r.py = F(2);
-            g.EndEntity(false);
-        } else if (t0 == u"pt" && n >= 6) {
-            auto& r = g.AppendEntity(kEntMark, g.EntMarkN, g.EntMark);
-            r.att.Col = g.w_PtCol;
-            r.px = F(1), r.py = F(2), r.bai = F(3), r.ang = F(4), r.cod = I(5);
-            g.EndEntity(false);
-        } else if (t0 == u"BL" && n >= 4) {
-            auto& r = g.AppendEntity(kEntBlk, g.EntBlkN, g.EntBlk);
-            r.px = F(1), r.py = F(2), r.nam = T(3);
-            g.EndEntity(false);
-        } else if (t0 == u"sl" && (n == 5 || n == 7 || n >= 9)) {
-            ApplySolid(n);
-        } else if (IsAnyOf(t0, {u"sc", u"se", u"so", u"sg"}) && n >= 9) {
-            ApplyCircularSolid(t0);
-        } else if (n == 4) {
-            ApplyLineSegment();
+        } else {
+            return false;
         }
+        return true;
+    }
+
+    bool DispatchSolid(View<Char> t0) {
+        const int n = n_;
+        if (Is(t0, "sl") && (n == 5 || n == 7 || n >= 9)) {
+            ApplySolid(n);
+        } else if ((Is(t0, "sc") || Is(t0, "se") || Is(t0, "so") || Is(t0, "sg")) && n >= 9) {
+            ApplyCircularSolid(t0);
+        } else {
+            return false;
+        }
+        return true;
     }
 
     static Integer Clamp15(Integer v) { return v < 0 || v > 15 ? 0 : v; }
 
-    std::u16string JoinName(std::u16string_view t0) const {
-        std::u16string name(t0.substr(3));
+    std::u16string JoinName(View<Char> t0) const {
+        std::u16string name = Text(t0.substr(3));
         for (int k = 1; k < n_; ++k) {
             name.push_back(u' ');
-            name += tokens_[k];
+            name += Text(tokens_[k]);
         }
         return name;
     }
@@ -276,14 +370,14 @@ private:
         g.w_CrvFl = false;
     }
 
-    void ApplyIndicatedPoint(std::u16string_view t0) {
+    void ApplyIndicatedPoint(View<Char> t0) {
         TJGdata& g = jg_;
-        std::u16string_view number = t0.substr(2);
+        View<Char> number = t0.substr(2);
         Integer status = 0;
-        static constexpr std::u16string_view kSuffixes[] = {u"-", u"ln", u"ci", u"ch"};
+        static constexpr std::string_view kSuffixes[] = {"-", "ln", "ci", "ch"};
         for (int k = 0; k < 4; ++k) {
-            const size_t pos = t0.find(kSuffixes[k]);
-            if (pos != std::u16string_view::npos && pos >= 2) {
+            const size_t pos = Find(t0, kSuffixes[k]);
+            if (pos != View<Char>::npos && pos >= 2) {
                 number = t0.substr(2, pos - 2);
                 status = k + 1;
             }
@@ -294,13 +388,21 @@ private:
         ++g.IPointN;
     }
 
-    void ApplyPointLink(std::u16string_view t0) {
+    void ApplyPointLink(View<Char> t0) {
         size_t len = t0.size();
-        for (const auto suffix : {u"ln", u"ci", u"ch"}) {
-            const size_t p = t0.find(suffix);
-            if (p != std::u16string_view::npos && p >= 3) len = p - 3;
+        for (const std::string_view suffix : {"ln", "ci", "ch"}) {
+            const size_t p = Find(t0, suffix);
+            if (p != View<Char>::npos && p >= 3) len = p - 3;
         }
         jg_.w_IPNo = StrToIntZero(t0.substr(3, len));
+    }
+
+    // The first place of an ASCII word in a token.
+    static size_t Find(View<Char> s, std::string_view word) {
+        for (size_t p = 0; p + word.size() <= s.size(); ++p) {
+            if (Is(s.substr(p, word.size()), word)) return p;
+        }
+        return View<Char>::npos;
     }
 
     void ApplyText(int no) {
@@ -320,7 +422,7 @@ private:
     void FillText(TJwwEntText& t, Integer no) const {
         jg_.StoreText(t, no);
         t.x1 = F(1), t.y1 = F(2), t.x2 = F(3), t.y2 = F(4);
-        t.st = T(5);
+        t.st = Text(T(5));
     }
 
     void ApplySolid(int n) {
@@ -371,21 +473,21 @@ private:
         g.EndEntity(false);
     }
 
-    void ApplyCircularSolid(std::u16string_view t0) {
+    void ApplyCircularSolid(View<Char> t0) {
         TJGdata& g = jg_;
         auto fill = [this, &g](auto& r) {
             r.Color = g.w_SlCol;
             r.cx = F(1), r.cy = F(2), r.cr = F(3), r.he = F(4), r.ka = F(5), r.sa = F(6),
             r.da = F(7);
         };
-        if (t0 == u"sc" || t0 == u"se") {
-            auto& r = t0 == u"sc" ? g.AppendEntity(kEntSldC, g.EntSldCN, g.EntSldC)
-                                  : g.AppendEntity(kEntSldE, g.EntSldEN, g.EntSldE);
+        if (Is(t0, "sc") || Is(t0, "se")) {
+            auto& r = Is(t0, "sc") ? g.AppendEntity(kEntSldC, g.EntSldCN, g.EntSldC)
+                                   : g.AppendEntity(kEntSldE, g.EntSldEN, g.EntSldE);
             fill(r);
             r.fl = I(8);
         } else {
-            auto& r = t0 == u"so" ? g.AppendEntity(kEntSldO, g.EntSldON, g.EntSldO)
-                                  : g.AppendEntity(kEntSldG, g.EntSldGN, g.EntSldG);
+            auto& r = Is(t0, "so") ? g.AppendEntity(kEntSldO, g.EntSldON, g.EntSldO)
+                                   : g.AppendEntity(kEntSldG, g.EntSldGN, g.EntSldG);
             fill(r);
             r.ri = F(8);
         }
@@ -430,27 +532,79 @@ void TJGdata::StoreText(TJwwEntText& t, Integer no) const {
     t.fo = w_Font;
 }
 
-void TJGdata::ReadTempLine(std::u16string_view s) { LineReader(*this).Apply(s); }
+// Feeds the bytes of an 8-bit file (UTF-8 or the legacy code page), piece by
+// piece, as lines: each ASCII line straight to the byte reader, each other
+// line decoded first. A NUL ends the text; lines end at CR LF, a lone CR or
+// a lone LF, and a break at the very end makes no extra empty line.
+class TJGdata::ByteLines {
+public:
+    ByteLines(TJGdata& jg, bool utf8) : bytes_(jg), wide_(jg), utf8_(utf8) {}
+
+    // False once a NUL has ended the text.
+    bool Feed(std::string_view piece) {
+        if (ended_) return false;
+        const char* p = piece.data();
+        const char* const end = p + piece.size();
+        while (p < end) {
+            const char* const start = p;
+            unsigned char high = 0;
+            while (p < end) {
+                const auto b = static_cast<unsigned char>(*p);
+                if (b <= '\r' && (b == '\n' || b == '\r' || b == 0)) break;
+                high |= b;
+                ++p;
+            }
+            const std::string_view part(start, static_cast<size_t>(p - start));
+            high_ |= high;
+            if (p == end) {
+                carry_.append(part);  // the line goes on in the next piece
+                break;
+            }
+            const char stop = *p++;
+            if (carry_.empty()) {
+                Line(part);
+            } else {
+                carry_.append(part);
+                Line(carry_);
+                carry_.clear();
+            }
+            high_ = 0;
+            if (stop == 0) {
+                ended_ = true;
+                return false;
+            }
+            // The LF of a CR LF; when the pieces part them, the LF ends an
+            // empty line, which means nothing.
+            if (stop == '\r' && p < end && *p == '\n') ++p;
+        }
+        return true;
+    }
+
+    // The last line, when the text ends without a break.
+    void Finish() {
+        if (!carry_.empty()) Line(carry_);
+        carry_.clear();
+    }
+
+private:
+    LineReader<char> bytes_;
+    LineReader<char16_t> wide_;
+    bool utf8_;
+    bool ended_ = false;
+    unsigned char high_ = 0;  // whether the line so far has a byte beyond ASCII
+    std::string carry_;
+    std::u16string decoded_;
+
+    void Line(std::string_view line) {
+        if (!(high_ & 0x80)) return bytes_.Apply(line);
+        decoded_ = utf8_ ? Utf8ToUtf16(line) : DecodeLegacy(line);
+        wide_.Apply(decoded_);
+    }
+};
 
 void TJGdata::ReadTempText(std::u16string_view text) {
-    LineReader reader(*this);
+    LineReader<char16_t> reader(*this);
     ForEachTextLine(text, [&reader](std::u16string_view line) { reader.Apply(line); });
-}
-
-bool TJGdata::OpenTempFile(std::u16string_view fn) {
-    MojiCode = false;
-    if (!FileExistsSafe(fn)) return false;
-    std::string bytes;
-    if (!ReadFileBytes(fn, bytes, kMaxExchangeFileBytes)) return false;
-    try {
-        ReadTempBytes(bytes);
-    } catch (const std::bad_alloc&) {
-        // More entities than memory holds: as if there were no file.
-        std::string().swap(bytes);
-        DataFree();
-        DataInit();
-    }
-    return false;  // false after a good read too: callers go by the fields read
 }
 
 void TJGdata::ReadTempBytes(std::string_view all) {
@@ -461,18 +615,52 @@ void TJGdata::ReadTempBytes(std::string_view all) {
         ReadTempText(Utf16BytesToText(all.substr(mark), encoding == TextEncoding::Utf16BE));
         return;
     }
-    // UTF-8 and the legacy code page are decoded line by line, so that a
-    // large file never exists as a whole in UTF-16 as well.
-    LineReader reader(*this);
-    std::u16string line;
-    ForEachTextLine<char>(all.substr(mark), [&](std::string_view raw) {
-        if (IsAscii(raw)) {
-            line.assign(raw.begin(), raw.end());
-        } else {
-            line = MojiCode ? Utf8ToUtf16(raw) : DecodeLegacy(raw);
+    ByteLines lines(*this, MojiCode);
+    lines.Feed(all.substr(mark));
+    lines.Finish();
+}
+
+bool TJGdata::OpenTempFile(std::u16string_view fn) {
+    MojiCode = false;
+    if (!FileExistsSafe(fn)) return false;
+    FileReader file(fn, kMaxExchangeFileBytes);
+    if (!file.Ok()) return false;
+    try {
+        if (!ReadTempFile(file)) {
+            // Unreadable after all: as if there were no file.
+            DataFree();
+            DataInit();
         }
-        reader.Apply(line);
-    });
+    } catch (const std::bad_alloc&) {
+        // More entities than memory holds: as if there were no file.
+        DataFree();
+        DataInit();
+    }
+    return false;  // false after a good read too: callers go by the fields read
+}
+
+bool TJGdata::ReadTempFile(FileReader& file) {
+    std::string piece(kReadPiece, '\0');
+    size_t got = file.Read(piece.data(), piece.size());
+    // The byte-order mark decides; a file of UTF-16 is read whole, the rare case.
+    size_t mark = 0;
+    const TextEncoding encoding = DetectEncoding(std::string_view(piece.data(), got), mark);
+    if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
+        std::string all(piece.data(), got);
+        while ((got = file.Read(piece.data(), piece.size())) > 0) all.append(piece.data(), got);
+        if (!file.Ok()) return false;
+        ReadTempBytes(all);
+        return true;
+    }
+    MojiCode = encoding == TextEncoding::Utf8Bom;
+    ByteLines lines(*this, MojiCode);
+    bool more = lines.Feed(std::string_view(piece.data() + mark, got - mark));
+    while (more && (got = file.Read(piece.data(), piece.size())) > 0) {
+        more = lines.Feed(std::string_view(piece.data(), got));
+    }
+    if (!file.Ok()) return false;
+    lines.Finish();
+    return true;
 }
 
 }  // namespace tarvik

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "JwwGaibu.h"
+#include "Platform.h"
 #include "TestSupport.h"
 
 using namespace std::string_literals;
@@ -92,6 +93,52 @@ TEST(Reader, NulEndsTheTextAndLineBreaksOfEveryKind) {
     jg.ReadTempText(u"hp1 1 1\rhp2 2 2\nhp3 3 3\r\n\r\nhp4 4 4\0hp5 5 5"s);
     EXPECT_EQ(jg.IPointN, 4);
     EXPECT_FALSE(jg.IPoints[5].flg);
+}
+
+TEST(Reader, LinesAcrossThePiecesOfALargeFile) {
+    // The file is read in pieces of this size; whatever stands across the
+    // border between two pieces must read as it would in one piece.
+    constexpr size_t kPiece = size_t{1} << 18;
+    struct Case {
+        const char* name;
+        std::string across;  // placed so that the border falls after its first byte
+        bool utf8;
+    };
+    const Case cases[] = {
+        {"CR LF", "\r\nhp2 2 2\r\n", false},
+        {"lone CR", "\rhp2 2 2\r\n", false},
+        {"number", "12 13 14\r\nhp2 2 2\r\n", false},
+        {"CP932 character", "\x90\x7D\r\nhp2 2 2\r\n", false},
+        {"UTF-8 character", "\xE5\x9B\xB3\r\nhp2 2 2\r\n", true},
+        {"NUL", "\0hp2 2 2\r\n"s, false},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = c.utf8 ? "\xEF\xBB\xBF" : "";
+        while (bytes.size() < kPiece - 40) bytes += "0 0 1 1\r\n";
+        bytes += "ch 0 0 1 0 \"";
+        bytes.append(kPiece - 1 - bytes.size(), 'x');
+        bytes += c.across;
+        for (int k = 0; k < 3000; ++k) bytes += "ci 1 2 3\r\n";  // on into a third piece
+        WriteBytes(dir.File("JWC_TEMP.TXT"), bytes);
+
+        // Read in pieces from the file, against the whole text decoded first.
+        TJGdata streamed, whole;
+        streamed.OpenTempFile(dir.File16("JWC_TEMP.TXT"));
+        std::u16string text;
+        whole.MojiCode = DecodeFileBytes(bytes, text, &DecodeLegacy) == TextEncoding::Utf8Bom;
+        whole.ReadTempText(text);
+        ASSERT_EQ(streamed.EntN, whole.EntN);
+        ASSERT_EQ(streamed.EntTextN, 1);
+        EXPECT_EQ(streamed.EntText[0].st, whole.EntText[0].st);
+        EXPECT_EQ(streamed.IPoints[2].x, whole.IPoints[2].x);
+        streamed.S_Init();
+        whole.S_Init();
+        streamed.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
+        whole.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
+        EXPECT_EQ(streamed.EncodeTempFile(), whole.EncodeTempFile());
+    }
 }
 
 TEST(Reader, HeaderLines) {

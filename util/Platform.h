@@ -26,9 +26,37 @@ bool FileExistsSafe(std::u16string_view name);
 // False for an empty name or when the file cannot be deleted; never throws.
 bool DeleteFileSafe(std::u16string_view name);
 
-// Reads the whole of a regular file of at most `maxBytes`; false when it
+// Reads a regular file of at most `maxBytes` piece by piece. A file that
 // cannot be opened or read, is no regular file (a pipe or a device, which
-// could block or never end), is larger, or does not fit in memory.
+// could block or never end) or is larger counts as unreadable.
+class FileReader {
+public:
+    FileReader(std::u16string_view name, size_t maxBytes);
+    ~FileReader();
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+    // Opened as a readable file, and every read so far succeeded.
+    bool Ok() const { return ok_; }
+    // The size when it was opened.
+    size_t Size() const { return size_; }
+    // Up to `capacity` bytes into `buffer`; 0 at the end, or once not Ok.
+    size_t Read(char* buffer, size_t capacity);
+
+private:
+    bool ok_ = false;
+    bool open_ = false;
+    std::intptr_t handle_ = -1;
+    size_t size_ = 0, read_ = 0, max_ = 0;
+
+    // The platform's part: open a regular file (setting size_), read some
+    // bytes (-1 on failure), close.
+    bool OpenHandle(std::u16string_view name);
+    long long ReadSome(char* buffer, size_t capacity);
+    void CloseReader();
+};
+
+// Reads the whole of a file as FileReader does; false when it is unreadable
+// or does not fit in memory.
 bool ReadFileBytes(std::u16string_view name, std::string& bytes, size_t maxBytes);
 
 // Reads a whole file as ReadFileBytes does, decoding by its byte-order mark

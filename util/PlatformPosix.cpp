@@ -170,34 +170,29 @@ std::string EncodeLegacy(std::u16string_view text) {
     return out;
 }
 
-bool ReadFileBytes(std::u16string_view name, std::string& bytes, size_t maxBytes) {
-    bytes.clear();
+bool FileReader::OpenHandle(std::u16string_view name) {
     // Non-blocking, so that opening a FIFO cannot wait for a writer.
     const int fd = open(NativePath(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st {};
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-              static_cast<uintmax_t>(st.st_size) <= maxBytes;
-    try {
-        if (ok) bytes.reserve(static_cast<size_t>(st.st_size));
-        char buf[1 << 16];
-        while (ok) {
-            const ssize_t n = read(fd, buf, sizeof buf);
-            if (n == 0) break;
-            if (n < 0) {
-                ok = errno == EINTR;
-                continue;
-            }
-            ok = bytes.size() + static_cast<size_t>(n) <= maxBytes;  // it may have grown
-            if (ok) bytes.append(buf, static_cast<size_t>(n));
-        }
-    } catch (const std::bad_alloc&) {
-        ok = false;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return false;
     }
-    close(fd);
-    if (!ok) std::string().swap(bytes);
-    return ok;
+    handle_ = fd;
+    size_ =
+        static_cast<uintmax_t>(st.st_size) > SIZE_MAX ? SIZE_MAX : static_cast<size_t>(st.st_size);
+    return true;
 }
+
+long long FileReader::ReadSome(char* buffer, size_t capacity) {
+    for (;;) {
+        const ssize_t n = read(static_cast<int>(handle_), buffer, capacity);
+        if (n >= 0 || errno != EINTR) return n;
+    }
+}
+
+void FileReader::CloseReader() { close(static_cast<int>(handle_)); }
 
 bool FileWriter::OpenHandle(std::u16string_view name) {
     // Opened without truncating and without blocking (a FIFO without a

@@ -1,5 +1,7 @@
 // The parts of the platform seam that are the same everywhere, built on each
 // platform's own reading, writing and keyboard query.
+#include <new>
+
 #include "Platform.h"
 #include "PlatformKeyboard.h"
 
@@ -46,6 +48,40 @@ bool FileWriter::Close() {
     open_ = false;
     if (!CloseHandle()) ok_ = false;
     return ok_;
+}
+
+FileReader::FileReader(std::u16string_view name, size_t maxBytes) : max_(maxBytes) {
+    open_ = OpenHandle(name);
+    ok_ = open_ && size_ <= max_;
+}
+
+FileReader::~FileReader() {
+    if (open_) CloseReader();
+}
+
+size_t FileReader::Read(char* buffer, size_t capacity) {
+    if (!ok_ || capacity == 0) return 0;
+    const long long n = ReadSome(buffer, capacity);
+    // A file that grows past the limit while it is read is no better.
+    ok_ = n >= 0 && read_ + static_cast<size_t>(n) <= max_;
+    if (!ok_) return 0;
+    read_ += static_cast<size_t>(n);
+    return static_cast<size_t>(n);
+}
+
+bool ReadFileBytes(std::u16string_view name, std::string& bytes, size_t maxBytes) {
+    bytes.clear();
+    FileReader file(name, maxBytes);
+    try {
+        if (file.Ok()) bytes.reserve(file.Size());
+        char buffer[1 << 16];
+        while (const size_t n = file.Read(buffer, sizeof buffer)) bytes.append(buffer, n);
+    } catch (const std::bad_alloc&) {
+        std::string().swap(bytes);
+        return false;
+    }
+    if (!file.Ok()) std::string().swap(bytes);
+    return file.Ok();
 }
 
 bool WriteWholeFile(std::u16string_view name, std::string_view bytes) {

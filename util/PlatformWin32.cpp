@@ -122,32 +122,29 @@ std::string EncodeLegacy(std::u16string_view original) {
     return out;
 }
 
-bool ReadFileBytes(std::u16string_view name, std::string& bytes, size_t maxBytes) {
-    bytes.clear();
-    Handle h(CreateFileW(WidePath(name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!h.valid() || GetFileType(h.get()) != FILE_TYPE_DISK) return false;
+bool FileReader::OpenHandle(std::u16string_view name) {
+    const HANDLE h = CreateFileW(WidePath(name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(h.get(), &size) || static_cast<uint64_t>(size.QuadPart) > maxBytes) {
+    if (GetFileType(h) != FILE_TYPE_DISK || !GetFileSizeEx(h, &size)) {
+        ::CloseHandle(h);
         return false;
     }
-    bool ok = true;
-    try {
-        bytes.reserve(static_cast<size_t>(size.QuadPart));
-        char buf[1 << 16];
-        for (;;) {
-            DWORD got = 0;
-            ok = ReadFile(h.get(), buf, sizeof buf, &got, nullptr) != 0 &&
-                 bytes.size() + got <= maxBytes;  // it may have grown
-            if (!ok || got == 0) break;
-            bytes.append(buf, got);
-        }
-    } catch (const std::bad_alloc&) {
-        ok = false;
-    }
-    if (!ok) std::string().swap(bytes);
-    return ok;
+    handle_ = reinterpret_cast<std::intptr_t>(h);
+    size_ = static_cast<uint64_t>(size.QuadPart) > SIZE_MAX ? SIZE_MAX
+                                                            : static_cast<size_t>(size.QuadPart);
+    return true;
 }
+
+long long FileReader::ReadSome(char* buffer, size_t capacity) {
+    DWORD got = 0;
+    const DWORD ask = static_cast<DWORD>(std::min<size_t>(capacity, 1u << 30));
+    if (!ReadFile(reinterpret_cast<HANDLE>(handle_), buffer, ask, &got, nullptr)) return -1;
+    return got;
+}
+
+void FileReader::CloseReader() { ::CloseHandle(reinterpret_cast<HANDLE>(handle_)); }
 
 bool FileWriter::OpenHandle(std::u16string_view name) {
     // Opened without truncating, and emptied only once it is known to be a
