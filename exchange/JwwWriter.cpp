@@ -12,13 +12,8 @@ namespace tarvik {
 // --- Output buffer and file --------------------------------------------------
 
 void TJGdata::SendLine(std::string_view line) {
-    // One command stays one line: a line break or NUL inside a caller's text
-    // would let that text inject commands of its own into the host.
-    std::string safe;
-    if (BreaksLine(line)) {
-        safe = OnOneLine(line);
-        line = safe;
-    }
+    // The buffer keeps one command on one line: a line break or NUL inside a
+    // caller's text would let that text inject commands of its own.
     ++t_MemN;
     t_Mem.Append(line, static_cast<size_t>(t_MemN));
 }
@@ -42,25 +37,26 @@ void TJGdata::S_Area() {
     SendLine(OutputLine("hn ").Num(AreaX1).Num(AreaY1).Num(AreaX2).Num(AreaY2).Take());
 }
 
-// Hands the answer's bytes, piece by piece, to `sink`: the lines kept as
-// UTF-8, each followed by CR LF, converted to the legacy code page only where
-// a line holds more than ASCII.
+// Hands the answer's bytes, piece by piece, to `sink`: the lines as they are
+// kept, UTF-8 with CR LF, converted to the legacy code page only where a line
+// holds more than ASCII.
 template <typename Sink>
 void TJGdata::EmitTempFile(Sink&& sink) const {
-    static constexpr std::string_view kEmptyAnswer = "hq";
+    static constexpr std::string_view kEmptyAnswer = "hq\r\n";
     if (MojiCode) sink(kUtf8Bom);
-    auto emit = [&](std::string_view line) {
-        if (MojiCode || IsAscii(line)) {
-            sink(line);
-        } else {
-            sink(std::string_view(EncodeLegacy(Utf8ToUtf16(line))));
-        }
-        sink(std::string_view("\r\n"));
-    };
     if (t_MemN <= 0) {
-        emit(kEmptyAnswer);
+        sink(kEmptyAnswer);
+    } else if (MojiCode || !t_Mem.BeyondAscii()) {
+        t_Mem.ForEachPiece(static_cast<size_t>(t_MemN), sink);
     } else {
-        for (Integer i = 0; i < t_MemN; ++i) emit(t_Mem.Utf8(static_cast<size_t>(i)));
+        t_Mem.ForEachLine(static_cast<size_t>(t_MemN), [&](std::string_view line) {
+            if (IsAscii(line)) {
+                sink(line);
+            } else {
+                sink(std::string_view(EncodeLegacy(Utf8ToUtf16(line))));
+            }
+            sink(TMemLines::kLineEnd);
+        });
     }
 }
 

@@ -1,62 +1,133 @@
-// The output line buffer t_Mem: lines kept as UTF-8 in large chunks of
-// memory that never move, with the place of each line. A million lines cost a
-// few allocations instead of a million small strings or repeated copies of
-// one growing block, and UTF-8 answers are written straight from it.
+// The output line buffer t_Mem: the lines as UTF-8, each with its CR LF, back
+// to back in large chunks of memory that never move, so that the answer is
+// written from it as it stands. Nothing is kept per line; the buffer notes
+// only whether any line holds more than ASCII, which the legacy code page
+// must convert.
 #pragma once
 
 #include <algorithm>
-#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "GrowthRule.h"
+#include "TextLines.h"
 #include "Unicode.h"
 
 namespace tarvik {
 
 class TMemLines {
 public:
-    // The line at index i (0 to count - 1), as UTF-16 or as its UTF-8 bytes.
-    std::u16string operator[](size_t i) const { return Utf8ToUtf16(Utf8(i)); }
-    std::string_view Utf8(size_t i) const {
-        const Span& s = spans_[i];
-        return std::string_view(chunks_[s.chunk].get() + s.offset, s.length);
+    static constexpr std::string_view kLineEnd = "\r\n";
+
+    // Appends line number `count` (1-based) and grows the length by the rule.
+    // A count below the lines held drops the lines from there on first. A
+    // CR, LF or NUL inside the line becomes a space: one command stays one
+    // line, whatever text a caller hands in.
+    void Append(std::string_view utf8, size_t count) {
+        if (count <= lines_) Truncate(count - 1);
+        length_ = BlockLength(count, length_);
+        const size_t need = utf8.size() + kLineEnd.size();
+        if (chunks_.empty() || chunks_.back().used + need > chunks_.back().size) {
+            const size_t size = std::max(kChunk, need);
+            chunks_.push_back({std::unique_ptr<char[]>(new char[size]), size, 0});
+        }
+        Chunk& c = chunks_.back();
+        char* out = c.bytes.get() + c.used;
+        unsigned char high = 0;
+        for (const char ch : utf8) {
+            high |= static_cast<unsigned char>(ch);
+            *out++ = IsLineBreakChar(ch) ? ' ' : ch;
+        }
+        std::memcpy(out, kLineEnd.data(), kLineEnd.size());
+        c.used += need;
+        beyondAscii_ = beyondAscii_ || (high & 0x80) != 0;
+        ++lines_;
     }
+
+    // The line at index i, without its line end; walks the buffer, for tests
+    // and tools.
+    std::string_view Utf8(size_t i) const {
+        std::string_view line;
+        ForEachLine(i + 1, [&](std::string_view l) { line = l; });
+        return line;
+    }
+    std::u16string operator[](size_t i) const { return Utf8ToUtf16(Utf8(i)); }
+
     // The array's length, which grows in blocks of 1000 lines; the number of
     // lines in use is the owner's count (t_MemN).
     size_t Length() const { return length_; }
+    bool BeyondAscii() const { return beyondAscii_; }
 
-    // Appends line number `count` (1-based), growing the length by the rule.
-    void Append(std::string_view utf8, size_t count) {
-        if (spans_.size() + 1 != count && count - 1 < spans_.size()) spans_.resize(count - 1);
-        length_ = BlockLength(count, length_);
-        if (chunks_.empty() || used_ + utf8.size() > chunkSize_) {
-            chunkSize_ = std::max(kChunk, utf8.size());
-            chunks_.push_back(std::unique_ptr<char[]>(new char[chunkSize_]));
-            used_ = 0;
+    // The first `count` lines with their line ends, in as few pieces as the
+    // chunks allow.
+    template <typename Sink>
+    void ForEachPiece(size_t count, Sink&& sink) const {
+        if (count >= lines_) {
+            for (const Chunk& c : chunks_) sink(std::string_view(c.bytes.get(), c.used));
+            return;
         }
-        utf8.copy(chunks_.back().get() + used_, utf8.size());
-        spans_.push_back({static_cast<uint32_t>(chunks_.size() - 1), static_cast<uint32_t>(used_),
-                          static_cast<uint32_t>(utf8.size())});
-        used_ += utf8.size();
+        ForEachLine(count, [&](std::string_view line) {
+            sink(std::string_view(line.data(), line.size() + kLineEnd.size()));
+        });
     }
+
+    // The first `count` lines, each without its line end.
+    template <typename F>
+    void ForEachLine(size_t count, F&& apply) const {
+        for (const Chunk& c : chunks_) {
+            const char* p = c.bytes.get();
+            const char* const end = p + c.used;
+            while (p < end) {
+                if (count-- == 0) return;
+                const char* eol = static_cast<const char*>(std::memchr(p, '\n', end - p)) - 1;
+                apply(std::string_view(p, static_cast<size_t>(eol - p)));
+                p = eol + kLineEnd.size();
+            }
+        }
+    }
+
     void Release() {
-        std::vector<std::unique_ptr<char[]>>().swap(chunks_);
-        std::vector<Span>().swap(spans_);
-        used_ = chunkSize_ = length_ = 0;
+        std::vector<Chunk>().swap(chunks_);
+        lines_ = length_ = 0;
+        beyondAscii_ = false;
     }
 
 private:
     static constexpr size_t kChunk = size_t{1} << 20;
-    struct Span {
-        uint32_t chunk, offset, length;
+    struct Chunk {
+        std::unique_ptr<char[]> bytes;
+        size_t size, used;
     };
-    std::vector<std::unique_ptr<char[]>> chunks_;
-    std::vector<Span> spans_;
-    size_t used_ = 0, chunkSize_ = 0;
+    std::vector<Chunk> chunks_;
+    size_t lines_ = 0;  // lines held, as the owner counted them at the last append
     size_t length_ = 0;
+    bool beyondAscii_ = false;  // may stay set after lines are dropped: it only costs time
+
+    // Keeps the first `keep` lines.
+    void Truncate(size_t keep) {
+        size_t chunk = 0, used = 0, seen = 0;
+        ForEachLine(keep, [&](std::string_view line) {
+            ++seen;
+            const char* start = line.data();
+            while (chunk < chunks_.size() &&
+                   (start < chunks_[chunk].bytes.get() ||
+                    start >= chunks_[chunk].bytes.get() + chunks_[chunk].used)) {
+                ++chunk;
+            }
+            used = static_cast<size_t>(start - chunks_[chunk].bytes.get()) + line.size() +
+                   kLineEnd.size();
+        });
+        if (seen == 0) {
+            chunks_.clear();
+        } else {
+            chunks_.resize(chunk + 1);
+            chunks_.back().used = used;
+        }
+        lines_ = seen;
+    }
 };
 
 }  // namespace tarvik

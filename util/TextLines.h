@@ -28,17 +28,15 @@ void ForEachTextLine(std::basic_string_view<Char> text, F&& apply) {
 // One stored line stays one line: CR, LF and NUL inside a text (a paste can
 // bring them) would end it early or split it, so they become spaces.
 template <typename Char>
-bool BreaksLine(std::basic_string_view<Char> s) {
-    static constexpr Char kBreaks[] = {Char('\r'), Char('\n'), Char(0)};
-    return s.find_first_of(std::basic_string_view<Char>(kBreaks, 3)) !=
-           std::basic_string_view<Char>::npos;
+constexpr bool IsLineBreakChar(Char c) {
+    return c == Char('\r') || c == Char('\n') || c == Char(0);
 }
 
 template <typename Char>
 std::basic_string<Char> OnOneLine(std::basic_string_view<Char> s) {
     std::basic_string<Char> line(s);
     for (Char& c : line) {
-        if (c == Char('\r') || c == Char('\n') || c == Char(0)) c = Char(' ');
+        if (IsLineBreakChar(c)) c = Char(' ');
     }
     return line;
 }
