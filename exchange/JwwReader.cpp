@@ -17,6 +17,7 @@
 #include "Platform.h"
 #include "TextLines.h"
 #include "Unicode.h"
+#include "WordScan.h"
 
 namespace tarvik {
 
@@ -77,6 +78,21 @@ bool SamePoint(double ax, double ay, double bx, double by) {
     return std::abs(ax - bx) <= kSolidPointEps && std::abs(ay - by) <= kSolidPointEps;
 }
 
+// What a character means to the tokenizer.
+enum CharClass : unsigned char { kPlain, kBlank, kQuote, kEquals };
+
+constexpr std::array<CharClass, 256> MakeClasses() {
+    std::array<CharClass, 256> classes{};
+    classes[' '] = classes['\t'] = kBlank;
+    classes['"'] = kQuote;
+    classes['='] = kEquals;
+    return classes;
+}
+constexpr std::array<CharClass, 256> kClasses = MakeClasses();
+
+inline CharClass ClassOf(char c) { return kClasses[static_cast<unsigned char>(c)]; }
+inline CharClass ClassOf(char16_t c) { return c < 128 ? kClasses[c] : kPlain; }
+
 template <typename Char>
 bool StartsWithNumber(View<Char> t0) {
     const Char c = t0[0];
@@ -113,16 +129,20 @@ private:
     void Tokenize(View<Char> line) {
         n_ = 1;
         tokens_[0] = {};
-        size_t start = 0;
-        bool inToken = false;
-        for (size_t i = 0; i < line.size(); ++i) {
-            const Char c = line[i];
-            if (c == Char('=')) {
-                tokens_[n_ - 1] = line.substr(inToken ? start : i);
+        const Char* const data = line.data();
+        const size_t size = line.size();
+        size_t i = 0;
+        for (;;) {
+            while (i < size && ClassOf(data[i]) == kBlank) ++i;
+            if (i == size) return;  // the count keeps the empty token the line ends in
+            const size_t start = i;
+            while (i < size && ClassOf(data[i]) == kPlain) ++i;
+            if (i < size && ClassOf(data[i]) == kEquals) {
+                tokens_[n_ - 1] = line.substr(start);
                 return;
             }
-            if (c == Char('"')) {
-                if (!inToken) {
+            if (i < size && ClassOf(data[i]) == kQuote) {
+                if (i == start) {
                     tokens_[n_ - 1] = line.substr(i + 1);
                 } else {
                     joined_.assign(line.substr(start, i - start));
@@ -131,18 +151,11 @@ private:
                 }
                 return;
             }
-            if (c == Char(' ') || c == Char('\t')) {
-                if (!inToken) continue;
-                tokens_[n_ - 1] = line.substr(start, i - start);
-                inToken = false;
-                if (n_ == kMaxTokens) return;
-                tokens_[n_++] = {};
-            } else if (!inToken) {
-                inToken = true;
-                start = i;
-            }
+            tokens_[n_ - 1] = line.substr(start, i - start);
+            if (i == size) return;
+            if (n_ == kMaxTokens) return;  // tokens beyond the last one held are dropped
+            tokens_[n_++] = {};
         }
-        if (inToken) tokens_[n_ - 1] = line.substr(start);
     }
 
     View<Char> T(int k) const { return k < n_ ? tokens_[k] : View<Char>(); }
@@ -548,11 +561,19 @@ public:
         while (p < end) {
             const char* const start = p;
             unsigned char high = 0;
-            while (p < end) {
-                const auto b = static_cast<unsigned char>(*p);
-                if (b <= '\r' && (b == '\n' || b == '\r' || b == 0)) break;
-                high |= b;
-                ++p;
+            // Eight bytes at a time while none can end the line or lie
+            // beyond ASCII; a word that may is looked at byte by byte.
+            for (bool found = false; !found && p < end;) {
+                while (p + 8 <= end && !WordMayBreakOrBeyondAscii(LoadWord(p))) p += 8;
+                const char* const stop = p + 8 <= end ? p + 8 : end;
+                for (; p < stop; ++p) {
+                    const auto b = static_cast<unsigned char>(*p);
+                    if (b <= '\r' && (b == '\n' || b == '\r' || b == 0)) {
+                        found = true;
+                        break;
+                    }
+                    high |= b;
+                }
             }
             const std::string_view part(start, static_cast<size_t>(p - start));
             high_ |= high;

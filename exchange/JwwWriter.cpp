@@ -49,13 +49,8 @@ void TJGdata::EmitTempFile(Sink&& sink) const {
     } else if (MojiCode || !t_Mem.BeyondAscii()) {
         t_Mem.ForEachPiece(static_cast<size_t>(t_MemN), sink);
     } else {
-        t_Mem.ForEachLine(static_cast<size_t>(t_MemN), [&](std::string_view line) {
-            if (IsAscii(line)) {
-                sink(line);
-            } else {
-                sink(std::string_view(EncodeLegacy(Utf8ToUtf16(line))));
-            }
-            sink(TMemLines::kLineEnd);
+        t_Mem.ForEachPieceConverting(static_cast<size_t>(t_MemN), sink, [&](std::string_view line) {
+            sink(std::string_view(EncodeLegacy(Utf8ToUtf16(line))));
         });
     }
 }

@@ -15,6 +15,7 @@
 #include "GrowthRule.h"
 #include "TextLines.h"
 #include "Unicode.h"
+#include "WordScan.h"
 
 namespace tarvik {
 
@@ -35,15 +36,16 @@ public:
             chunks_.push_back({std::unique_ptr<char[]>(new char[size]), size, 0});
         }
         Chunk& c = chunks_.back();
-        char* out = c.bytes.get() + c.used;
-        unsigned char high = 0;
-        for (const char ch : utf8) {
-            high |= static_cast<unsigned char>(ch);
-            *out++ = IsLineBreakChar(ch) ? ' ' : ch;
+        char* const out = c.bytes.get() + c.used;
+        std::memcpy(out, utf8.data(), utf8.size());
+        std::memcpy(out + utf8.size(), kLineEnd.data(), kLineEnd.size());
+        if (MayBreakOrBeyondAscii(utf8)) {
+            for (size_t k = 0; k < utf8.size(); ++k) {
+                if (IsLineBreakChar(out[k])) out[k] = ' ';
+                if (static_cast<unsigned char>(out[k]) & 0x80) beyondAscii_ = true;
+            }
         }
-        std::memcpy(out, kLineEnd.data(), kLineEnd.size());
         c.used += need;
-        beyondAscii_ = beyondAscii_ || (high & 0x80) != 0;
         ++lines_;
     }
 
@@ -72,6 +74,44 @@ public:
         ForEachLine(count, [&](std::string_view line) {
             sink(std::string_view(line.data(), line.size() + kLineEnd.size()));
         });
+    }
+
+    // The first `count` lines with their line ends, in as few pieces as the
+    // chunks allow, except that `convert` is handed each line beyond ASCII
+    // (without its line end) instead.
+    template <typename Sink, typename Convert>
+    void ForEachPieceConverting(size_t count, Sink&& sink, Convert&& convert) const {
+        if (count < lines_) {
+            ForEachLine(count, [&](std::string_view line) {
+                if (IsAscii(line)) {
+                    sink(std::string_view(line.data(), line.size() + kLineEnd.size()));
+                } else {
+                    convert(line);
+                    sink(kLineEnd);
+                }
+            });
+            return;
+        }
+        for (const Chunk& c : chunks_) {
+            const char* const begin = c.bytes.get();
+            const char* const end = begin + c.used;
+            const char* run = begin;  // start of the lines that go out as they are
+            const char* p = begin;
+            while (p < end) {
+                while (p + 8 <= end && !(LoadWord(p) & 0x8080808080808080ull)) p += 8;
+                while (p < end && !(static_cast<unsigned char>(*p) & 0x80)) ++p;
+                if (p == end) break;
+                // A line beyond ASCII: everything before it in one piece.
+                const char* start = p;
+                while (start > begin && start[-1] != '\n') --start;
+                const char* stop = static_cast<const char*>(std::memchr(p, '\n', end - p)) - 1;
+                if (start > run) sink(std::string_view(run, static_cast<size_t>(start - run)));
+                convert(std::string_view(start, static_cast<size_t>(stop - start)));
+                sink(kLineEnd);
+                run = p = stop + kLineEnd.size();
+            }
+            if (end > run) sink(std::string_view(run, static_cast<size_t>(end - run)));
+        }
     }
 
     // The first `count` lines, each without its line end.

@@ -22,7 +22,11 @@ public:
     // space carry it ("pt ", "lc10 "); a plain line has none.
     OutputLine& Num(double v) {
         Separate();
-        char buf[32];
+        if (long_.empty() && size_ + kNumberRoom <= kInline) {
+            size_ += FloatToChars(v, short_ + size_);  // straight into the line
+            return *this;
+        }
+        char buf[kNumberRoom];
         Append(std::string_view(buf, FloatToChars(v, buf)));
         return *this;
     }
@@ -63,13 +67,20 @@ private:
     // Most lines fit the inline buffer, so that assembling one costs no
     // allocation; a long text moves the line to the heap.
     static constexpr size_t kInline = 160;
+    static constexpr size_t kNumberRoom = 32;  // what FloatToChars may write
     char short_[kInline];
     size_t size_ = 0;
     std::string long_;
     bool first_ = true;
 
     void Separate() {
-        if (!first_) Append(" ");
+        if (!first_) {
+            if (long_.empty() && size_ < kInline) {
+                short_[size_++] = ' ';
+            } else {
+                Append(" ");
+            }
+        }
         first_ = false;
     }
     void Append(std::string_view s) {

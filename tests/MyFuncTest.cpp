@@ -128,7 +128,8 @@ TEST(FloatToText, HardCasesOfTheFifteenthDigit) {
 }
 
 TEST(FloatToText, DirectDigitsAgreeWithTheExactOnes) {
-    // Where the direct computation answers, it answers as the exact one.
+    // The fast ways write what the exact one writes; where the direct
+    // computation of the digits answers, it answers as the exact one.
     std::mt19937_64 random(7);
     int direct = 0;
     for (int i = 0; i < 200000; ++i) {
@@ -137,6 +138,10 @@ TEST(FloatToText, DirectDigitsAgreeWithTheExactOnes) {
         std::memcpy(&v, &bits, sizeof v);
         const double typical = std::round(static_cast<double>(random() % 2000000000) - 1e9) / 1e4;
         for (const double x : {v, typical}) {
+            char text[32], exactText[32];
+            const size_t n = FloatToChars(x, text);
+            ASSERT_EQ(std::string(text, n), std::string(exactText, ExactFloatToChars(x, exactText)))
+                << x;
             DecimalDigits fast;
             if (!FastFifteenDigits(x, fast)) continue;
             ++direct;

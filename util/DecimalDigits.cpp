@@ -46,6 +46,11 @@ constexpr uint64_t kPow10[] = {1ull,
                                10000000000000000000ull};
 constexpr int kMaxScale = 19;  // 10^19 is the largest power of ten below 2^64
 constexpr uint64_t kLow15 = kPow10[14], kHigh15 = kPow10[15];
+// The decimal exponents of the direct way, and their powers as doubles (the
+// negative ones rounded, which the exact check after them allows for).
+constexpr int kMinExponent = -5, kMaxExponent = 14;
+constexpr double kPow10Double[] = {1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,  1e4, 1e5,
+                                   1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 // round(m x 2^-shift x 10^scale), ties to even, exactly: m < 2^53 and
 // 10^scale < 2^64 keep the product below 2^117.
@@ -66,16 +71,21 @@ DecimalDigits ToDecimalDigits(double v, int significant) {
     return ParseScientific(buf, res.ptr);
 }
 
-bool FastFifteenDigits(double v, DecimalDigits& out) {
+bool FastFifteen(double v, bool& negative, uint64_t& digits, int& exponent) {
     uint64_t bits;
     std::memcpy(&bits, &v, sizeof bits);
     const int biased = static_cast<int>((bits >> 52) & 0x7FF);
     if (biased == 0 || biased == 0x7FF) return false;  // zero, subnormal, not finite
     const uint64_t m = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
     const int shift = 1075 - biased;  // |v| = m x 2^-shift
-    // A first guess of the decimal exponent from the binary one; the exact
-    // result below corrects it by one where it was off.
-    int exponent = ((52 - shift) * 78913) >> 18;  // floor(log10(2) x binary exponent)
+    // The decimal exponent: from the binary one, then one comparison; should
+    // either be off (near a power of ten), the exact result corrects it.
+    exponent = ((52 - shift) * 78913) >> 18;  // floor(log10(2) x binary exponent)
+    const double magnitude = v < 0 ? -v : v;
+    if (exponent >= kMinExponent - 1 && exponent < kMaxExponent &&
+        magnitude >= kPow10Double[exponent + 1 - kMinExponent]) {
+        ++exponent;
+    }
     for (int attempt = 0; attempt < 3; ++attempt) {
         const int scale = 14 - exponent;
         if (scale < 0 || scale > kMaxScale || shift < 1 || shift > 127) return false;
@@ -85,18 +95,23 @@ bool FastFifteenDigits(double v, DecimalDigits& out) {
         } else if (n < kLow15) {
             --exponent;
         } else {
-            out.negative = (bits >> 63) != 0;
-            out.exponent = exponent;
-            out.count = 15;
-            uint64_t rest = n;
-            for (int k = 14; k >= 0; --k) {
-                out.digits[k] = static_cast<char>('0' + rest % 10);
-                rest /= 10;
-            }
+            negative = (bits >> 63) != 0;
+            digits = n;
             return true;
         }
     }
     return false;
+}
+
+bool FastFifteenDigits(double v, DecimalDigits& out) {
+    uint64_t n = 0;
+    if (!FastFifteen(v, out.negative, n, out.exponent)) return false;
+    out.count = 15;
+    for (int k = 14; k >= 0; --k) {
+        out.digits[k] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    }
+    return true;
 }
 
 }  // namespace tarvik

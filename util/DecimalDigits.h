@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 
 namespace tarvik {
 
@@ -22,6 +24,12 @@ DecimalDigits ToDecimalDigits(double v, int significant);
 // exact integer arithmetic, for finite normal values from 1e-5 to below
 // 1e15; false (and `out` unspecified) where it cannot prove its result.
 bool FastFifteenDigits(double v, DecimalDigits& out);
+// The same as one integer of 15 digits: |v| = digits x 10^(exponent - 14).
+bool FastFifteen(double v, bool& negative, uint64_t& digits, int& exponent);
+
+// FloatToChars (MyFunc.h) the slow and exact way only: the reference that
+// its faster ways must agree with.
+size_t ExactFloatToChars(double v, char* out);
 
 // ToDecimalDigits(v, 15), fast where FastFifteenDigits can prove it.
 inline DecimalDigits FifteenDigits(double v) {

@@ -66,60 +66,51 @@ constexpr double kExactPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr int kMaxExactPow10 = 22;
-constexpr int kMaxExactDigits = 15;  // any 15 decimal digits fit a double's 53 bits
+constexpr uint64_t kMaxExactInteger = uint64_t{1} << 53;
+constexpr size_t kMaxDigitsInUint64 = 19;
 
 template <typename Char>
 double FloatOrZero(std::basic_string_view<Char> s) {
-    size_t i = 0;
-    while (i < s.size() && s[i] == Char(' ')) ++i;
-    const size_t start = i;
-    const bool negative = i < s.size() && s[i] == Char('-');
-    if (i < s.size() && (s[i] == Char('+') || s[i] == Char('-'))) ++i;
-    // The digits as one integer and the power of ten that scales it.
+    const Char* p = s.data();
+    const Char* const end = p + s.size();
+    while (p < end && *p == Char(' ')) ++p;
+    const Char* const start = p;
+    const bool negative = p < end && *p == Char('-');
+    if (p < end && (*p == Char('+') || *p == Char('-'))) ++p;
+    // The digits as one integer (while it holds them) and their count.
     uint64_t mantissa = 0;
-    int significant = 0, scale = 0;
-    size_t mantissaDigits = 0;
-    auto digit = [&](Char c, bool fraction) {
-        ++mantissaDigits;
-        if (significant == 0 && c == Char('0')) {
-            if (fraction) --scale;  // leading zeros carry no digits
-            return;
+    const Char* const integer = p;
+    while (p < end && IsDigit(*p))
+        mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - Char('0'));
+    size_t digits = static_cast<size_t>(p - integer);
+    int power = 0;
+    if (p < end && *p == Char('.')) {
+        const Char* const fraction = ++p;
+        while (p < end && IsDigit(*p)) {
+            mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - Char('0'));
         }
-        if (significant < 19) {
-            mantissa = mantissa * 10 + static_cast<unsigned>(c - Char('0'));
-            ++significant;
-            if (fraction) --scale;
-        } else {
-            significant = 20;  // more than a fast way can take
-        }
-    };
-    while (i < s.size() && IsDigit(s[i])) digit(s[i++], false);
-    if (i < s.size() && s[i] == Char('.')) {
-        ++i;
-        while (i < s.size() && IsDigit(s[i])) digit(s[i++], true);
+        power = -static_cast<int>(p - fraction);
+        digits += static_cast<size_t>(p - fraction);
     }
-    if (mantissaDigits == 0) return 0.0;
-    int exponent = 0;
-    bool exponentFits = true;
-    if (i < s.size() && (s[i] == Char('e') || s[i] == Char('E'))) {
-        ++i;
-        const bool minus = i < s.size() && s[i] == Char('-');
-        if (i < s.size() && (s[i] == Char('+') || s[i] == Char('-'))) ++i;
-        size_t exponentDigits = 0;
-        while (i < s.size() && IsDigit(s[i])) {
-            if (exponent < 10000) exponent = exponent * 10 + (s[i] - Char('0'));
-            ++i, ++exponentDigits;
+    if (digits == 0) return 0.0;
+    if (p < end && (*p == Char('e') || *p == Char('E'))) {
+        ++p;
+        const bool minus = p < end && *p == Char('-');
+        if (p < end && (*p == Char('+') || *p == Char('-'))) ++p;
+        const Char* const exponentStart = p;
+        int exponent = 0;
+        while (p < end && IsDigit(*p)) {
+            if (exponent < 100000) exponent = exponent * 10 + (*p - Char('0'));
+            ++p;
         }
-        if (exponentDigits == 0) return 0.0;
-        exponentFits = exponent < 10000;
-        if (minus) exponent = -exponent;
+        if (p == exponentStart) return 0.0;
+        power += minus ? -exponent : exponent;
     }
-    if (i != s.size()) return 0.0;
+    if (p != end) return 0.0;
 
-    // An integer of at most 15 digits times an exact power of ten is rounded
-    // once, correctly: no slow conversion needed.
-    const int power = scale + exponent;
-    if (exponentFits && significant <= kMaxExactDigits && power >= -kMaxExactPow10 &&
+    // An integer a double holds times an exact power of ten is rounded once,
+    // correctly: no slower conversion needed.
+    if (digits <= kMaxDigitsInUint64 && mantissa <= kMaxExactInteger && power >= -kMaxExactPow10 &&
         power <= kMaxExactPow10) {
         double value = static_cast<double>(mantissa);
         value = power < 0 ? value / kExactPow10[-power] : value * kExactPow10[power];
@@ -127,13 +118,13 @@ double FloatOrZero(std::basic_string_view<Char> s) {
     }
 
     // The grammar is checked: the text is plain ASCII from here on.
-    const size_t from = start + (s[start] == Char('+'));
-    const size_t len = s.size() - from;
+    const Char* const from = start + (*start == Char('+'));
+    const size_t len = static_cast<size_t>(end - from);
     char small[64];
     std::string large;
     char* buf = small;
     if (len > sizeof small) large.resize(len), buf = large.data();
-    for (size_t k = 0; k < len; ++k) buf[k] = static_cast<char>(s[from + k]);
+    for (size_t k = 0; k < len; ++k) buf[k] = static_cast<char>(from[k]);
     double value = 0.0;
     const auto res = std::from_chars(buf, buf + len, value);
     if (res.ec != std::errc() || !std::isfinite(value)) return 0.0;
@@ -156,42 +147,127 @@ std::u16string IntToText(int32_t v) {
 double StrToFloatZero(std::u16string_view s) { return FloatOrZero(s); }
 double StrToFloatZero(std::string_view s) { return FloatOrZero(s); }
 
-size_t FloatToChars(double v, char* out) {
-    if (!std::isfinite(v)) v = 0.0;
-    const DecimalDigits d = FifteenDigits(v);
-    int count = d.count;
-    while (count > 0 && d.digits[count - 1] == '0') --count;
+namespace {
+
+// The general format from the significant digits (trailing zeros removed)
+// and the decimal exponent of the first.
+size_t LayOutGeneral(bool negative, const char* digits, int count, int e, char* out) {
     char* p = out;
-    if (count == 0) {
-        *p++ = '0';
-        return 1;
-    }
-    if (d.negative) *p++ = '-';
-    const int e = d.exponent;
-    if (e >= -4 && e < 15) {
-        if (e >= 0) {
-            for (int k = 0; k <= e; ++k) *p++ = k < count ? d.digits[k] : '0';
-            if (count > e + 1) {
-                *p++ = '.';
-                for (int k = e + 1; k < count; ++k) *p++ = d.digits[k];
-            }
-        } else {
-            *p++ = '0';
+    if (negative) *p++ = '-';
+    const auto copy = [&p](const char* from, int n) {
+        std::memcpy(p, from, static_cast<size_t>(n));
+        p += n;
+    };
+    if (e >= 0 && e < 15) {
+        if (count > e + 1) {
+            copy(digits, e + 1);
             *p++ = '.';
-            for (int k = 1; k < -e; ++k) *p++ = '0';
-            for (int k = 0; k < count; ++k) *p++ = d.digits[k];
+            copy(digits + e + 1, count - e - 1);
+        } else {
+            copy(digits, count);
+            std::memset(p, '0', static_cast<size_t>(e + 1 - count));
+            p += e + 1 - count;
         }
+    } else if (e < 0 && e >= -4) {
+        *p++ = '0';
+        *p++ = '.';
+        std::memset(p, '0', static_cast<size_t>(-e - 1));
+        p += -e - 1;
+        copy(digits, count);
     } else {
-        *p++ = d.digits[0];
+        *p++ = digits[0];
         if (count > 1) {
             *p++ = '.';
-            for (int k = 1; k < count; ++k) *p++ = d.digits[k];
+            copy(digits + 1, count - 1);
         }
         *p++ = 'E';
         if (e < 0) *p++ = '-';
         p = std::to_chars(p, p + 8, e < 0 ? -e : e).ptr;
     }
     return static_cast<size_t>(p - out);
+}
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The 15 digits of 10^14 <= n < 10^15, two at a time.
+void WriteFifteenDigits(uint64_t n, char* out) {
+    for (int k = 13; k >= 1; k -= 2) {
+        std::memcpy(out + k, kDigitPairs + 2 * (n % 100), 2);
+        n /= 100;
+    }
+    out[0] = static_cast<char>('0' + n);
+}
+
+}  // namespace
+
+namespace {
+
+// A value with at most four decimals, as drawings mostly hold: when v is the
+// double nearest to m / 10^4 for an integer m of at most 15 digits, those
+// digits are its 15-digit rounding, and v is written straight from m.
+constexpr double kFewDecimalsScale = 1e4;
+constexpr int64_t kFewDecimalsLimit = 100000000000000;  // 10^14: 15 digits with the sign's room
+
+size_t FewDecimals(double v, char* out) {
+    const double scaled = v * kFewDecimalsScale;
+    if (!(scaled > -1e14 && scaled < 1e14)) return 0;
+    const auto m = static_cast<int64_t>(std::llround(scaled));
+    if (m == 0 || static_cast<double>(m) / kFewDecimalsScale != v || m >= kFewDecimalsLimit ||
+        m <= -kFewDecimalsLimit) {
+        return 0;
+    }
+    char* p = out;
+    uint64_t u = static_cast<uint64_t>(m < 0 ? -m : m);
+    if (m < 0) *p++ = '-';
+    p = std::to_chars(p, p + 20, u / 10000).ptr;
+    unsigned fraction = static_cast<unsigned>(u % 10000);
+    if (fraction != 0) {
+        int digits = 4;
+        while (fraction % 10 == 0) fraction /= 10, --digits;
+        *p++ = '.';
+        for (int k = digits - 1; k >= 0; --k) {
+            p[k] = static_cast<char>('0' + fraction % 10);
+            fraction /= 10;
+        }
+        p += digits;
+    }
+    return static_cast<size_t>(p - out);
+}
+
+}  // namespace
+
+size_t FloatToChars(double v, char* out) {
+    if (v == 0 || !std::isfinite(v)) {
+        *out = '0';
+        return 1;
+    }
+    if (const size_t n = FewDecimals(v, out)) return n;
+    bool negative = false;
+    uint64_t n = 0;
+    int e = 0;
+    if (FastFifteen(v, negative, n, e)) {
+        char digits[15];
+        WriteFifteenDigits(n, digits);
+        int count = 15;
+        while (digits[count - 1] == '0') --count;
+        return LayOutGeneral(negative, digits, count, e, out);
+    }
+    return ExactFloatToChars(v, out);
+}
+
+size_t ExactFloatToChars(double v, char* out) {
+    if (!std::isfinite(v)) v = 0.0;
+    const DecimalDigits d = ToDecimalDigits(v, 15);
+    int count = d.count;
+    while (count > 0 && d.digits[count - 1] == '0') --count;
+    if (count == 0) {
+        *out = '0';
+        return 1;
+    }
+    return LayOutGeneral(d.negative, d.digits.data(), count, d.exponent, out);
 }
 
 std::u16string FloatToText(double v) {
