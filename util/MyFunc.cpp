@@ -214,7 +214,8 @@ constexpr int64_t kFewDecimalsLimit = 100000000000000;  // 10^14: 15 digits with
 size_t FewDecimals(double v, char* out) {
     const double scaled = v * kFewDecimalsScale;
     if (!(scaled > -1e14 && scaled < 1e14)) return 0;
-    const auto m = static_cast<int64_t>(std::llround(scaled));
+    // Any integer near enough serves: the check below decides.
+    const auto m = static_cast<int64_t>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
     if (m == 0 || static_cast<double>(m) / kFewDecimalsScale != v || m >= kFewDecimalsLimit ||
         m <= -kFewDecimalsLimit) {
         return 0;
