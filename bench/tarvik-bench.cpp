@@ -1,6 +1,8 @@
 // Benchmarks of the exchange library on large host files, each figure next to
-// the machine's floor for the same bytes, and of one whole use of the command
-// next to starting a trivial process.
+// the machine's floor for the same bytes (`cat IN > OUT`, a streaming copy into
+// a fresh file, in the same run), the peak memory of the whole re-emission as
+// a multiple of the file, and one whole use of the command next to starting a
+// trivial process.
 //
 //   tarvik-bench DATA_DIR [TARVIK_HOST]
 //
@@ -195,6 +197,36 @@ Result Best(int repeats, const std::function<Result()>& work) {
     return best;
 }
 
+// Runs a program (stdout into `out`, made anew each time, when given) and
+// returns its best time and the peak memory of that run.
+Result SpawnBest(std::vector<std::string> argv, int repeats, const std::string& out = {}) {
+    std::vector<char*> raw;
+    for (auto& a : argv) raw.push_back(a.data());
+    raw.push_back(nullptr);
+    Result best;
+    best.seconds = 1e300;
+    for (int i = 0; i < repeats; ++i) {
+        if (!out.empty()) std::remove(out.c_str());
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (!out.empty()) {
+            posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                             0644);
+        }
+        const auto t0 = Clock::now();
+        pid_t pid = 0;
+        const int failed = posix_spawnp(&pid, raw[0], &actions, nullptr, raw.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (failed) return {};
+        int status = 0;
+        struct rusage usage {};
+        wait4(pid, &status, 0, &usage);
+        const double seconds = Seconds(t0, Clock::now());
+        if (seconds < best.seconds) best = Result{seconds, 0, usage.ru_maxrss};
+    }
+    return best;
+}
+
 double SpawnSeconds(std::vector<std::string> argv, int repeats) {
     std::vector<char*> raw;
     for (auto& a : argv) raw.push_back(a.data());
@@ -219,10 +251,12 @@ int main(int argc, char** argv) {
     }
     const std::string dir = argv[1];
     mkdir(dir.c_str(), 0755);
+    const std::string host = argc >= 3 ? argv[2] : "";
     std::printf(
-        "| file | MB | lines | floor read | OpenTempFile | MB/s | ratio | floor write | "
-        "S_Init+S_EntAllp+SaveTempFile | MB/s | ratio | peak MB | peak / file |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+        "| file | MB | lines | `cat IN > OUT` | OpenTempFile | × cat | "
+        "S_Init+S_EntAllp+SaveTempFile | × cat | `reemit --polylines` | × cat | peak MB | "
+        "peak / file | floor read | floor write |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     for (const int entities : {10000, 100000, 1000000}) {
         for (const bool utf8 : {false, true}) {
             const std::string name =
@@ -234,12 +268,15 @@ int main(int argc, char** argv) {
                 // children would otherwise count its pages as their own.
                 const std::u16string text = MakeHostText(entities);
                 WriteWholeFile(Utf8ToUtf16(path), utf8 ? std::string(kUtf8Bom) + Utf16ToUtf8(text)
-                                               : EncodeLegacy(text));
+                                                       : EncodeLegacy(text));
                 stat(path.c_str(), &st);
             }
             const std::string out = dir + "/out-" + name;
-            const int repeats = entities >= 1000000 ? 3 : 5;
+            const int repeats = entities >= 1000000 ? 5 : 7;
 
+            // The floor: streaming the same bytes into a fresh file.
+            const Result cat = SpawnBest({"cat", path}, repeats, out + ".cat");
+            std::remove((out + ".cat").c_str());
             const Result floorRead = Best(repeats, [&] {
                 const auto t0 = Clock::now();
                 const std::string bytes = ReadBytes(path);
@@ -273,26 +310,29 @@ int main(int argc, char** argv) {
                 return Result{Seconds(t0, Clock::now()), 0, 0};
             });
             std::remove((out + ".floor").c_str());
+            // The whole job in a process of its own: read, re-emit, save.
+            const Result reemit =
+                host.empty() ? Result{}
+                             : SpawnBest({host, "reemit", path, out + ".reemit", "--polylines"},
+                                         repeats);
+            std::remove((out + ".reemit").c_str());
 
             const double mb = static_cast<double>(st.st_size) / 1e6;
-            const double outMb = static_cast<double>(written.size()) / 1e6;
-            const double peakMb =
-                static_cast<double>(std::max(reading.peakKb, writing.peakKb)) / 1024;
+            const double peakMb = static_cast<double>(reemit.peakKb) * 1024 / 1e6;
             std::printf(
-                "| %s | %.1f | %.0f | %.1f ms | %.1f ms | %.0f | %.1f× | %.1f ms | %.1f ms | "
-                "%.0f | %.1f× | %.0f | %.1f× |\n",
-                name.c_str(), mb, floorRead.value, floorRead.seconds * 1e3, reading.seconds * 1e3,
-                mb / reading.seconds, reading.seconds / floorRead.seconds, floorWrite.seconds * 1e3,
-                writing.seconds * 1e3, outMb / writing.seconds,
-                writing.seconds / floorWrite.seconds, peakMb, peakMb / mb);
+                "| %s | %.1f | %.0f | %.1f ms | %.1f ms | %.1f× | %.1f ms | %.1f× | %.1f ms | %.1f× "
+                "| %.0f | %.2f× | %.1f ms | %.1f ms |\n",
+                name.c_str(), mb, floorRead.value, cat.seconds * 1e3, reading.seconds * 1e3,
+                reading.seconds / cat.seconds, writing.seconds * 1e3, writing.seconds / cat.seconds,
+                reemit.seconds * 1e3, reemit.seconds / cat.seconds, peakMb, peakMb / mb,
+                floorRead.seconds * 1e3, floorWrite.seconds * 1e3);
             std::fflush(stdout);
         }
     }
 
-    if (argc >= 3) {
+    if (!host.empty()) {
         // One whole use of the command on a small host file against starting
         // and ending a trivial process.
-        const std::string host = argv[2];
         const std::string use = dir + "/use";
         const double trivial = SpawnSeconds({"true"}, 50);
         double whole = 1e300;
