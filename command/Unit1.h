@@ -36,7 +36,6 @@ public:
 // The program folder with its trailing separator, set when the dialog is shown.
 extern std::u16string AppDir;
 
-inline constexpr std::u16string_view kTempFileName = u"JWC_TEMP.TXT";
 inline constexpr std::u16string_view kTooShortMessage = u"計測長さが極小です";
 inline constexpr std::u16string_view kSavingMessage = u"ファイル生成中です";
 inline constexpr std::u16string_view kAppTitle = u"Tarvik－円弧引出寸法の作図";

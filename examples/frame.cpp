@@ -9,9 +9,7 @@
 
 int main() {
     using namespace tarvik;
-    std::u16string file = ProgramPath();
-    file.erase(file.find_last_of(PathSeparator()) + 1);
-    file += u"JWC_TEMP.TXT";
+    const std::u16string file = ProgramFolder() + std::u16string(kTempFileName);
 
     TJGdata jg;
     jg.OpenTempFile(file);  // reports false in every case: look at what was read

@@ -9,9 +9,7 @@
 int main() {
     using namespace tarvik;
     // The host writes its exchange file beside the command it starts.
-    std::u16string file = ProgramPath();
-    file.erase(file.find_last_of(PathSeparator()) + 1);
-    file += u"JWC_TEMP.TXT";
+    const std::u16string file = ProgramFolder() + std::u16string(kTempFileName);
 
     // Read the bytes first: a file that cannot be read stays as it is.
     std::string bytes;

@@ -18,6 +18,9 @@ class FileReader;  // Platform.h
 
 using Integer = int32_t;
 
+// The exchange file's name; the host writes it beside the command it starts.
+inline constexpr std::u16string_view kTempFileName = u"JWC_TEMP.TXT";
+
 // The largest exchange file read; a larger one counts as no file.
 inline constexpr size_t kMaxExchangeFileBytes = size_t{1} << 31;
 

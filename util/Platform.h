@@ -99,6 +99,8 @@ std::string EncodeLegacy(std::u16string_view text);
 
 // Full path of the running executable.
 std::u16string ProgramPath();
+// The folder of the running executable, with its trailing separator.
+std::u16string ProgramFolder();
 // The path separator of the platform.
 char16_t PathSeparator();
 

@@ -84,6 +84,13 @@ bool ReadFileBytes(std::u16string_view name, std::string& bytes, size_t maxBytes
     return file.Ok();
 }
 
+std::u16string ProgramFolder() {
+    std::u16string path = ProgramPath();
+    const size_t separator = path.find_last_of(std::u16string{u'/', PathSeparator()});
+    path.erase(separator == std::u16string::npos ? 0 : separator + 1);
+    return path;
+}
+
 bool WriteWholeFile(std::u16string_view name, std::string_view bytes) {
     FileWriter file(name);
     file.Write(bytes);
