@@ -226,14 +226,13 @@ private:
                 g.w_CrvFl = false;
                 g.w_DimFl = false;
                 return true;
-            case u'B':
+            case u'B': {
                 if (!Is(t0, "BL") || n < 4) return false;
-                {
-                    auto& r = g.AppendEntity(kEntBlk, g.EntBlkN, g.EntBlk);
-                    r.px = F(1), r.py = F(2), r.nam = Text(T(3));
-                    g.EndEntity(false);
-                }
+                auto& r = g.AppendEntity(kEntBlk, g.EntBlkN, g.EntBlk);
+                r.px = F(1), r.py = F(2), r.nam = Text(T(3));
+                g.EndEntity(false);
                 return true;
+            }
             case u's':
                 return DispatchSolid(t0);
             default:

@@ -145,7 +145,33 @@ std::u16string IntToText(int32_t v) {
 }
 
 double StrToFloatZero(std::u16string_view s) { return FloatOrZero(s); }
-double StrToFloatZero(std::string_view s) { return FloatOrZero(s); }
+double StrToFloatZero(std::string_view s) {
+    // The common shape first: an optional minus, up to 15 digits with an
+    // optional point among them, nothing else. Anything more takes the
+    // general way.
+    const char* p = s.data();
+    const char* const end = p + s.size();
+    const bool negative = p < end && *p == '-';
+    p += negative;
+    uint64_t mantissa = 0;
+    const char* const first = p;
+    const char* point = nullptr;
+    for (; p < end; ++p) {
+        const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+        if (digit < 10) {
+            mantissa = mantissa * 10 + digit;
+        } else if (*p == '.' && !point) {
+            point = p;
+        } else {
+            return FloatOrZero(s);
+        }
+    }
+    const auto digits = (p - first) - (point != nullptr);
+    if (digits == 0 || digits > 15) return FloatOrZero(s);
+    const double whole = static_cast<double>(mantissa);
+    const double value = point ? whole / kExactPow10[end - point - 1] : whole;
+    return negative ? -value : value;
+}
 
 namespace {
 
