@@ -1,5 +1,6 @@
 // Creation, defaults and release of the exchange object, and the three small
 // record operations.
+#include <new>
 #include <type_traits>
 
 #include "JwwGaibu.h"
@@ -58,6 +59,26 @@ void TJGdata::DataFree() {
     release(EntSld3), release(EntSld4), release(EntSldC), release(EntSldE), release(EntSldO);
     release(EntSldG), release(t_PLine);
     t_Mem.Release();
+}
+
+void TJGdata::ReserveForMore(double factor) {
+    // A margin for a file whose later part differs a little from its start;
+    // the reservation is only a hint, and memory it cannot get is no error.
+    constexpr double kMargin = 1.1;
+    const auto reserve = [factor](auto& v, Integer count) {
+        const double want = count * factor * kMargin + kGrowthBlock;
+        if (count == 0 || want <= static_cast<double>(v.capacity())) return;
+        try {
+            v.reserve(static_cast<size_t>(want));
+        } catch (const std::bad_alloc&) {
+        }
+    };
+    reserve(EntNo, EntN), reserve(EntLine, EntLineN), reserve(EntCirc, EntCircN);
+    reserve(EntArc, EntArcN), reserve(EntText, EntTextN), reserve(EntPnt, EntPntN);
+    reserve(EntMark, EntMarkN), reserve(EntDim, EntDimN), reserve(EntBlk, EntBlkN);
+    reserve(EntSld2, EntSld2N), reserve(EntSld3, EntSld3N), reserve(EntSld4, EntSld4N);
+    reserve(EntSldC, EntSldCN), reserve(EntSldE, EntSldEN), reserve(EntSldO, EntSldON);
+    reserve(EntSldG, EntSldGN);
 }
 
 void TJGdata::SetEntNo(Integer a_yn, Integer a_no) {

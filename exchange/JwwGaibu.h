@@ -393,6 +393,9 @@ private:
 
     // Reads the file's lines; false when reading failed on the way.
     bool ReadTempFile(FileReader& file);
+    // Room for `factor` times the entities read so far, and some: a large
+    // file's arrays then grow without copying their records again and again.
+    void ReserveForMore(double factor);
 
     Integer GetColorNo(Integer c) const;
     Integer GetLtpNo(Integer c) const;

@@ -675,6 +675,8 @@ bool TJGdata::ReadTempFile(FileReader& file) {
     MojiCode = encoding == TextEncoding::Utf8Bom;
     ByteLines lines(*this, MojiCode);
     bool more = lines.Feed(std::string_view(piece.data() + mark, got - mark));
+    if (more && got < file.Size())
+        ReserveForMore(static_cast<double>(file.Size()) / static_cast<double>(got));
     while (more && (got = file.Read(piece.data(), piece.size())) > 0) {
         more = lines.Feed(std::string_view(piece.data(), got));
     }
