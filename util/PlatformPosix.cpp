@@ -8,11 +8,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <new>
+#include <vector>
 
 #include "Platform.h"
 #include "PlatformKeyboard.h"
@@ -47,33 +51,93 @@ Converter& Encoder() {
 
 bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
-// Converts one run of non-ASCII CP932 bytes; undecodable bytes become U+FFFD.
-void DecodeRun(std::string_view run, std::u16string& out) {
+// The converter's answer for one or two bytes: the character, when it makes
+// exactly one of all of them, else 0.
+char16_t ConvertWhole(const unsigned char* bytes, size_t n) {
     Converter& c = Decoder();
     std::lock_guard<std::mutex> guard(c.lock);
     iconv(c.cd, nullptr, nullptr, nullptr, nullptr);
-    char* in = const_cast<char*>(run.data());
-    size_t inLeft = run.size();
-    std::string buf(run.size() * 2 + 4, '\0');
-    while (inLeft > 0) {
-        char* outp = buf.data();
-        size_t outLeft = buf.size();
-        const size_t r = iconv(c.cd, &in, &inLeft, &outp, &outLeft);
-        const size_t produced = buf.size() - outLeft;
-        const auto* p = reinterpret_cast<const unsigned char*>(buf.data());
-        for (size_t k = 0; k + 1 < produced; k += 2) {
-            out.push_back(static_cast<char16_t>(p[k] | (p[k + 1] << 8)));
+    char in[2] = {static_cast<char>(bytes[0]), n > 1 ? static_cast<char>(bytes[1]) : '\0'};
+    char* inp = in;
+    size_t inLeft = n;
+    unsigned char buf[8];
+    char* outp = reinterpret_cast<char*>(buf);
+    size_t outLeft = sizeof buf;
+    const size_t r = iconv(c.cd, &inp, &inLeft, &outp, &outLeft);
+    if (r == static_cast<size_t>(-1) || inLeft != 0 || sizeof buf - outLeft != 2) return 0;
+    return static_cast<char16_t>(buf[0] | (buf[1] << 8));
+}
+
+// CP932 through tables of the converter's own answers, made a lead byte at a
+// time as the bytes are met: what a run of characters decodes to, without
+// the converter's cost for every run.
+class Cp932Tables {
+public:
+    Cp932Tables() {
+        for (int b = 0x80; b < 0x100; ++b) {
+            const auto byte = static_cast<unsigned char>(b);
+            single_[b - 0x80] = ConvertWhole(&byte, 1);
         }
-        if (r == static_cast<size_t>(-1) && (errno == EILSEQ || errno == EINVAL)) {
-            out.push_back(u'\uFFFD');
-            const bool pair = inLeft >= 2 && IsLeadByte(static_cast<unsigned char>(*in));
-            const size_t skip = pair && errno == EILSEQ ? 2 : 1;
-            in += skip;
-            inLeft -= skip;
-            iconv(c.cd, nullptr, nullptr, nullptr, nullptr);
-        } else if (r == static_cast<size_t>(-1) && errno != E2BIG) {
-            break;
+    }
+    // The character of a byte beyond ASCII on its own, or 0.
+    char16_t Single(unsigned char b) const { return single_[b - 0x80]; }
+    // The character of the two bytes together, or 0.
+    char16_t Pair(unsigned char lead, unsigned char trail) {
+        std::array<char16_t, 256>* table = pairs_[lead - 0x80].load(std::memory_order_acquire);
+        if (!table) table = MakePairs(lead);
+        return (*table)[trail];
+    }
+
+private:
+    std::array<char16_t, 128> single_{};
+    std::array<std::atomic<std::array<char16_t, 256>*>, 128> pairs_{};
+    std::vector<std::unique_ptr<std::array<char16_t, 256>>> owned_;
+    std::mutex lock_;
+
+    std::array<char16_t, 256>* MakePairs(unsigned char lead) {
+        std::lock_guard<std::mutex> guard(lock_);
+        if (auto* made = pairs_[lead - 0x80].load(std::memory_order_acquire)) return made;
+        auto table = std::make_unique<std::array<char16_t, 256>>();
+        for (int t = 0; t < 0x100; ++t) {
+            const unsigned char two[2] = {lead, static_cast<unsigned char>(t)};
+            (*table)[t] = ConvertWhole(two, 2);
         }
+        pairs_[lead - 0x80].store(table.get(), std::memory_order_release);
+        owned_.push_back(std::move(table));
+        return owned_.back().get();
+    }
+};
+
+Cp932Tables& Tables() {
+    static Cp932Tables tables;
+    return tables;
+}
+
+// Decodes one run of non-ASCII bytes (a lead byte with its trail, which may
+// be ASCII) as the converter does, character by character: a pair where the
+// run holds one, else a single byte, else U+FFFD for the lead and its trail
+// or for the one byte.
+void DecodeRunByTables(std::string_view run, std::u16string& out) {
+    Cp932Tables& tables = Tables();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(run.data());
+    size_t i = 0;
+    while (i < run.size()) {
+        const unsigned char b = bytes[i];
+        const bool next = i + 1 < run.size();
+        if (next) {
+            if (const char16_t c = tables.Pair(b, bytes[i + 1])) {
+                out.push_back(c);
+                i += 2;
+                continue;
+            }
+        }
+        if (const char16_t c = tables.Single(b)) {
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        out.push_back(u'\uFFFD');
+        i += next && IsLeadByte(b) ? 2 : 1;
     }
 }
 
@@ -148,7 +212,7 @@ std::u16string DecodeLegacy(std::string_view bytes) {
             i += IsLeadByte(static_cast<unsigned char>(bytes[i])) ? 2 : 1;
         }
         if (i > bytes.size()) i = bytes.size();
-        DecodeRun(bytes.substr(start, i - start), out);
+        DecodeRunByTables(bytes.substr(start, i - start), out);
     }
     return out;
 }
