@@ -250,16 +250,16 @@ size_t FewDecimals(double v, char* out) {
     uint64_t u = static_cast<uint64_t>(m < 0 ? -m : m);
     if (m < 0) *p++ = '-';
     p = std::to_chars(p, p + 20, u / 10000).ptr;
-    unsigned fraction = static_cast<unsigned>(u % 10000);
+    const auto fraction = static_cast<unsigned>(u % 10000);
     if (fraction != 0) {
-        int digits = 4;
-        while (fraction % 10 == 0) fraction /= 10, --digits;
+        char digits[4];
+        std::memcpy(digits, kDigitPairs + 2 * (fraction / 100), 2);
+        std::memcpy(digits + 2, kDigitPairs + 2 * (fraction % 100), 2);
+        size_t count = 4;
+        while (digits[count - 1] == '0') --count;
         *p++ = '.';
-        for (int k = digits - 1; k >= 0; --k) {
-            p[k] = static_cast<char>('0' + fraction % 10);
-            fraction /= 10;
-        }
-        p += digits;
+        std::memcpy(p, digits, count);
+        p += count;
     }
     return static_cast<size_t>(p - out);
 }
