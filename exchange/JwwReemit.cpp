@@ -1,5 +1,8 @@
 // Bulk re-emission: every stored entity, read or collected, written back in
 // index order with its own attributes or with those imposed by the overrides.
+#include <span>
+#include <vector>
+
 #include "JwwGaibu.h"
 #include "Platform.h"
 
@@ -290,14 +293,23 @@ void TJGdata::S_EntAllp(Integer a1, Integer a2, Integer a3, Integer a4, Integer 
     }
 
     // Second pass: the segments of each curve together, curve by curve. The
-    // positions of each curve's segments are gathered in one scan so that
-    // the pass stays linear in the size of the index.
+    // positions of each curve's segments are sorted by curve in two scans (a
+    // count, then a placing) so that the pass stays linear in the size of
+    // the index and allocates two arrays only.
     if (!aborted && maxCurve > 0) {
-        std::vector<std::vector<Integer>> positions(static_cast<size_t>(maxCurve) + 1);
+        const auto curveOf = [this](Integer i) {
+            return EntNo[i].yn == kEntLine ? EntLine[EntNo[i].no].CrvNo : 0;
+        };
+        std::vector<size_t> first(static_cast<size_t>(maxCurve) + 2, 0);
         for (Integer i = 0; i < EntN; ++i) {
-            if (EntNo[i].yn != kEntLine) continue;
-            const Integer curve = EntLine[EntNo[i].no].CrvNo;
-            if (curve > 0) positions[static_cast<size_t>(curve)].push_back(i);
+            if (const Integer curve = curveOf(i); curve > 0)
+                ++first[static_cast<size_t>(curve) + 1];
+        }
+        for (size_t j = 1; j < first.size(); ++j) first[j] += first[j - 1];
+        std::vector<Integer> positions(first.back());
+        std::vector<size_t> next(first.begin(), first.end() - 1);
+        for (Integer i = 0; i < EntN; ++i) {
+            if (const Integer curve = curveOf(i); curve > 0) positions[next[curve]++] = i;
         }
         for (Integer j = 1; j <= maxCurve; ++j) {
             if (EscapePressed()) {
@@ -305,7 +317,8 @@ void TJGdata::S_EntAllp(Integer a1, Integer a2, Integer a3, Integer a4, Integer 
                 break;
             }
             open = 0;
-            const auto& list = positions[static_cast<size_t>(j)];
+            const std::span<const Integer> list(positions.data() + first[j],
+                                                first[static_cast<size_t>(j) + 1] - first[j]);
             for (size_t k = 0; k < list.size(); ++k) {
                 const Integer i = list[k];
                 // S_EntLinep looks at the entry after `pos`: handing it the
