@@ -5,10 +5,16 @@
 // ASCII, which is nearly every line, is tokenized and parsed as it stands;
 // only a line with other characters is decoded to UTF-16 first, so that each
 // character is whole before the line is split.
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <array>
+#include <cstring>
 #include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "AttributeRules.h"
@@ -129,6 +135,11 @@ private:
     void Tokenize(View<Char> line) {
         n_ = 1;
         tokens_[0] = {};
+#ifdef __SSE2__
+        if constexpr (std::is_same_v<Char, char>) {
+            if (TokenizeShort(line)) return;
+        }
+#endif
         const Char* const data = line.data();
         const size_t size = line.size();
         size_t i = 0;
@@ -157,6 +168,44 @@ private:
             tokens_[n_++] = {};
         }
     }
+
+#ifdef __SSE2__
+    // The same for a short line of 8-bit text without quotes or equals signs,
+    // as nearly every line is: the blanks found sixteen bytes at a time as a
+    // bit mask, the tokens read off it without a branch per byte. False when
+    // the line is not of that kind (nothing is changed then).
+    bool TokenizeShort(View<char> line) {
+        constexpr size_t kShort = 64;
+        const size_t size = line.size();
+        if (size > kShort) return false;
+        alignas(16) char padded[kShort] = {};
+        std::memcpy(padded, line.data(), size);
+        uint64_t blanks = 0;
+        for (size_t at = 0; at < size; at += 16) {
+            const __m128i bytes = _mm_load_si128(reinterpret_cast<const __m128i*>(padded + at));
+            const auto equal = [&bytes](char c) {
+                return static_cast<unsigned>(
+                    _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c))));
+            };
+            if (equal('"') | equal('=')) return false;
+            blanks |= static_cast<uint64_t>(equal(' ') | equal('\t')) << at;
+        }
+        const uint64_t inLine = size == kShort ? ~uint64_t{0} : (uint64_t{1} << size) - 1;
+        uint64_t plain = ~blanks & inLine;
+        while (plain) {
+            const auto start = static_cast<size_t>(__builtin_ctzll(plain));
+            const uint64_t blanksAfter = blanks & ~((uint64_t{2} << start) - 1);
+            const size_t end =
+                blanksAfter ? static_cast<size_t>(__builtin_ctzll(blanksAfter)) : size;
+            tokens_[n_ - 1] = line.substr(start, end - start);
+            if (end == size) break;
+            if (n_ == kMaxTokens) break;
+            tokens_[n_++] = {};
+            plain &= ~((uint64_t{1} << end) - 1);
+        }
+        return true;
+    }
+#endif
 
     View<Char> T(int k) const { return k < n_ ? tokens_[k] : View<Char>(); }
     double F(int k) const { return StrToFloatZero(T(k)); }
