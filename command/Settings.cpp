@@ -21,7 +21,6 @@ constexpr size_t kMaxSettingsBytes = 64 * 1024;
 void TForm1::OpenDatFile() {
     Fmx = Fmy = 50;
     cb1 = cb2 = cb3 = cb4 = 0;
-    if (!FileExistsSafe(DatFile)) return;
     const TextFile file = ReadTextFile(DatFile, kMaxSettingsBytes);
     if (!file.ok) return;
 

@@ -608,7 +608,6 @@ public:
         const char* const end = p + piece.size();
         while (p < end) {
             const char* const start = p;
-            unsigned char high = 0;
             // Eight bytes at a time while none can end the line or lie
             // beyond ASCII; a word that may is looked at byte by byte.
             for (bool found = false; !found && p < end;) {
@@ -620,11 +619,10 @@ public:
                         found = true;
                         break;
                     }
-                    high |= b;
+                    high_ |= b;
                 }
             }
             const std::string_view part(start, static_cast<size_t>(p - start));
-            high_ |= high;
             if (p == end) {
                 carry_.append(part);  // the line goes on in the next piece
                 break;
@@ -660,7 +658,7 @@ private:
     LineReader<char16_t> wide_;
     bool utf8_;
     bool ended_ = false;
-    unsigned char high_ = 0;  // whether the line so far has a byte beyond ASCII
+    unsigned char high_ = 0;  // the bytes of the line so far, or-ed: bit 7 beyond ASCII
     std::string carry_;
     std::u16string decoded_;
 
@@ -691,17 +689,17 @@ void TJGdata::ReadTempBytes(std::string_view all) {
 
 bool TJGdata::OpenTempFile(std::u16string_view fn) {
     MojiCode = false;
-    if (!FileExistsSafe(fn)) return false;
+    // The reader tells a missing file, a folder, a pipe or a device apart.
     FileReader file(fn, kMaxExchangeFileBytes);
     if (!file.Ok()) return false;
+    bool read = false;
     try {
-        if (!ReadTempFile(file)) {
-            // Unreadable after all: as if there were no file.
-            DataFree();
-            DataInit();
-        }
+        read = ReadTempFile(file);
     } catch (const std::bad_alloc&) {
-        // More entities than memory holds: as if there were no file.
+        // More entities than memory holds.
+    }
+    if (!read) {
+        // Unreadable after all: as if there were no file.
         DataFree();
         DataInit();
     }

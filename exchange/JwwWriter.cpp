@@ -4,7 +4,6 @@
 #include "JwwGaibu.h"
 #include "OutputLine.h"
 #include "Platform.h"
-#include "TextLines.h"
 #include "Unicode.h"
 
 namespace tarvik {

@@ -148,25 +148,21 @@ private:
 
     // Keeps the first `keep` lines.
     void Truncate(size_t keep) {
-        size_t chunk = 0, used = 0, seen = 0;
-        ForEachLine(keep, [&](std::string_view line) {
-            ++seen;
-            const char* start = line.data();
-            while (chunk < chunks_.size() &&
-                   (start < chunks_[chunk].bytes.get() ||
-                    start >= chunks_[chunk].bytes.get() + chunks_[chunk].used)) {
-                ++chunk;
+        size_t seen = 0;
+        for (size_t k = 0; k < chunks_.size(); ++k) {
+            Chunk& c = chunks_[k];
+            const char* p = c.bytes.get();
+            const char* const end = p + c.used;
+            for (; seen < keep && p < end; ++seen) {
+                p = static_cast<const char*>(std::memchr(p, '\n', end - p)) + 1;
             }
-            used = static_cast<size_t>(start - chunks_[chunk].bytes.get()) + line.size() +
-                   kLineEnd.size();
-        });
-        if (seen == 0) {
-            chunks_.clear();
-        } else {
-            chunks_.resize(chunk + 1);
-            chunks_.back().used = used;
+            if (seen == keep) {
+                c.used = static_cast<size_t>(p - c.bytes.get());
+                chunks_.resize(k + 1);
+                break;
+            }
         }
-        lines_ = seen;
+        lines_ = keep;
     }
 };
 
