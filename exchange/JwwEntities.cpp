@@ -12,7 +12,7 @@ namespace tarvik {
 
 void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
     if (PointsCoincide(x1, y1, x2, y2)) return;
-    SendLine(OutputLine().Num(x1).Num(y1).Num(x2).Num(y2).Take());
+    SendLine(OutputLine().Num(x1).Num(y1).Num(x2).Num(y2));
 }
 
 void TJGdata::S_PLineStart() { SendLine("pl"); }
@@ -44,7 +44,7 @@ void TJGdata::S_PLine() {
     S_PLineEnd();
 }
 
-void TJGdata::S_Ten(double x, double y) { SendLine(OutputLine("pt ").Num(x).Num(y).Take()); }
+void TJGdata::S_Ten(double x, double y) { SendLine(OutputLine("pt ").Num(x).Num(y)); }
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang, Integer cod) {
     SendLine(OutputLine("pt ")
@@ -52,25 +52,23 @@ void TJGdata::S_Mark(double x, double y, double bai, double ang, Integer cod) {
                  .Num(y)
                  .Num(NormalMarkScale(bai))
                  .Num(ang)
-                 .Int(NormalMarkCode(cod))
-                 .Take());
+                 .Int(NormalMarkCode(cod)));
 }
 
 void TJGdata::S_Circle(double x, double y, double r) {
     if (RadiusIsZero(r)) return;
-    SendLine(OutputLine("ci ").Num(x).Num(y).Num(r).Take());
+    SendLine(OutputLine("ci ").Num(x).Num(y).Num(r));
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
     if (RadiusIsZero(r) || IsZero(h)) return;
-    SendLine(OutputLine("ci ").Num(x).Num(y).Num(r).Num(sa).Num(ea).Num(h).Num(ka).Take());
+    SendLine(OutputLine("ci ").Num(x).Num(y).Num(r).Num(sa).Num(ea).Num(h).Num(ka));
 }
 
 void TJGdata::S_Text(Integer no, double x1, double y1, double x2, double y2,
                      std::u16string_view m) {
     if (VectorIsZero(x2, y2) || IsBlankText(m)) return;
-    SendLine(
-        OutputLine(TextKeyword(no)).Raw(u" ").Num(x1).Num(y1).Num(x2).Num(y2).Quoted(m).Take());
+    SendLine(OutputLine(TextKeyword(no)).Raw(u" ").Num(x1).Num(y1).Num(x2).Num(y2).Quoted(m));
 }
 
 void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
@@ -79,13 +77,13 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
     const std::u16string text =
         IsBlankText(m) ? LengthText(PointDistance(lx1, ly1, lx2, ly2)) : std::u16string(m);
     SendLine("msg");
-    SendLine(OutputLine().Num(lx1).Num(ly1).Num(lx2).Num(ly2).Take());
-    SendLine(OutputLine("cs ").Num(tx1).Num(ty1).Num(tx2).Num(ty2).Quoted(text).Take());
+    SendLine(OutputLine().Num(lx1).Num(ly1).Num(lx2).Num(ly2));
+    SendLine(OutputLine("cs ").Num(tx1).Num(ty1).Num(tx2).Num(ty2).Quoted(text));
 }
 
 void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
     if (PointsCoincide(x1, y1, x2, y2)) return;
-    SendLine(OutputLine("sl ").Num(x1).Num(y1).Num(x2).Num(y2).Take());
+    SendLine(OutputLine("sl ").Num(x1).Num(y1).Num(x2).Num(y2));
 }
 
 void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
@@ -93,7 +91,7 @@ void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, do
         PointsCoincide(x3, y3, x1, y1)) {
         return;
     }
-    SendLine(OutputLine("sl ").Num(x1).Num(y1).Num(x2).Num(y2).Num(x3).Num(y3).Take());
+    SendLine(OutputLine("sl ").Num(x1).Num(y1).Num(x2).Num(y2).Num(x3).Num(y3));
 }
 
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
@@ -110,32 +108,31 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, do
         case QuadReduction::Keep:
             break;
     }
-    SendLine(
-        OutputLine("sl ").Num(x1).Num(y1).Num(x2).Num(y2).Num(x3).Num(y3).Num(x4).Num(y4).Take());
+    SendLine(OutputLine("sl ").Num(x1).Num(y1).Num(x2).Num(y2).Num(x3).Num(y3).Num(x4).Num(y4));
 }
 
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
                        Integer cod) {
     if (RadiusIsZero(r) || IsZero(h) || !SolidCCodeOk(cod)) return;
-    SendLine(OutputLine("sc ").Num(x).Num(y).Num(r).Num(h).Num(ka).Num(sa).Num(da).Int(cod).Take());
+    SendLine(OutputLine("sc ").Num(x).Num(y).Num(r).Num(h).Num(ka).Num(sa).Num(da).Int(cod));
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
                        Integer cod) {
     if (RadiusIsZero(r) || IsZero(h) || !SolidDCodeOk(cod)) return;
-    SendLine(OutputLine("se ").Num(x).Num(y).Num(r).Num(h).Num(ka).Num(sa).Num(da).Int(cod).Take());
+    SendLine(OutputLine("se ").Num(x).Num(y).Num(r).Num(h).Num(ka).Num(sa).Num(da).Int(cod));
 }
 
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
     if (!RingOk(r, ri, h)) return;
-    SendLine(OutputLine("so ").Num(x).Num(y).Num(r).Num(h).Num(ka).Num(sa).Num(da).Num(ri).Take());
+    SendLine(OutputLine("so ").Num(x).Num(y).Num(r).Num(h).Num(ka).Num(sa).Num(da).Num(ri));
 }
 
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
     if (!RingOk(r, ri, h)) return;
-    SendLine(OutputLine("sg ").Num(x).Num(y).Num(r).Num(h).Num(ka).Num(sa).Num(da).Num(ri).Take());
+    SendLine(OutputLine("sg ").Num(x).Num(y).Num(r).Num(h).Num(ka).Num(sa).Num(da).Num(ri));
 }
 
 }  // namespace tarvik

@@ -15,6 +15,7 @@
 namespace tarvik {
 
 class FileReader;  // Platform.h
+class OutputLine;  // OutputLine.h
 
 using Integer = int32_t;
 
@@ -427,6 +428,7 @@ private:
 
     // Appends one line, given in UTF-8; every output command ends here.
     void SendLine(std::string_view line);
+    void SendLine(const OutputLine& line);
     template <typename Sink>
     void EmitTempFile(Sink&& sink) const;
 };

@@ -17,6 +17,12 @@ void TJGdata::SendLine(std::string_view line) {
     t_Mem.Append(line, static_cast<size_t>(t_MemN));
 }
 
+void TJGdata::SendLine(const OutputLine& line) {
+    if (!line.Plain()) return SendLine(line.Take());
+    ++t_MemN;
+    t_Mem.AppendPlain(line.Take(), static_cast<size_t>(t_MemN));
+}
+
 void TJGdata::SendMem(std::u16string_view s) { SendLine(Utf16ToUtf8(s)); }
 
 void TJGdata::S_Init() {
@@ -30,10 +36,10 @@ void TJGdata::S_Init() {
     w_SlCol = 0;
 }
 
-void TJGdata::S_Comment(std::u16string_view s) { SendLine(OutputLine("h#").Raw(s).Take()); }
+void TJGdata::S_Comment(std::u16string_view s) { SendLine(OutputLine("h#").Raw(s)); }
 
 void TJGdata::S_Area() {
-    SendLine(OutputLine("hn ").Num(AreaX1).Num(AreaY1).Num(AreaX2).Num(AreaY2).Take());
+    SendLine(OutputLine("hn ").Num(AreaX1).Num(AreaY1).Num(AreaX2).Num(AreaY2));
 }
 
 // Hands the answer's bytes, piece by piece, to `sink`: the lines as they are
@@ -85,7 +91,7 @@ Integer TJGdata::GetLtpNo(Integer c) const {
 
 void TJGdata::S_LGrp(Integer lgrp) {
     if (!w_FlgLGrp && lgrp == w_LGrp) return;
-    SendLine(OutputLine("lg").Hex(lgrp).Take());
+    SendLine(OutputLine("lg").Hex(lgrp));
     w_LGrp = lgrp;
     w_FlgLGrp = false;
     w_FlgLay = true;
@@ -93,7 +99,7 @@ void TJGdata::S_LGrp(Integer lgrp) {
 
 void TJGdata::S_Lay(Integer lay) {
     if (!w_FlgLay && lay == w_Lay) return;
-    SendLine(OutputLine("ly").Hex(lay).Take());
+    SendLine(OutputLine("ly").Hex(lay));
     w_Lay = lay;
     w_FlgLay = false;
 }
@@ -101,7 +107,7 @@ void TJGdata::S_Lay(Integer lay) {
 void TJGdata::S_Col(Integer col, Integer mode) {
     const Integer v = mode == 1 ? GetColorNo(col) : col;
     if (!w_FlgCol && v == w_Col) return;
-    SendLine(OutputLine("lc").Int(v).Take());
+    SendLine(OutputLine("lc").Int(v));
     w_Col = v;
     w_FlgCol = false;
     w_FlgSCol = false;
@@ -110,7 +116,7 @@ void TJGdata::S_Col(Integer col, Integer mode) {
 void TJGdata::S_Ltp(Integer ltp, Integer mode) {
     const Integer v = mode == 1 ? GetLtpNo(ltp) : ltp;
     if (!w_FlgLtp && v == w_Ltp) return;
-    SendLine(OutputLine("lt").Int(v).Take());
+    SendLine(OutputLine("lt").Int(v));
     w_Ltp = v;
     w_FlgLtp = false;
 }
@@ -119,7 +125,7 @@ void TJGdata::S_Wid(Integer wid) {
     if (!WidF) return;
     const Integer v = NormalWidth(wid, CurWid);
     if (!w_FlgWid && v == w_Wid) return;
-    SendLine(OutputLine("lw").Int(v).Take());
+    SendLine(OutputLine("lw").Int(v));
     w_Wid = v;
     w_FlgWid = false;
 }
@@ -133,10 +139,10 @@ void TJGdata::S_Mjs(Integer mjs, double mw, double mh, double md, Integer col, I
         (mjs == 0 && (mw != w_MjsW || mh != w_MjsH || md != w_MjsD || col != w_MjsC));
     if (!changed) return;
     if (mjs == 0) {
-        SendLine(OutputLine("cn0 ").Num(mw).Num(mh).Num(md).Int(col).Take());
+        SendLine(OutputLine("cn0 ").Num(mw).Num(mh).Num(md).Int(col));
         w_MjsW = mw, w_MjsH = mh, w_MjsD = md, w_MjsC = col;
     } else {
-        SendLine(OutputLine("cn").Int(mjs).Take());
+        SendLine(OutputLine("cn").Int(mjs));
     }
     w_Mjs = mjs;
     w_FlgMjs = false;
@@ -145,7 +151,7 @@ void TJGdata::S_Mjs(Integer mjs, double mw, double mh, double md, Integer col, I
 void TJGdata::S_Mbs(Integer mbs) {
     const Integer v = NormalTextStyle(mbs);
     if (!w_FlgMbs && v == w_Mbs) return;
-    SendLine(OutputLine("cc").Int(v).Take());
+    SendLine(OutputLine("cc").Int(v));
     w_Mbs = v;
     w_FlgMbs = false;
 }
@@ -154,7 +160,7 @@ void TJGdata::S_Font(std::u16string_view fnt) {
     const std::u16string_view v = FontOrCurrent(fnt, CurFont);
     if (!w_FlgFont && v == w_Font) return;
     std::u16string name(v);  // may alias CurFont or w_Font; copy before writing
-    SendLine(OutputLine("cn\"$").Raw(name).Take());
+    SendLine(OutputLine("cn\"$").Raw(name));
     w_Font = std::move(name);
     w_FlgFont = false;
 }
@@ -162,7 +168,7 @@ void TJGdata::S_Font(std::u16string_view fnt) {
 void TJGdata::S_PCol(Integer col, Integer mode) {
     const Integer v = mode == 1 ? GetColorNo(col) : col;
     if (!w_FlgPCol && v == w_PtCol) return;
-    SendLine(OutputLine("pn").Int(v).Take());
+    SendLine(OutputLine("pn").Int(v));
     w_PtCol = v;
     w_FlgPCol = false;
 }
@@ -170,7 +176,7 @@ void TJGdata::S_PCol(Integer col, Integer mode) {
 void TJGdata::S_SCol(Integer col) {
     const Integer v = NormalSolidColour(col);
     if (!w_FlgCol && w_Col == 10 && !w_FlgSCol && v == w_SlCol) return;
-    SendLine(OutputLine("lc10 ").Int(v).Take());
+    SendLine(OutputLine("lc10 ").Int(v));
     w_SlCol = v;
     w_FlgSCol = false;
     w_Col = 10;

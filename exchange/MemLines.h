@@ -28,26 +28,17 @@ public:
     // CR, LF or NUL inside the line becomes a space: one command stays one
     // line, whatever text a caller hands in.
     void Append(std::string_view utf8, size_t count) {
-        if (count <= lines_) Truncate(count - 1);
-        length_ = BlockLength(count, length_);
-        const size_t need = utf8.size() + kLineEnd.size();
-        if (chunks_.empty() || chunks_.back().used + need > chunks_.back().size) {
-            const size_t size = std::max(kChunk, need);
-            chunks_.push_back({std::unique_ptr<char[]>(new char[size]), size, 0});
-        }
-        Chunk& c = chunks_.back();
-        char* const out = c.bytes.get() + c.used;
-        std::memcpy(out, utf8.data(), utf8.size());
-        std::memcpy(out + utf8.size(), kLineEnd.data(), kLineEnd.size());
+        char* const out = Place(utf8, count);
         if (MayBreakOrBeyondAscii(utf8)) {
             for (size_t k = 0; k < utf8.size(); ++k) {
                 if (IsLineBreakChar(out[k])) out[k] = ' ';
                 if (static_cast<unsigned char>(out[k]) & 0x80) beyondAscii_ = true;
             }
         }
-        c.used += need;
-        ++lines_;
     }
+    // The same for a line known to be ASCII without control characters, as
+    // the writer's numbers and keywords are: nothing to look at.
+    void AppendPlain(std::string_view ascii, size_t count) { Place(ascii, count); }
 
     // The line at index i, without its line end; walks the buffer, for tests
     // and tools.
@@ -145,6 +136,25 @@ private:
     size_t lines_ = 0;  // lines held, as the owner counted them at the last append
     size_t length_ = 0;
     bool beyondAscii_ = false;  // may stay set after lines are dropped: it only costs time
+
+    // Copies the line and its line end to the end of the last chunk, in a
+    // new chunk when it does not fit; returns where the line's bytes went.
+    char* Place(std::string_view utf8, size_t count) {
+        if (count <= lines_) Truncate(count - 1);
+        length_ = BlockLength(count, length_);
+        const size_t need = utf8.size() + kLineEnd.size();
+        if (chunks_.empty() || chunks_.back().used + need > chunks_.back().size) {
+            const size_t size = std::max(kChunk, need);
+            chunks_.push_back({std::unique_ptr<char[]>(new char[size]), size, 0});
+        }
+        Chunk& c = chunks_.back();
+        char* const out = c.bytes.get() + c.used;
+        std::memcpy(out, utf8.data(), utf8.size());
+        std::memcpy(out + utf8.size(), kLineEnd.data(), kLineEnd.size());
+        c.used += need;
+        ++lines_;
+        return out;
+    }
 
     // Keeps the first `keep` lines.
     void Truncate(size_t keep) {

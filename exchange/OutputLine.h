@@ -22,11 +22,11 @@ public:
     // space carry it ("pt ", "lc10 "); a plain line has none.
     OutputLine& Num(double v) {
         Separate();
-        if (long_.empty() && size_ + kNumberRoom <= kInline) {
+        if (long_.empty() && size_ + kFloatCharsRoom <= kInline) {
             size_ += FloatToChars(v, short_ + size_);  // straight into the line
             return *this;
         }
-        char buf[kNumberRoom];
+        char buf[kFloatCharsRoom];
         Append(std::string_view(buf, FloatToChars(v, buf)));
         return *this;
     }
@@ -55,8 +55,14 @@ public:
     }
     OutputLine& Raw(std::u16string_view text) {
         Append(Utf16ToUtf8(text));
+        plain_ = false;
         return *this;
     }
+
+    // Whether the line holds only what this class writes itself (keywords,
+    // numbers, separators): ASCII without control characters, so nothing a
+    // caller's text could bring in.
+    bool Plain() const { return plain_; }
 
     // The line; valid while this object lives.
     std::string_view Take() const {
@@ -67,11 +73,11 @@ private:
     // Most lines fit the inline buffer, so that assembling one costs no
     // allocation; a long text moves the line to the heap.
     static constexpr size_t kInline = 160;
-    static constexpr size_t kNumberRoom = 32;  // what FloatToChars may write
     char short_[kInline];
     size_t size_ = 0;
     std::string long_;
     bool first_ = true;
+    bool plain_ = true;
 
     void Separate() {
         if (!first_) {

@@ -16,7 +16,7 @@ constexpr int kArcSegments = 96;
 constexpr double kMarkerPaperSize = 2.5;  // host markers, paper millimetres at scale 1
 
 std::string Num(double v) {
-    char buf[32];
+    char buf[kFloatCharsRoom];
     return std::string(buf, FloatToChars(v, buf));
 }
 

@@ -175,36 +175,41 @@ double StrToFloatZero(std::string_view s) {
 
 namespace {
 
-// The general format from the significant digits (trailing zeros removed)
-// and the decimal exponent of the first.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The digits are laid out with copies of a fixed 16 bytes, which the compiler
+// makes two moves, and the length advanced by what counts: the digits are
+// held with room and '0' after them, and the output has kFloatCharsRoom.
+constexpr size_t kCopy = 16;
+constexpr size_t kDigitsRoom = 32;  // 15 digits, a copy's reach past them, '0'
+
+// The general format from the significant digits (trailing zeros removed, and
+// '0' from there to kDigitsRoom) and the decimal exponent of the first.
 size_t LayOutGeneral(bool negative, const char* digits, int count, int e, char* out) {
     char* p = out;
     if (negative) *p++ = '-';
-    const auto copy = [&p](const char* from, int n) {
-        std::memcpy(p, from, static_cast<size_t>(n));
-        p += n;
-    };
     if (e >= 0 && e < 15) {
+        std::memcpy(p, digits, kCopy);  // the integer part, with its zeros
+        p += e + 1;
         if (count > e + 1) {
-            copy(digits, e + 1);
             *p++ = '.';
-            copy(digits + e + 1, count - e - 1);
-        } else {
-            copy(digits, count);
-            std::memset(p, '0', static_cast<size_t>(e + 1 - count));
-            p += e + 1 - count;
+            std::memcpy(p, digits + e + 1, kCopy);
+            p += count - e - 1;
         }
     } else if (e < 0 && e >= -4) {
-        *p++ = '0';
-        *p++ = '.';
-        std::memset(p, '0', static_cast<size_t>(-e - 1));
-        p += -e - 1;
-        copy(digits, count);
+        std::memcpy(p, "0.000", 5);
+        p += 1 - e;
+        std::memcpy(p, digits, kCopy);
+        p += count;
     } else {
         *p++ = digits[0];
         if (count > 1) {
             *p++ = '.';
-            copy(digits + 1, count - 1);
+            std::memcpy(p, digits + 1, kCopy);
+            p += count - 1;
         }
         *p++ = 'E';
         if (e < 0) *p++ = '-';
@@ -213,23 +218,35 @@ size_t LayOutGeneral(bool negative, const char* digits, int count, int e, char* 
     return static_cast<size_t>(p - out);
 }
 
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
+// Writes n < 10^16 at `at`, with up to kCopy bytes of room after its digits;
+// returns the digit count.
+size_t WriteUnsigned(uint64_t n, char* at) {
+    char buf[2 * kCopy];
+    char* p = buf + kCopy;
+    while (n >= 100) {
+        p -= 2;
+        std::memcpy(p, kDigitPairs + 2 * (n % 100), 2);
+        n /= 100;
+    }
+    if (n >= 10) {
+        p -= 2;
+        std::memcpy(p, kDigitPairs + 2 * n, 2);
+    } else {
+        *--p = static_cast<char>('0' + n);
+    }
+    std::memcpy(at, p, kCopy);
+    return static_cast<size_t>(buf + kCopy - p);
+}
 
-// The 15 digits of 10^14 <= n < 10^15, two at a time.
-void WriteFifteenDigits(uint64_t n, char* out) {
+// The 15 digits of 10^14 <= n < 10^15, two at a time, then '0' to the room.
+void WriteFifteenDigits(uint64_t n, char (&out)[kDigitsRoom]) {
+    std::memset(out + 15, '0', kDigitsRoom - 15);
     for (int k = 13; k >= 1; k -= 2) {
         std::memcpy(out + k, kDigitPairs + 2 * (n % 100), 2);
         n /= 100;
     }
     out[0] = static_cast<char>('0' + n);
 }
-
-}  // namespace
-
-namespace {
 
 // A value with at most four decimals, as drawings mostly hold: when v is the
 // double nearest to m / 10^4 for an integer m of at most 15 digits, those
@@ -247,19 +264,20 @@ size_t FewDecimals(double v, char* out) {
         return 0;
     }
     char* p = out;
-    uint64_t u = static_cast<uint64_t>(m < 0 ? -m : m);
+    const uint64_t u = static_cast<uint64_t>(m < 0 ? -m : m);
     if (m < 0) *p++ = '-';
-    p = std::to_chars(p, p + 20, u / 10000).ptr;
-    const auto fraction = static_cast<unsigned>(u % 10000);
+    p += WriteUnsigned(u / 10000, p);
+    auto fraction = static_cast<unsigned>(u % 10000);
     if (fraction != 0) {
+        int count = 4;
+        for (; fraction % 10 == 0; fraction /= 10) --count;
+        *p = '.';
+        // The fraction's digits, right-aligned in its four places.
         char digits[4];
-        std::memcpy(digits, kDigitPairs + 2 * (fraction / 100), 2);
-        std::memcpy(digits + 2, kDigitPairs + 2 * (fraction % 100), 2);
-        size_t count = 4;
-        while (digits[count - 1] == '0') --count;
-        *p++ = '.';
-        std::memcpy(p, digits, count);
-        p += count;
+        std::memcpy(digits, kDigitPairs + 2 * (u % 10000 / 100), 2);
+        std::memcpy(digits + 2, kDigitPairs + 2 * (u % 100), 2);
+        std::memcpy(p + 1, digits, 4);
+        p += 1 + count;
     }
     return static_cast<size_t>(p - out);
 }
@@ -276,7 +294,7 @@ size_t FloatToChars(double v, char* out) {
     uint64_t n = 0;
     int e = 0;
     if (FastFifteen(v, negative, n, e)) {
-        char digits[15];
+        char digits[kDigitsRoom];
         WriteFifteenDigits(n, digits);
         int count = 15;
         while (digits[count - 1] == '0') --count;
@@ -294,11 +312,14 @@ size_t ExactFloatToChars(double v, char* out) {
         *out = '0';
         return 1;
     }
-    return LayOutGeneral(d.negative, d.digits.data(), count, d.exponent, out);
+    char digits[kDigitsRoom];
+    std::memset(digits, '0', sizeof digits);
+    std::memcpy(digits, d.digits.data(), static_cast<size_t>(count));
+    return LayOutGeneral(d.negative, digits, count, d.exponent, out);
 }
 
 std::u16string FloatToText(double v) {
-    char buf[32];
+    char buf[kFloatCharsRoom];
     const size_t n = FloatToChars(v, buf);
     return std::u16string(buf, buf + n);
 }

@@ -42,7 +42,9 @@ double StrToFloatZero(std::string_view ascii);  // the same on 8-bit text
 // magnitudes in [1e-4, 1e15), else scientific as "1.25E-5". Locale-free.
 std::u16string FloatToText(double v);
 // The same as 8-bit text; the writer's hot path uses it.
-size_t FloatToChars(double v, char* out);  // out needs room for 32 chars
+// What FloatToChars may write to: the text is shorter, the room is scratch.
+inline constexpr size_t kFloatCharsRoom = 32;
+size_t FloatToChars(double v, char* out);  // out needs kFloatCharsRoom chars
 
 // Separators of the dimension value; the program takes them from the user's
 // locale (platform seam), tests inject their own.
