@@ -141,30 +141,85 @@ void DecodeRunByTables(std::string_view run, std::u16string& out) {
     }
 }
 
+// The converter's answer for one character of one or two UTF-16 units: its
+// CP932 bytes, or "?" where CP932 cannot carry it.
+void EncodeWhole(const char16_t* units, size_t len, std::string& out) {
+    Converter& c = Encoder();
+    std::lock_guard<std::mutex> guard(c.lock);
+    char16_t in16[2] = {units[0], len == 2 ? units[1] : u'\0'};
+    char* in = reinterpret_cast<char*>(in16);
+    size_t inLeft = len * 2;
+    char buf[16];
+    char* outp = buf;
+    size_t outLeft = sizeof buf;
+    iconv(c.cd, nullptr, nullptr, nullptr, nullptr);
+    const size_t r = iconv(c.cd, &in, &inLeft, &outp, &outLeft);
+    if (r == static_cast<size_t>(-1) || inLeft != 0 || r > 0) {
+        out.push_back('?');
+    } else {
+        out.append(buf, sizeof buf - outLeft);
+    }
+}
+
+bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+
+// The other way: the converter's answers for the characters outside the
+// surrogates, made 256 at a time as they are met. An entry holds the bytes
+// (one or two; "?" for none) and their count in bits 16 and up.
+class Cp932Encoding {
+public:
+    void Append(char16_t c, std::string& out) {
+        const uint32_t e = Entry(c);
+        const auto bytes = static_cast<uint16_t>(e);
+        if ((e >> 16) == 2) out.push_back(static_cast<char>(bytes >> 8));
+        out.push_back(static_cast<char>(bytes & 0xFF));
+    }
+
+private:
+    using Block = std::array<uint32_t, 256>;
+    std::array<std::atomic<Block*>, 256> blocks_{};
+    std::vector<std::unique_ptr<Block>> owned_;
+    std::mutex lock_;
+
+    uint32_t Entry(char16_t c) {
+        Block* block = blocks_[c >> 8].load(std::memory_order_acquire);
+        if (!block) block = MakeBlock(static_cast<unsigned>(c >> 8));
+        return (*block)[c & 0xFF];
+    }
+    Block* MakeBlock(unsigned high) {
+        std::lock_guard<std::mutex> guard(lock_);
+        if (Block* made = blocks_[high].load(std::memory_order_acquire)) return made;
+        auto block = std::make_unique<Block>();
+        std::string bytes;
+        for (unsigned low = 0; low < 0x100; ++low) {
+            const auto c = static_cast<char16_t>(high << 8 | low);
+            if (IsSurrogate(c)) continue;  // never looked up here
+            bytes.clear();
+            EncodeWhole(&c, 1, bytes);
+            uint32_t e = static_cast<unsigned char>(bytes[0]);
+            if (bytes.size() == 2) e = e << 8 | static_cast<unsigned char>(bytes[1]);
+            (*block)[low] = e | static_cast<uint32_t>(bytes.size()) << 16;
+        }
+        blocks_[high].store(block.get(), std::memory_order_release);
+        owned_.push_back(std::move(block));
+        return owned_.back().get();
+    }
+};
+
 // Encodes one run of non-ASCII characters; what CP932 cannot carry becomes
 // "?" (one per character, a surrogate pair being one character).
 void EncodeRun(std::u16string_view run, std::string& out) {
-    Converter& c = Encoder();
-    std::lock_guard<std::mutex> guard(c.lock);
+    static Cp932Encoding encoding;
     for (size_t i = 0; i < run.size();) {
-        size_t len = 1;
-        if (run[i] >= 0xD800 && run[i] <= 0xDBFF && i + 1 < run.size() && run[i + 1] >= 0xDC00 &&
-            run[i + 1] <= 0xDFFF) {
-            len = 2;
+        if (!IsSurrogate(run[i])) {
+            encoding.Append(run[i++], out);
+            continue;
         }
-        char16_t units[2] = {run[i], len == 2 ? run[i + 1] : u'\0'};
-        char* in = reinterpret_cast<char*>(units);
-        size_t inLeft = len * 2;
-        char buf[16];
-        char* outp = buf;
-        size_t outLeft = sizeof buf;
-        iconv(c.cd, nullptr, nullptr, nullptr, nullptr);
-        const size_t r = iconv(c.cd, &in, &inLeft, &outp, &outLeft);
-        if (r == static_cast<size_t>(-1) || inLeft != 0 || r > 0) {
-            out.push_back('?');
-        } else {
-            out.append(buf, sizeof buf - outLeft);
-        }
+        const size_t len =
+            run[i] <= 0xDBFF && i + 1 < run.size() && run[i + 1] >= 0xDC00 && run[i + 1] <= 0xDFFF
+                ? 2
+                : 1;
+        EncodeWhole(run.data() + i, len, out);
         i += len;
     }
 }
