@@ -264,11 +264,15 @@ int main(int argc, char** argv) {
             const std::string path = dir + "/" + name;
             struct stat st {};
             if (stat(path.c_str(), &st) != 0) {
-                // Generated once; released before the measurements, whose
-                // children would otherwise count its pages as their own.
-                const std::u16string text = MakeHostText(entities);
-                WriteWholeFile(Utf8ToUtf16(path), utf8 ? std::string(kUtf8Bom) + Utf16ToUtf8(text)
-                                                       : EncodeLegacy(text));
+                // Generated once, in a child: a child process inherits its
+                // parent's peak memory as its own, so the parent stays small.
+                InChild([&] {
+                    const std::u16string text = MakeHostText(entities);
+                    WriteWholeFile(
+                        Utf8ToUtf16(path),
+                        utf8 ? std::string(kUtf8Bom) + Utf16ToUtf8(text) : EncodeLegacy(text));
+                    return Result{};
+                });
                 stat(path.c_str(), &st);
             }
             const std::string out = dir + "/out-" + name;
@@ -312,15 +316,16 @@ int main(int argc, char** argv) {
             std::remove((out + ".floor").c_str());
             // The whole job in a process of its own: read, re-emit, save.
             const Result reemit =
-                host.empty() ? Result{}
-                             : SpawnBest({host, "reemit", path, out + ".reemit", "--polylines"},
-                                         repeats);
+                host.empty()
+                    ? Result{}
+                    : SpawnBest({host, "reemit", path, out + ".reemit", "--polylines"}, repeats);
             std::remove((out + ".reemit").c_str());
 
             const double mb = static_cast<double>(st.st_size) / 1e6;
             const double peakMb = static_cast<double>(reemit.peakKb) * 1024 / 1e6;
             std::printf(
-                "| %s | %.1f | %.0f | %.1f ms | %.1f ms | %.1f× | %.1f ms | %.1f× | %.1f ms | %.1f× "
+                "| %s | %.1f | %.0f | %.1f ms | %.1f ms | %.1f× | %.1f ms | %.1f× | %.1f ms | "
+                "%.1f× "
                 "| %.0f | %.2f× | %.1f ms | %.1f ms |\n",
                 name.c_str(), mb, floorRead.value, cat.seconds * 1e3, reading.seconds * 1e3,
                 reading.seconds / cat.seconds, writing.seconds * 1e3, writing.seconds / cat.seconds,
