@@ -9,6 +9,7 @@
 #include <emmintrin.h>
 #endif
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <new>
@@ -23,7 +24,6 @@
 #include "Platform.h"
 #include "TextLines.h"
 #include "Unicode.h"
-#include "WordScan.h"
 
 namespace tarvik {
 
@@ -36,6 +36,9 @@ constexpr int kRgbEntries = 356;
 constexpr double kSolidPointEps = 1e-12;
 // The piece of the file in memory at a time.
 constexpr size_t kReadPiece = size_t{1} << 18;
+// Readable bytes after every line the byte reader gets (the rest of the piece
+// or padding), so that its tokens and numbers are read sixteen bytes at once.
+constexpr size_t kLinePad = kNumberPad;
 
 template <typename Char>
 using View = std::basic_string_view<Char>;
@@ -137,7 +140,7 @@ private:
         tokens_[0] = {};
 #ifdef __SSE2__
         if constexpr (std::is_same_v<Char, char>) {
-            if (TokenizeShort(line)) return;
+            if (TokenizeMasked(line)) return;
         }
 #endif
         const Char* const data = line.data();
@@ -148,20 +151,7 @@ private:
             if (i == size) return;  // the count keeps the empty token the line ends in
             const size_t start = i;
             while (i < size && ClassOf(data[i]) == kPlain) ++i;
-            if (i < size && ClassOf(data[i]) == kEquals) {
-                tokens_[n_ - 1] = line.substr(start);
-                return;
-            }
-            if (i < size && ClassOf(data[i]) == kQuote) {
-                if (i == start) {
-                    tokens_[n_ - 1] = line.substr(i + 1);
-                } else {
-                    joined_.assign(line.substr(start, i - start));
-                    joined_.append(line.substr(i + 1));
-                    tokens_[n_ - 1] = joined_;
-                }
-                return;
-            }
+            if (i < size && ClassOf(data[i]) != kBlank) return TakeRest(line, start, i);
             tokens_[n_ - 1] = line.substr(start, i - start);
             if (i == size) return;
             if (n_ == kMaxTokens) return;  // tokens beyond the last one held are dropped
@@ -169,46 +159,86 @@ private:
         }
     }
 
-#ifdef __SSE2__
-    // The same for a short line of 8-bit text without quotes or equals signs,
-    // as nearly every line is: the blanks found sixteen bytes at a time as a
-    // bit mask, the tokens read off it without a branch per byte. False when
-    // the line is not of that kind (nothing is changed then).
-    bool TokenizeShort(View<char> line) {
-        constexpr size_t kShort = 64;
-        const size_t size = line.size();
-        if (size > kShort) return false;
-        alignas(16) char padded[kShort] = {};
-        std::memcpy(padded, line.data(), size);
-        uint64_t blanks = 0;
-        for (size_t at = 0; at < size; at += 16) {
-            const __m128i bytes = _mm_load_si128(reinterpret_cast<const __m128i*>(padded + at));
-            const auto equal = [&bytes](char c) {
-                return static_cast<unsigned>(
-                    _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c))));
-            };
-            if (equal('"') | equal('=')) return false;
-            blanks |= static_cast<uint64_t>(equal(' ') | equal('\t')) << at;
+    // The token from `start` meets a quote or an equals sign at i: the rest
+    // of the line belongs to it, from the token's start with an equals sign,
+    // without the quote with a quote.
+    void TakeRest(View<Char> line, size_t start, size_t i) {
+        if (ClassOf(line[i]) == kEquals) {
+            tokens_[n_ - 1] = line.substr(start);
+        } else if (i == start) {
+            tokens_[n_ - 1] = line.substr(i + 1);
+        } else {
+            joined_.assign(line.substr(start, i - start));
+            joined_.append(line.substr(i + 1));
+            const size_t size = joined_.size();
+            joined_.append(kLinePad, Char(0));  // read like a line
+            tokens_[n_ - 1] = View<Char>(joined_.data(), size);
         }
-        const uint64_t inLine = size == kShort ? ~uint64_t{0} : (uint64_t{1} << size) - 1;
-        uint64_t plain = ~blanks & inLine;
-        while (plain) {
-            const auto start = static_cast<size_t>(__builtin_ctzll(plain));
-            const uint64_t blanksAfter = blanks & ~((uint64_t{2} << start) - 1);
-            const size_t end =
-                blanksAfter ? static_cast<size_t>(__builtin_ctzll(blanksAfter)) : size;
+    }
+
+#ifdef __SSE2__
+    // The same for a line of up to 128 bytes of 8-bit text, as nearly every
+    // line is: its blanks, quotes and equals signs found sixteen bytes at a
+    // time (reading up to 15 bytes into the padding) as bit masks, the tokens
+    // read off them without a branch per byte. False for a longer line.
+    bool TokenizeMasked(View<char> line) {
+        constexpr size_t kWords = 2;
+        const size_t size = line.size();
+        if (size > 64 * kWords) return false;
+        uint64_t blanks[kWords] = {}, words[kWords] = {}, specials[kWords] = {};
+        for (size_t at = 0; at < size; at += 16) {
+            const __m128i bytes =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + at));
+            const auto equal = [&bytes](char c) {
+                return static_cast<uint64_t>(static_cast<unsigned>(
+                    _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)))));
+            };
+            blanks[at / 64] |= (equal(' ') | equal('\t')) << (at % 64);
+            specials[at / 64] |= (equal('"') | equal('=')) << (at % 64);
+        }
+        for (size_t w = 0; w < kWords; ++w) {
+            const size_t from = 64 * w;
+            const uint64_t inLine = size >= from + 64 ? ~uint64_t{0}
+                                    : size > from     ? (uint64_t{1} << (size - from)) - 1
+                                                      : 0;
+            blanks[w] &= inLine;
+            specials[w] &= inLine;
+            words[w] = inLine & ~blanks[w];
+        }
+        // The first set bit at or after `from`, else the line's end.
+        const auto first = [size](const uint64_t(&mask)[kWords], size_t from) {
+            for (size_t w = from / 64; w < kWords; ++w) {
+                const uint64_t bits =
+                    w == from / 64 ? mask[w] & (~uint64_t{0} << (from % 64)) : mask[w];
+                if (bits) return 64 * w + static_cast<size_t>(__builtin_ctzll(bits));
+            }
+            return size;
+        };
+        const size_t special = first(specials, 0);
+        for (size_t start = first(words, 0); start < size;) {
+            const size_t end = first(blanks, start);
+            if (special < end) {
+                TakeRest(line, start, special);
+                return true;
+            }
             tokens_[n_ - 1] = line.substr(start, end - start);
             if (end == size) break;
             if (n_ == kMaxTokens) break;
             tokens_[n_++] = {};
-            plain &= ~((uint64_t{1} << end) - 1);
+            start = first(words, end);
         }
         return true;
     }
 #endif
 
     View<Char> T(int k) const { return k < n_ ? tokens_[k] : View<Char>(); }
-    double F(int k) const { return StrToFloatZero(T(k)); }
+    double F(int k) const {
+        if constexpr (std::is_same_v<Char, char>) {
+            return StrToFloatZeroPadded(T(k));  // tokens lie in padded lines
+        } else {
+            return StrToFloatZero(T(k));
+        }
+    }
     Integer I(int k) const { return StrToIntZero(T(k)); }
 
     // The keyword table, looked up by the first character; within a group the
@@ -601,27 +631,15 @@ class TJGdata::ByteLines {
 public:
     ByteLines(TJGdata& jg, bool utf8) : bytes_(jg), wide_(jg), utf8_(utf8) {}
 
-    // False once a NUL has ended the text.
+    // False once a NUL has ended the text. The piece has kLinePad readable
+    // bytes after it.
     bool Feed(std::string_view piece) {
         if (ended_) return false;
         const char* p = piece.data();
         const char* const end = p + piece.size();
         while (p < end) {
             const char* const start = p;
-            // Eight bytes at a time while none can end the line or lie
-            // beyond ASCII; a word that may is looked at byte by byte.
-            for (bool found = false; !found && p < end;) {
-                while (p + 8 <= end && !WordMayBreakOrBeyondAscii(LoadWord(p))) p += 8;
-                const char* const stop = p + 8 <= end ? p + 8 : end;
-                for (; p < stop; ++p) {
-                    const auto b = static_cast<unsigned char>(*p);
-                    if (b <= '\r' && (b == '\n' || b == '\r' || b == 0)) {
-                        found = true;
-                        break;
-                    }
-                    high_ |= b;
-                }
-            }
+            p = LineEnd(p, end);
             const std::string_view part(start, static_cast<size_t>(p - start));
             if (p == end) {
                 carry_.append(part);  // the line goes on in the next piece
@@ -632,8 +650,7 @@ public:
                 Line(part);
             } else {
                 carry_.append(part);
-                Line(carry_);
-                carry_.clear();
+                LineFromCarry();
             }
             high_ = 0;
             if (stop == 0) {
@@ -649,8 +666,7 @@ public:
 
     // The last line, when the text ends without a break.
     void Finish() {
-        if (!carry_.empty()) Line(carry_);
-        carry_.clear();
+        if (!carry_.empty()) LineFromCarry();
     }
 
 private:
@@ -658,10 +674,50 @@ private:
     LineReader<char16_t> wide_;
     bool utf8_;
     bool ended_ = false;
-    unsigned char high_ = 0;  // the bytes of the line so far, or-ed: bit 7 beyond ASCII
+    unsigned char high_ = 0;  // bit 7: the line so far holds a byte beyond ASCII
     std::string carry_;
     std::u16string decoded_;
 
+    // The line that ran over pieces, padded like a line within a piece.
+#ifdef __SSE2__
+    // Where the line from p ends (a CR, LF or NUL), else `end`; notes a byte
+    // beyond ASCII before it. Sixteen bytes at a time as bit masks, reading
+    // up to 15 bytes past `end` (the piece's padding).
+    const char* LineEnd(const char* p, const char* end) {
+        for (; p < end; p += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const auto equal = [&bytes](char c) {
+                return static_cast<unsigned>(
+                    _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c))));
+            };
+            const auto left = static_cast<size_t>(end - p);
+            const unsigned inPiece = left >= 16 ? 0xFFFFu : (1u << left) - 1;
+            const unsigned stops = (equal('\n') | equal('\r') | equal('\0')) & inPiece;
+            const unsigned before = stops ? (stops & (0u - stops)) - 1 : inPiece;
+            if (static_cast<unsigned>(_mm_movemask_epi8(bytes)) & before) high_ = 0x80;
+            if (stops) return p + __builtin_ctz(stops);
+        }
+        return end;
+    }
+#else
+    const char* LineEnd(const char* p, const char* end) {
+        for (; p < end; ++p) {
+            const auto b = static_cast<unsigned char>(*p);
+            if (b == '\n' || b == '\r' || b == 0) break;
+            high_ |= b;
+        }
+        return p;
+    }
+#endif
+
+    void LineFromCarry() {
+        const size_t size = carry_.size();
+        carry_.append(kLinePad, '\0');
+        Line(std::string_view(carry_.data(), size));
+        carry_.clear();
+    }
+
+    // A line with kLinePad readable bytes after it.
     void Line(std::string_view line) {
         if (!(high_ & 0x80)) return bytes_.Apply(line);
         decoded_ = utf8_ ? Utf8ToUtf16(line) : DecodeLegacy(line);
@@ -682,8 +738,14 @@ void TJGdata::ReadTempBytes(std::string_view all) {
         ReadTempText(Utf16BytesToText(all.substr(mark), encoding == TextEncoding::Utf16BE));
         return;
     }
+    // Through a padded piece, as the file is read.
+    std::string piece(std::min(kReadPiece, all.size() - mark) + kLinePad, '\0');
     ByteLines lines(*this, MojiCode);
-    lines.Feed(all.substr(mark));
+    for (size_t at = mark; at < all.size(); at += kReadPiece) {
+        const size_t n = std::min(kReadPiece, all.size() - at);
+        std::memcpy(piece.data(), all.data() + at, n);
+        if (!lines.Feed(std::string_view(piece.data(), n))) break;
+    }
     lines.Finish();
 }
 
@@ -707,14 +769,14 @@ bool TJGdata::OpenTempFile(std::u16string_view fn) {
 }
 
 bool TJGdata::ReadTempFile(FileReader& file) {
-    std::string piece(kReadPiece, '\0');
-    size_t got = file.Read(piece.data(), piece.size());
+    std::string piece(kReadPiece + kLinePad, '\0');
+    size_t got = file.Read(piece.data(), kReadPiece);
     // The byte-order mark decides; a file of UTF-16 is read whole, the rare case.
     size_t mark = 0;
     const TextEncoding encoding = DetectEncoding(std::string_view(piece.data(), got), mark);
     if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
         std::string all(piece.data(), got);
-        while ((got = file.Read(piece.data(), piece.size())) > 0) all.append(piece.data(), got);
+        while ((got = file.Read(piece.data(), kReadPiece)) > 0) all.append(piece.data(), got);
         if (!file.Ok()) return false;
         ReadTempBytes(all);
         return true;
@@ -724,7 +786,7 @@ bool TJGdata::ReadTempFile(FileReader& file) {
     bool more = lines.Feed(std::string_view(piece.data() + mark, got - mark));
     if (more && got < file.Size())
         ReserveForMore(static_cast<double>(file.Size()) / static_cast<double>(got));
-    while (more && (got = file.Read(piece.data(), piece.size())) > 0) {
+    while (more && (got = file.Read(piece.data(), kReadPiece)) > 0) {
         more = lines.Feed(std::string_view(piece.data(), got));
     }
     if (!file.Ok()) return false;

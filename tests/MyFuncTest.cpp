@@ -60,6 +60,27 @@ TEST(StrToFloatZero, SpellsTheWholeTextOrZero) {
     for (const Case& c : cases) EXPECT_EQ(StrToFloatZero(c.text), c.want) << Utf16ToUtf8(c.text);
 }
 
+// The padded way reads numbers a word at a time, past their end: whatever
+// follows, its value must be the plain way's, bit for bit.
+TEST(StrToFloatZero, PaddedAgreesWhateverFollows) {
+    std::mt19937_64 random(11);
+    const char others[] = "+-.eE x,\x80/:";
+    for (int k = 0; k < 200000; ++k) {
+        char buf[40];
+        const size_t n = random() % 20;
+        for (size_t i = 0; i < sizeof buf; ++i) {
+            const auto r = random() % 100;
+            buf[i] = i < n && r < 75 ? static_cast<char>('0' + random() % 10)
+                     : r < 85        ? '.'
+                                     : others[random() % (sizeof others - 1)];
+        }
+        if (random() % 2) buf[0] = '-';
+        const std::string_view text(buf, n);
+        const double plain = StrToFloatZero(text), padded = StrToFloatZeroPadded(text);
+        ASSERT_EQ(std::memcmp(&plain, &padded, sizeof plain), 0) << text;
+    }
+}
+
 TEST(FloatToText, GeneralFormatWithFifteenDigits) {
     struct Case {
         double value;

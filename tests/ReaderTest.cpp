@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
+
 #include "JwwGaibu.h"
 #include "Platform.h"
 #include "TestSupport.h"
@@ -139,6 +142,52 @@ TEST(Reader, LinesAcrossThePiecesOfALargeFile) {
         whole.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
         EXPECT_EQ(streamed.EncodeTempFile(), whole.EncodeTempFile());
     }
+}
+
+// An ASCII line is tokenized and its numbers parsed on its bytes, sixteen at
+// a time for lines up to 128 bytes and numbers up to 16; a decoded text goes
+// the plain way. Lines of every length around those limits, with blanks,
+// tabs, quotes and equals signs anywhere, must read alike both ways.
+TEST(Reader, BytesAndDecodedTextReadAlike) {
+    std::mt19937 random(7);
+    const auto pick = [&random](size_t n) { return static_cast<size_t>(random() % n); };
+    const std::string keywords[] = {"", "", "", "ch ", "cs ", "ci ", "sl ", "pt ", "lgn", "cn0 "};
+    const std::string numbers[] = {"1",
+                                   "-2.5",
+                                   "0.125",
+                                   "-4843.63595006394",
+                                   "12345678.9012345",
+                                   "1234567890123456",
+                                   "-.5",
+                                   "5.",
+                                   "1e3",
+                                   "7x",
+                                   "-",
+                                   "."};
+    const std::string blanks[] = {" ", "  ", "\t", " \t "};
+    const std::string specials[] = {"\"", "=", "\"q r", "=s t", " \"q", " =s", "a\"b"};
+    std::string bytes;
+    for (int line = 0; line < 3000; ++line) {
+        std::string l = keywords[pick(std::size(keywords))];
+        const size_t want = pick(180);
+        while (l.size() < want) {
+            l += numbers[pick(std::size(numbers))];
+            if (pick(30) == 0) l += specials[pick(std::size(specials))];
+            l += blanks[pick(std::size(blanks))];
+        }
+        if (pick(3) == 0) l.resize(want);  // ending anywhere, also inside a number
+        bytes += l + (pick(4) ? "\r\n" : "\n");
+    }
+    TJGdata asBytes, asText;
+    asBytes.ReadTempBytes(bytes);
+    asText.ReadTempText(std::u16string(bytes.begin(), bytes.end()));
+    ASSERT_GT(asBytes.EntN, 1000);
+    EXPECT_EQ(asBytes.EntN, asText.EntN);
+    asBytes.S_Init();
+    asText.S_Init();
+    asBytes.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
+    asText.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
+    EXPECT_EQ(asBytes.EncodeTempFile(), asText.EncodeTempFile());
 }
 
 TEST(Reader, HeaderLines) {

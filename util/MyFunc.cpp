@@ -1,6 +1,11 @@
 #include "MyFunc.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -9,6 +14,7 @@
 #include "ExtendedPrecision.h"
 #include "Platform.h"
 #include "StableTrig.h"
+#include "WordScan.h"
 
 namespace tarvik {
 
@@ -66,6 +72,22 @@ constexpr double kExactPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr int kMaxExactPow10 = 22;
+constexpr uint64_t kPow10Int[] = {1,
+                                  10,
+                                  100,
+                                  1000,
+                                  10000,
+                                  100000,
+                                  1000000,
+                                  10000000,
+                                  100000000,
+                                  1000000000,
+                                  10000000000,
+                                  100000000000,
+                                  1000000000000,
+                                  10000000000000,
+                                  100000000000000,
+                                  1000000000000000};
 constexpr uint64_t kMaxExactInteger = uint64_t{1} << 53;
 constexpr size_t kMaxDigitsInUint64 = 19;
 
@@ -171,6 +193,70 @@ double StrToFloatZero(std::string_view s) {
     const double whole = static_cast<double>(mantissa);
     const double value = point ? whole / kExactPow10[end - point - 1] : whole;
     return negative ? -value : value;
+}
+
+namespace {
+
+constexpr uint64_t kZeroBytes = 0x3030303030303030ull;  // "00000000"
+
+// The value of eight digits given as bytes 0-9, the first in the lowest byte:
+// pairs, then quadruples, then the whole, each step a multiply.
+uint64_t EightDigitsValue(uint64_t d) {
+    d = d * 10 + (d >> 8);
+    return (((d & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+            (((d >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+           32;
+}
+
+// The value of k <= 8 digits at p; reads eight bytes. What follows the
+// digits is shifted out, and the zeros shifted in lead.
+uint64_t FewDigitsValue(const char* p, size_t k) {
+    if (k == 0) return 0;
+    return EightDigitsValue((LoadWord(p) - kZeroBytes) << (8 * (8 - k)));
+}
+
+// The value of k <= 16 digits at p; reads sixteen bytes.
+inline uint64_t DigitsValue(const char* p, size_t k) {
+    if (k <= 8) return FewDigitsValue(p, k);
+    return EightDigitsValue(LoadWord(p) - kZeroBytes) * kPow10Int[k - 8] +
+           FewDigitsValue(p + 8, k - 8);
+}
+
+}  // namespace
+
+double StrToFloatZeroPadded(std::string_view s) {
+#ifdef __SSE2__
+    static_assert(std::endian::native == std::endian::little, "digits are read as words");
+    // The shape StrToFloatZero takes first, told from masks of the digits
+    // and points found sixteen bytes at once after the sign.
+    const bool negative = !s.empty() && s[0] == '-';
+    const char* const p = s.data() + negative;
+    const size_t n = s.size() - negative;
+    if (n == 0 || n > 16) return StrToFloatZero(s);
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i fromZero =
+        _mm_xor_si128(_mm_sub_epi8(bytes, _mm_set1_epi8('0')), _mm_set1_epi8(-128));
+    const auto digitMask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmplt_epi8(fromZero, _mm_set1_epi8(-128 + 10))));
+    const auto pointMask =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'))));
+    const unsigned body = (1u << n) - 1;
+    const unsigned points = pointMask & body;
+    if (((digitMask | points) & body) != body || (points & (points - 1)) != 0) {
+        return StrToFloatZero(s);
+    }
+    const size_t digits = n - (points != 0);
+    if (digits == 0 || digits > 15) return StrToFloatZero(s);
+    const size_t point = points ? static_cast<size_t>(__builtin_ctz(points)) : n;
+    const size_t decimals = points ? n - point - 1 : 0;
+    uint64_t mantissa = DigitsValue(p, point);
+    if (decimals) mantissa = mantissa * kPow10Int[decimals] + DigitsValue(p + point + 1, decimals);
+    const double whole = static_cast<double>(mantissa);
+    const double value = decimals ? whole / kExactPow10[decimals] : whole;
+    return negative ? -value : value;
+#else
+    return StrToFloatZero(s);
+#endif
 }
 
 namespace {

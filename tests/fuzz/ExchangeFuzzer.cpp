@@ -1,7 +1,10 @@
 // Bytes as a host exchange file: read, answer with every entity re-emitted,
 // and read the answer back. Nothing may crash, hang or read out of bounds.
+// The same bytes made ASCII must read alike as bytes and as decoded text: the
+// byte reader's word-at-a-time tokens and numbers against the plain ones.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "JwwGaibu.h"
@@ -16,5 +19,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string answer = jg.EncodeTempFile();
     tarvik::TJGdata back;
     back.ReadTempBytes(answer);
+
+    std::string ascii(bytes);
+    for (char& c : ascii) {
+        c = static_cast<char>(c & 0x7F);
+        if (c == 0) c = ' ';
+    }
+    tarvik::TJGdata asBytes, asText;
+    asBytes.ReadTempBytes(ascii);
+    asText.ReadTempText(std::u16string(ascii.begin(), ascii.end()));
+    asBytes.S_Init();
+    asText.S_Init();
+    asBytes.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
+    asText.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
+    if (asBytes.EncodeTempFile() != asText.EncodeTempFile()) __builtin_trap();
     return 0;
 }
