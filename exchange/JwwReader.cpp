@@ -182,52 +182,56 @@ private:
     // time (reading up to 15 bytes into the padding) as bit masks, the tokens
     // read off them without a branch per byte. False for a longer line.
     bool TokenizeMasked(View<char> line) {
-        constexpr size_t kWords = 2;
+        if (line.size() <= 64) return TokenizeMasked<uint64_t>(line);
+        if (line.size() <= 128) return TokenizeMasked<Uint128>(line);
+        return false;
+    }
+
+    // A bit for each byte of the line in a Mask.
+    template <typename Mask>
+    bool TokenizeMasked(View<char> line) {
+        constexpr size_t kMaskBits = 8 * sizeof(Mask);
         const size_t size = line.size();
-        if (size > 64 * kWords) return false;
-        uint64_t blanks[kWords] = {}, words[kWords] = {}, specials[kWords] = {};
+        Mask blanks = 0, specials = 0;
         for (size_t at = 0; at < size; at += 16) {
             const __m128i bytes =
                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + at));
             const auto equal = [&bytes](char c) {
-                return static_cast<uint64_t>(static_cast<unsigned>(
+                return static_cast<Mask>(static_cast<unsigned>(
                     _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)))));
             };
-            blanks[at / 64] |= (equal(' ') | equal('\t')) << (at % 64);
-            specials[at / 64] |= (equal('"') | equal('=')) << (at % 64);
+            blanks |= (equal(' ') | equal('\t')) << at;
+            specials |= (equal('"') | equal('=')) << at;
         }
-        for (size_t w = 0; w < kWords; ++w) {
-            const size_t from = 64 * w;
-            const uint64_t inLine = size >= from + 64 ? ~uint64_t{0}
-                                    : size > from     ? (uint64_t{1} << (size - from)) - 1
-                                                      : 0;
-            blanks[w] &= inLine;
-            specials[w] &= inLine;
-            words[w] = inLine & ~blanks[w];
-        }
-        // The first set bit at or after `from`, else the line's end.
-        const auto first = [size](const uint64_t(&mask)[kWords], size_t from) {
-            for (size_t w = from / 64; w < kWords; ++w) {
-                const uint64_t bits =
-                    w == from / 64 ? mask[w] & (~uint64_t{0} << (from % 64)) : mask[w];
-                if (bits) return 64 * w + static_cast<size_t>(__builtin_ctzll(bits));
-            }
-            return size;
-        };
-        const size_t special = first(specials, 0);
-        for (size_t start = first(words, 0); start < size;) {
-            const size_t end = first(blanks, start);
+        const Mask inLine = size == kMaskBits ? ~Mask{0} : (Mask{1} << size) - 1;
+        blanks &= inLine;
+        Mask words = inLine & ~blanks;
+        specials &= inLine;
+        const size_t special = specials ? LowestBit(specials) : size;
+        while (words) {
+            const size_t start = LowestBit(words);
+            const Mask blanksAfter = blanks & ~((Mask{2} << start) - 1);
+            const size_t end = blanksAfter ? LowestBit(blanksAfter) : size;
             if (special < end) {
                 TakeRest(line, start, special);
-                return true;
+                break;
             }
             tokens_[n_ - 1] = line.substr(start, end - start);
             if (end == size) break;
             if (n_ == kMaxTokens) break;
             tokens_[n_++] = {};
-            start = first(words, end);
+            words &= ~((Mask{1} << end) - 1);
         }
         return true;
+    }
+
+    // GCC and clang have 128-bit integers; __extension__ owns up to leaving
+    // ISO C++.
+    __extension__ using Uint128 = unsigned __int128;
+    static size_t LowestBit(uint64_t m) { return static_cast<size_t>(__builtin_ctzll(m)); }
+    static size_t LowestBit(Uint128 m) {
+        const auto low = static_cast<uint64_t>(m);
+        return low ? LowestBit(low) : 64 + LowestBit(static_cast<uint64_t>(m >> 64));
     }
 #endif
 

@@ -304,24 +304,22 @@ size_t LayOutGeneral(bool negative, const char* digits, int count, int e, char* 
     return static_cast<size_t>(p - out);
 }
 
-// Writes n < 10^16 at `at`, with up to kCopy bytes of room after its digits;
-// returns the digit count.
-size_t WriteUnsigned(uint64_t n, char* at) {
-    char buf[2 * kCopy];
-    char* p = buf + kCopy;
-    while (n >= 100) {
-        p -= 2;
-        std::memcpy(p, kDigitPairs + 2 * (n % 100), 2);
-        n /= 100;
-    }
-    if (n >= 10) {
-        p -= 2;
-        std::memcpy(p, kDigitPairs + 2 * n, 2);
-    } else {
-        *--p = static_cast<char>('0' + n);
-    }
-    std::memcpy(at, p, kCopy);
-    return static_cast<size_t>(buf + kCopy - p);
+// Writes the two digits of n < 100 at `at`.
+void WritePair(uint32_t n, char* at) { std::memcpy(at, kDigitPairs + 2 * n, 2); }
+
+// Writes the four digits of n < 10^4 at `at`, leading zeros included.
+void WriteFour(uint32_t n, char* at) {
+    WritePair(n / 100, at);
+    WritePair(n % 100, at + 2);
+}
+
+// The number of decimal digits of n, at least one, without a branch: n | 1
+// has as many as n, and one for 0.
+int DigitCount(uint64_t n) {
+    n |= 1;
+    const int bits = 64 - std::countl_zero(n);
+    const int guess = bits * 1233 >> 12;  // floor(log10(2) x bits)
+    return guess + (n >= kPow10Int[guess]);
 }
 
 // The 15 digits of 10^14 <= n < 10^15, two at a time, then '0' to the room.
@@ -349,21 +347,29 @@ size_t FewDecimals(double v, char* out) {
         m <= -kFewDecimalsLimit) {
         return 0;
     }
-    char* p = out;
+    // All fourteen places of |m| < 10^14 at fixed places, in a fixed number
+    // of steps: ten before the point, four after it; then the leading and
+    // trailing zeros are left out by where the copies start and end.
     const uint64_t u = static_cast<uint64_t>(m < 0 ? -m : m);
+    const auto high = static_cast<uint32_t>(u / 100000000);  // below 10^6
+    const auto low = static_cast<uint32_t>(u % 100000000);
+    char digits[kDigitsRoom];
+    WritePair(high / 10000, digits);
+    WriteFour(high % 10000, digits + 2);
+    WriteFour(low / 10000, digits + 6);
+    WriteFour(low % 10000, digits + 10);
+    char* p = out;
     if (m < 0) *p++ = '-';
-    p += WriteUnsigned(u / 10000, p);
-    auto fraction = static_cast<unsigned>(u % 10000);
+    const int whole = DigitCount(u / 10000);
+    std::memcpy(p, digits + 10 - whole, kCopy);
+    p += whole;
+    uint32_t fraction;
+    std::memcpy(&fraction, digits + 10, 4);
+    fraction ^= 0x30303030u;  // a zero byte for each '0'
     if (fraction != 0) {
-        int count = 4;
-        for (; fraction % 10 == 0; fraction /= 10) --count;
         *p = '.';
-        // The fraction's digits, right-aligned in its four places.
-        char digits[4];
-        std::memcpy(digits, kDigitPairs + 2 * (u % 10000 / 100), 2);
-        std::memcpy(digits + 2, kDigitPairs + 2 * (u % 100), 2);
-        std::memcpy(p + 1, digits, 4);
-        p += 1 + count;
+        std::memcpy(p + 1, digits + 10, 4);
+        p += 1 + 4 - std::countl_zero(fraction) / 8;  // the last place first: little-endian
     }
     return static_cast<size_t>(p - out);
 }
