@@ -380,6 +380,9 @@ private:
     friend class LineReader;
     class ByteLines;
     friend class ByteLines;
+    struct TokenizedPiece;
+    class PieceTokenizer;
+    friend class PieceTokenizer;
     friend struct AttrContextView;  // read-only access for tests and tools
 
     // Storing one entity: index entry, count, growth, attributes.
@@ -394,6 +397,9 @@ private:
 
     // Reads the file's lines; false when reading failed on the way.
     bool ReadTempFile(FileReader& file);
+    // The same on one thread, from the first piece read (`got` bytes, the
+    // lines from `mark` on).
+    bool ReadPieces(FileReader& file, std::string& piece, size_t got, size_t mark);
     // Room for `factor` times the entities read so far, and some: a large
     // file's arrays then grow without copying their records again and again.
     void ReserveForMore(double factor);

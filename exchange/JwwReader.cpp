@@ -12,15 +12,22 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <deque>
+#include <exception>
+#include <limits>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
 #include "AttributeRules.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
+#include "PieceHandoff.h"
 #include "Platform.h"
 #include "TextLines.h"
 #include "Unicode.h"
@@ -120,15 +127,46 @@ public:
 
     void Apply(View<Char> line) {
         Tokenize(line);
-        if (n_ == 1 && tokens_[0].empty()) return;
-        Dispatch();
+        read_ = tokens_.data();
+        numbers_ = nullptr;
+        ApplyTokens();
+    }
+
+    // The same in two steps, which may be on two threads: the tokens of a
+    // line (views of the line, the last one perhaps of a joined buffer that
+    // the next line reuses) with the numbers they spell, then applying them.
+    int TokenizeOnly(View<Char> line) {
+        Tokenize(line);
+        return n_;
+    }
+    const View<Char>* Tokens() const { return tokens_.data(); }
+    bool LastJoined() const { return lastJoined_; }
+    // The value F would give a token that starts like a number, else NaN
+    // (which no token gives): the rest are not worth parsing ahead.
+    static double NumberAhead(View<Char> t) {
+        return !t.empty() && StartsWithNumber(t) ? Number(t)
+                                                 : std::numeric_limits<double>::quiet_NaN();
+    }
+    void ApplyTokens(const View<Char>* tokens, const double* numbers, int n) {
+        read_ = tokens;
+        numbers_ = numbers;
+        n_ = n;
+        ApplyTokens();
     }
 
 private:
     TJGdata& jg_;
     std::array<View<Char>, kMaxTokens> tokens_{};
     std::basic_string<Char> joined_;
+    bool lastJoined_ = false;  // the last token lies in joined_
     int n_ = 0;
+    const View<Char>* read_ = tokens_.data();  // the tokens applied: these or handed ones
+    const double* numbers_ = nullptr;          // their numbers parsed ahead, if they were
+
+    void ApplyTokens() {
+        if (n_ == 1 && read_[0].empty()) return;
+        Dispatch();
+    }
 
     // Tokens are separated by blanks and tabs. A double quote starts the last
     // token (without the quote), an equals sign ends a token's splitting
@@ -138,6 +176,7 @@ private:
     void Tokenize(View<Char> line) {
         n_ = 1;
         tokens_[0] = {};
+        lastJoined_ = false;
 #ifdef __SSE2__
         if constexpr (std::is_same_v<Char, char>) {
             if (TokenizeMasked(line)) return;
@@ -173,6 +212,7 @@ private:
             const size_t size = joined_.size();
             joined_.append(kLinePad, Char(0));  // read like a line
             tokens_[n_ - 1] = View<Char>(joined_.data(), size);
+            lastJoined_ = true;
         }
     }
 
@@ -235,13 +275,17 @@ private:
     }
 #endif
 
-    View<Char> T(int k) const { return k < n_ ? tokens_[k] : View<Char>(); }
-    double F(int k) const {
+    View<Char> T(int k) const { return k < n_ ? read_[k] : View<Char>(); }
+    static double Number(View<Char> t) {
         if constexpr (std::is_same_v<Char, char>) {
-            return StrToFloatZeroPadded(T(k));  // tokens lie in padded lines
+            return StrToFloatZeroPadded(t);  // tokens lie in padded lines
         } else {
-            return StrToFloatZero(T(k));
+            return StrToFloatZero(t);
         }
+    }
+    double F(int k) const {
+        if (numbers_ && k < n_ && numbers_[k] == numbers_[k]) return numbers_[k];
+        return Number(T(k));
     }
     Integer I(int k) const { return StrToIntZero(T(k)); }
 
@@ -447,7 +491,7 @@ private:
         std::u16string name = Text(t0.substr(3));
         for (int k = 1; k < n_; ++k) {
             name.push_back(u' ');
-            name += Text(tokens_[k]);
+            name += Text(T(k));
         }
         return name;
     }
@@ -627,13 +671,18 @@ void TJGdata::StoreText(TJwwEntText& t, Integer no) const {
     t.fo = w_Font;
 }
 
-// Feeds the bytes of an 8-bit file (UTF-8 or the legacy code page), piece by
-// piece, as lines: each ASCII line straight to the byte reader, each other
-// line decoded first. A NUL ends the text; lines end at CR LF, a lone CR or
-// a lone LF, and a break at the very end makes no extra empty line.
-class TJGdata::ByteLines {
+namespace {
+
+// Splits the bytes of an 8-bit file (UTF-8 or the legacy code page), piece by
+// piece, into lines for `sink(line, beyondAscii, carried)`: a NUL ends the
+// text; lines end at CR LF, a lone CR or a lone LF, and a break at the very
+// end makes no extra empty line. Every line has kLinePad readable bytes
+// after it; a line `carried` over from earlier pieces lies in the splitter's
+// own buffer, valid only during the call.
+template <typename Sink>
+class LineSplitter {
 public:
-    ByteLines(TJGdata& jg, bool utf8) : bytes_(jg), wide_(jg), utf8_(utf8) {}
+    explicit LineSplitter(Sink& sink) : sink_(sink) {}
 
     // False once a NUL has ended the text. The piece has kLinePad readable
     // bytes after it.
@@ -651,10 +700,10 @@ public:
             }
             const char stop = *p++;
             if (carry_.empty()) {
-                Line(part);
+                sink_(part, (high_ & 0x80) != 0, false);
             } else {
                 carry_.append(part);
-                LineFromCarry();
+                EmitCarry();
             }
             high_ = 0;
             if (stop == 0) {
@@ -670,19 +719,15 @@ public:
 
     // The last line, when the text ends without a break.
     void Finish() {
-        if (!carry_.empty()) LineFromCarry();
+        if (!carry_.empty()) EmitCarry();
     }
 
 private:
-    LineReader<char> bytes_;
-    LineReader<char16_t> wide_;
-    bool utf8_;
+    Sink& sink_;
     bool ended_ = false;
     unsigned char high_ = 0;  // bit 7: the line so far holds a byte beyond ASCII
     std::string carry_;
-    std::u16string decoded_;
 
-    // The line that ran over pieces, padded like a line within a piece.
 #ifdef __SSE2__
     // Where the line from p ends (a CR, LF or NUL), else `end`; notes a byte
     // beyond ASCII before it. Sixteen bytes at a time as bit masks, reading
@@ -714,18 +759,155 @@ private:
     }
 #endif
 
-    void LineFromCarry() {
+    // The line that ran over pieces, padded like a line within a piece.
+    void EmitCarry() {
         const size_t size = carry_.size();
         carry_.append(kLinePad, '\0');
-        Line(std::string_view(carry_.data(), size));
+        sink_(std::string_view(carry_.data(), size), (high_ & 0x80) != 0, true);
         carry_.clear();
     }
+};
 
-    // A line with kLinePad readable bytes after it.
-    void Line(std::string_view line) {
-        if (!(high_ & 0x80)) return bytes_.Apply(line);
-        decoded_ = utf8_ ? Utf8ToUtf16(line) : DecodeLegacy(line);
+// A line beyond ASCII as UTF-16.
+std::u16string DecodeLine(std::string_view line, bool utf8) {
+    return utf8 ? Utf8ToUtf16(line) : DecodeLegacy(line);
+}
+
+}  // namespace
+
+// Applies the lines of an 8-bit file as they are split: each ASCII line
+// straight through the byte reader, each other line decoded first.
+class TJGdata::ByteLines {
+public:
+    ByteLines(TJGdata& jg, bool utf8) : bytes_(jg), wide_(jg), utf8_(utf8) {}
+
+    bool Feed(std::string_view piece) { return splitter_.Feed(piece); }
+    void Finish() { splitter_.Finish(); }
+
+    void operator()(std::string_view line, bool beyondAscii, bool /*carried*/) {
+        if (!beyondAscii) return bytes_.Apply(line);
+        decoded_ = DecodeLine(line, utf8_);
         wide_.Apply(decoded_);
+    }
+
+private:
+    LineReader<char> bytes_;
+    LineReader<char16_t> wide_;
+    bool utf8_;
+    std::u16string decoded_;
+    LineSplitter<ByteLines> splitter_{*this};
+};
+
+// A piece of the file, split into lines and tokenized on one thread, to be
+// applied on another. The tokens are views of the piece's bytes and of the
+// texts kept beside them.
+struct TJGdata::TokenizedPiece {
+    struct Line {
+        size_t first;  // the line's first token in `tokens` or `wideTokens`
+        int count;
+        bool wide;
+    };
+    std::string bytes;                     // the piece, with kLinePad after it
+    size_t size = 0;                       // how much of `bytes` was read
+    std::deque<std::string> texts;         // carried lines and joined tokens, padded
+    std::deque<std::u16string> wideTexts;  // decoded lines and joined tokens
+    std::vector<std::string_view> tokens;  // every ASCII line's tokens in turn
+    std::vector<std::u16string_view> wideTokens;
+    std::vector<double> numbers, wideNumbers;  // the numbers they spell, or NaN
+    std::vector<Line> lines;
+    bool more = true;  // false once a NUL ended the text
+
+    void Clear() {
+        size = 0;
+        texts.clear();
+        wideTexts.clear();
+        tokens.clear();
+        wideTokens.clear();
+        numbers.clear();
+        wideNumbers.clear();
+        lines.clear();
+        more = true;
+    }
+};
+
+// The maker's side: reads the file, splits and tokenizes each piece into a
+// TokenizedPiece. Its line readers only tokenize, they apply nothing.
+class TJGdata::PieceTokenizer {
+public:
+    PieceTokenizer(TJGdata& jg, bool utf8) : bytes_(jg), wide_(jg), utf8_(utf8) {}
+
+    // Reads pieces from the file until its end or a NUL, the first one
+    // given already read (from `skip` on).
+    void Run(FileReader& file, std::string first, size_t firstSize, size_t skip,
+             PieceHandoff<TokenizedPiece>& handoff) {
+        std::unique_ptr<TokenizedPiece> piece = handoff.TakeEmpty();
+        if (!piece) return;
+        piece->Clear();
+        piece->bytes = std::move(first);
+        piece->size = firstSize;
+        for (;;) {
+            piece_ = piece.get();
+            piece->more =
+                splitter_.Feed(std::string_view(piece->bytes.data() + skip, piece->size - skip));
+            skip = 0;
+            const bool more = piece->more;
+            handoff.PutFull(std::move(piece));
+            if (!more) return;
+            if (!(piece = handoff.TakeEmpty())) return;
+            piece->Clear();
+            piece->bytes.resize(kReadPiece + kLinePad);
+            piece->size = file.Read(piece->bytes.data(), kReadPiece);
+            if (piece->size == 0) {
+                // The end: the last line, if it had no break, goes in a piece
+                // of its own.
+                piece_ = piece.get();
+                splitter_.Finish();
+                handoff.PutFull(std::move(piece));
+                return;
+            }
+        }
+    }
+
+    void operator()(std::string_view line, bool beyondAscii, bool carried) {
+        TokenizedPiece& piece = *piece_;
+        if (!beyondAscii) {
+            if (carried) {
+                piece.texts.emplace_back(line.data(), line.size() + kLinePad);
+                line = std::string_view(piece.texts.back().data(), line.size());
+            }
+            Keep(bytes_, line, piece.tokens, piece.numbers, piece.texts, false);
+        } else {
+            piece.wideTexts.push_back(DecodeLine(line, utf8_));
+            Keep(wide_, std::u16string_view(piece.wideTexts.back()), piece.wideTokens,
+                 piece.wideNumbers, piece.wideTexts, true);
+        }
+    }
+
+private:
+    LineReader<char> bytes_;
+    LineReader<char16_t> wide_;
+    bool utf8_;
+    TokenizedPiece* piece_ = nullptr;
+    LineSplitter<PieceTokenizer> splitter_{*this};
+
+    // Tokenizes the line into the piece, with the numbers its tokens spell;
+    // a joined token moves into the piece's texts, padded like a line.
+    template <typename Char, typename Texts>
+    void Keep(LineReader<Char>& reader, View<Char> line, std::vector<View<Char>>& tokens,
+              std::vector<double>& numbers, Texts& texts, bool wide) {
+        const int count = reader.TokenizeOnly(line);
+        const size_t first = tokens.size();
+        tokens.insert(tokens.end(), reader.Tokens(), reader.Tokens() + count);
+        if (reader.LastJoined()) {
+            const View<Char> joined = tokens.back();
+            texts.emplace_back(joined.data(), joined.size());
+            texts.back().append(kLinePad, Char(0));
+            tokens.back() = View<Char>(texts.back().data(), joined.size());
+        }
+        for (size_t k = first; k < tokens.size(); ++k) {
+            numbers.push_back(LineReader<Char>::NumberAhead(tokens[k]));
+        }
+        piece_->lines.push_back({first, count, wide});
     }
 };
 
@@ -774,18 +956,77 @@ bool TJGdata::OpenTempFile(std::u16string_view fn) {
 
 bool TJGdata::ReadTempFile(FileReader& file) {
     std::string piece(kReadPiece + kLinePad, '\0');
-    size_t got = file.Read(piece.data(), kReadPiece);
+    const size_t got = file.Read(piece.data(), kReadPiece);
     // The byte-order mark decides; a file of UTF-16 is read whole, the rare case.
     size_t mark = 0;
     const TextEncoding encoding = DetectEncoding(std::string_view(piece.data(), got), mark);
     if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
         std::string all(piece.data(), got);
-        while ((got = file.Read(piece.data(), kReadPiece)) > 0) all.append(piece.data(), got);
+        for (size_t n; (n = file.Read(piece.data(), kReadPiece)) > 0;) all.append(piece.data(), n);
         if (!file.Ok()) return false;
         ReadTempBytes(all);
         return true;
     }
     MojiCode = encoding == TextEncoding::Utf8Bom;
+    if (got >= file.Size()) return ReadPieces(file, piece, got, mark);  // one piece: no gain
+
+    // Two threads: one reads, splits and tokenizes the pieces, this one
+    // applies their lines in order, so that reading a large file takes about
+    // as long as applying it.
+    constexpr size_t kPiecesInFlight = 3;
+    PieceHandoff<TokenizedPiece> handoff(kPiecesInFlight);
+    const size_t fileSize = file.Size();
+    const bool utf8 = MojiCode;
+    std::thread maker;
+    try {
+        maker = std::thread([&, utf8] {
+            std::exception_ptr error;
+            try {
+                PieceTokenizer(*this, utf8).Run(file, std::move(piece), got, mark, handoff);
+            } catch (...) {
+                error = std::current_exception();
+            }
+            handoff.Close(error);
+        });
+    } catch (const std::system_error&) {
+        return ReadPieces(file, piece, got, mark);  // no second thread: in turn
+    }
+    // However this thread leaves, the maker stops and is waited for.
+    struct Join {
+        std::thread& thread;
+        PieceHandoff<TokenizedPiece>& handoff;
+        ~Join() {
+            handoff.Stop();
+            thread.join();
+        }
+    } join{maker, handoff};
+
+    LineReader<char> bytes(*this);
+    LineReader<char16_t> wide(*this);
+    bool firstPiece = true;
+    while (std::unique_ptr<TokenizedPiece> p = handoff.TakeFull()) {
+        for (const TokenizedPiece::Line& line : p->lines) {
+            if (line.wide) {
+                wide.ApplyTokens(p->wideTokens.data() + line.first,
+                                 p->wideNumbers.data() + line.first, line.count);
+            } else {
+                bytes.ApplyTokens(p->tokens.data() + line.first, p->numbers.data() + line.first,
+                                  line.count);
+            }
+        }
+        if (firstPiece && p->more) {
+            ReserveForMore(static_cast<double>(fileSize) / static_cast<double>(got));
+        }
+        firstPiece = false;
+        handoff.PutEmpty(std::move(p));
+    }
+    // The maker has closed the handoff after its last read: its file is
+    // this thread's to ask again.
+    if (const std::exception_ptr error = handoff.Error()) std::rethrow_exception(error);
+    return file.Ok();
+}
+
+bool TJGdata::ReadPieces(FileReader& file, std::string& piece, size_t got, size_t mark) {
     ByteLines lines(*this, MojiCode);
     bool more = lines.Feed(std::string_view(piece.data() + mark, got - mark));
     if (more && got < file.Size())
