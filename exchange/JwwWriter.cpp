@@ -1,6 +1,7 @@
 // The way back to the host: the output line buffer, the answer file, and the
 // attribute commands with their cache of the values last written.
 #include "AttributeRules.h"
+#include "DeferredLines.h"
 #include "JwwGaibu.h"
 #include "OutputLine.h"
 #include "Platform.h"
@@ -14,13 +15,18 @@ void TJGdata::SendLine(std::string_view line) {
     // The buffer keeps one command on one line: a line break or NUL inside a
     // caller's text would let that text inject commands of its own.
     ++t_MemN;
+    if (deferred_) return deferred_->Add(line, false, static_cast<size_t>(t_MemN));
     t_Mem.Append(line, static_cast<size_t>(t_MemN));
 }
 
 void TJGdata::SendLine(const OutputLine& line) {
-    if (!line.Plain()) return SendLine(line.Take());
     ++t_MemN;
-    t_Mem.AppendPlain(line.Take(), static_cast<size_t>(t_MemN));
+    if (deferred_) return deferred_->Add(line, static_cast<size_t>(t_MemN));
+    if (line.Plain()) {
+        t_Mem.AppendPlain(line.Take(), static_cast<size_t>(t_MemN));
+    } else {
+        t_Mem.Append(line.Take(), static_cast<size_t>(t_MemN));
+    }
 }
 
 void TJGdata::SendMem(std::u16string_view s) { SendLine(Utf16ToUtf8(s)); }

@@ -1,8 +1,12 @@
 // Assembles one output line in UTF-8: a keyword, then operands separated by
-// one space, reals in the exchange file's locale-free format.
+// one space, reals in the exchange file's locale-free format. The reals are
+// kept as numbers with their places in the line and written when the line
+// is taken, so that a line can also be written on another thread.
 #pragma once
 
+#include <array>
 #include <charconv>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -11,6 +15,26 @@
 #include "Unicode.h"
 
 namespace tarvik {
+
+// The room WriteLine needs for a text with that many numbers.
+inline constexpr size_t LineRoom(size_t textSize, size_t numbers) {
+    return textSize + numbers * kFloatCharsRoom;
+}
+
+// Writes the text with each number put at its place (an offset into the
+// text, in order) to `out`, which has LineRoom; returns the line's length.
+inline size_t WriteLine(std::string_view text, std::span<const double> numbers,
+                        std::span<const size_t> places, char* out) {
+    char* p = out;
+    size_t from = 0;
+    for (size_t k = 0; k < numbers.size(); ++k) {
+        p += text.copy(p, places[k] - from, from);
+        from = places[k];
+        p += FloatToChars(numbers[k], p);
+    }
+    p += text.copy(p, text.size() - from, from);
+    return static_cast<size_t>(p - out);
+}
 
 class OutputLine {
 public:
@@ -22,8 +46,9 @@ public:
     // space carry it ("pt ", "lc10 "); a plain line has none.
     OutputLine& Num(double v) {
         Separate();
-        if (long_.empty() && size_ + kFloatCharsRoom <= kInline) {
-            size_ += FloatToChars(v, short_ + size_);  // straight into the line
+        if (numberCount_ < kMaxNumbers) {
+            places_[numberCount_] = Text().size();
+            numbers_[numberCount_++] = v;
             return *this;
         }
         char buf[kFloatCharsRoom];
@@ -64,29 +89,44 @@ public:
     // caller's text could bring in.
     bool Plain() const { return plain_; }
 
-    // The line; valid while this object lives.
-    std::string_view Take() const {
+    // The line without its numbers, the numbers, and where they go.
+    std::string_view Text() const {
         return long_.empty() ? std::string_view(short_, size_) : std::string_view(long_);
+    }
+    std::span<const double> Numbers() const { return {numbers_.data(), numberCount_}; }
+    std::span<const size_t> Places() const { return {places_.data(), numberCount_}; }
+
+    // The whole line; valid while this object lives.
+    std::string_view Take() const {
+        if (numberCount_ == 0) return Text();
+        const std::string_view text = Text();
+        char* out = writtenShort_;
+        if (LineRoom(text.size(), numberCount_) > sizeof writtenShort_) {
+            writtenLong_.resize(LineRoom(text.size(), numberCount_));
+            out = writtenLong_.data();
+        }
+        return std::string_view(out, WriteLine(text, Numbers(), Places(), out));
     }
 
 private:
     // Most lines fit the inline buffer, so that assembling one costs no
     // allocation; a long text moves the line to the heap.
     static constexpr size_t kInline = 160;
+    // More numbers than any command writes; more would be written at once.
+    static constexpr size_t kMaxNumbers = 12;
     char short_[kInline];
     size_t size_ = 0;
     std::string long_;
     bool first_ = true;
     bool plain_ = true;
+    std::array<double, kMaxNumbers> numbers_;
+    std::array<size_t, kMaxNumbers> places_;
+    size_t numberCount_ = 0;
+    mutable char writtenShort_[LineRoom(kInline, kMaxNumbers)];
+    mutable std::string writtenLong_;
 
     void Separate() {
-        if (!first_) {
-            if (long_.empty() && size_ < kInline) {
-                short_[size_++] = ' ';
-            } else {
-                Append(" ");
-            }
-        }
+        if (!first_) Append(" ");
         first_ = false;
     }
     void Append(std::string_view s) {

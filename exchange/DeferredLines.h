@@ -1,0 +1,67 @@
+// The writer's lines written on a second thread during a bulk re-emission:
+// the re-emission decides each line (its attribute commands, its operands)
+// and hands it over with its numbers unwritten; the other thread writes the
+// numbers, which cost the most, and appends the lines to the buffer in order.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "MemLines.h"
+#include "OutputLine.h"
+#include "PieceHandoff.h"
+
+namespace tarvik {
+
+class DeferredLines {
+public:
+    // False when no second thread can be had: then the lines are written
+    // in turn as before.
+    bool Start(TMemLines& mem);
+    // Waits for the last line; what went wrong on the other thread is thrown
+    // here. Nothing is handed over after it.
+    void Finish();
+    ~DeferredLines();
+
+    // Line number `count`: a line as it stands, or one with numbers to write.
+    void Add(std::string_view line, bool plain, size_t count);
+    void Add(const OutputLine& line, size_t count);
+
+private:
+    struct Batch {
+        struct Line {
+            size_t textEnd, numbersEnd;  // in `text` and `numbers`
+            size_t count;
+            bool plain;
+        };
+        std::string text;  // the lines' fixed parts back to back
+        std::vector<double> numbers;
+        std::vector<size_t> places;  // where each number goes in its line
+        std::vector<Line> lines;
+        void Clear() {
+            text.clear();
+            numbers.clear();
+            places.clear();
+            lines.clear();
+        }
+    };
+    static constexpr size_t kBatchLines = 4096;
+    static constexpr size_t kBatchesInFlight = 3;
+
+    PieceHandoff<Batch> handoff_{kBatchesInFlight};
+    std::unique_ptr<Batch> batch_;  // the one being filled
+    std::thread writer_;
+    std::mutex errorLock_;
+    std::exception_ptr error_;
+
+    void Write(TMemLines& mem);
+    void HandOver();
+};
+
+}  // namespace tarvik
