@@ -126,7 +126,13 @@ private:
     mutable std::string writtenLong_;
 
     void Separate() {
-        if (!first_) Append(" ");
+        if (!first_) {
+            if (long_.empty() && size_ < kInline) {
+                short_[size_++] = ' ';
+            } else {
+                Append(" ");
+            }
+        }
         first_ = false;
     }
     void Append(std::string_view s) {
