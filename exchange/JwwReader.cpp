@@ -399,6 +399,13 @@ private:
         return true;
     }
 
+    // The first value of an attribute in the file is also the host's current
+    // one; each value is the working one from there on.
+    static void SetAttribute(bool& first, Integer& current, Integer& working, Integer v) {
+        if (first) current = v, first = false;
+        working = v;
+    }
+
     bool DispatchLayerOrLine(View<Char> t0) {
         const int n = n_;
         TJGdata& g = jg_;
@@ -408,31 +415,26 @@ private:
             g.LayName[Clamp15(g.w_LGrp) * 16 + Clamp15(g.w_Lay)] = JoinName(t0);
         } else if (Starts(t0, "lg")) {
             const Integer v = HexDigitAt2(t0);
-            if (g.w_FlgLGrp) g.CurLGrp = v, g.w_FlgLGrp = false;
-            g.w_LGrp = v;
+            SetAttribute(g.w_FlgLGrp, g.CurLGrp, g.w_LGrp, v);
             if (n >= 2) g.LGrpStat[v] = I(1);
             g.w_CrvFl = false;
         } else if (Starts(t0, "ly")) {
             const Integer v = HexDigitAt2(t0);
-            if (g.w_FlgLay) g.CurLay = v, g.w_FlgLay = false;
-            g.w_Lay = v;
+            SetAttribute(g.w_FlgLay, g.CurLay, g.w_Lay, v);
             if (n >= 2) g.LayStat[Clamp15(g.w_LGrp) * 16 + v] = I(1);
             g.w_CrvFl = false;
         } else if (Starts(t0, "lc")) {
             const Integer v = StrToIntZero(t0.substr(2));
-            if (g.w_FlgCol) g.CurCol = v, g.w_FlgCol = false;
-            g.w_Col = v;
+            SetAttribute(g.w_FlgCol, g.CurCol, g.w_Col, v);
             if (v == 10 && n >= 2) g.w_SlCol = I(1);
             g.w_CrvFl = false;
         } else if (Starts(t0, "lt")) {
             const Integer v = StrToIntZero(t0.substr(2));
-            if (g.w_FlgLtp) g.CurLtp = v, g.w_FlgLtp = false;
-            g.w_Ltp = v;
+            SetAttribute(g.w_FlgLtp, g.CurLtp, g.w_Ltp, v);
             g.w_CrvFl = false;
         } else if (Starts(t0, "lw")) {
             const Integer v = StrToIntZero(t0.substr(2));
-            if (g.w_FlgWid) g.CurWid = v, g.w_FlgWid = false;
-            g.w_Wid = v;
+            SetAttribute(g.w_FlgWid, g.CurWid, g.w_Wid, v);
             g.w_CrvFl = false;
             g.WidF = true;
         } else {
@@ -808,7 +810,6 @@ struct TJGdata::TokenizedPiece {
         bool wide;
     };
     std::string bytes;                     // the piece, with kLinePad after it
-    size_t size = 0;                       // how much of `bytes` was read
     std::deque<std::string> texts;         // carried lines and joined tokens, padded
     std::deque<std::u16string> wideTexts;  // decoded lines and joined tokens
     std::vector<std::string_view> tokens;  // every ASCII line's tokens in turn
@@ -818,7 +819,6 @@ struct TJGdata::TokenizedPiece {
     bool more = true;  // false once a NUL ended the text
 
     void Clear() {
-        size = 0;
         texts.clear();
         wideTexts.clear();
         tokens.clear();
@@ -837,34 +837,33 @@ public:
     PieceTokenizer(TJGdata& jg, bool utf8) : bytes_(jg), wide_(jg), utf8_(utf8) {}
 
     // Reads pieces from the file until its end or a NUL, the first one
-    // given already read (from `skip` on).
-    void Run(FileReader& file, std::string first, size_t firstSize, size_t skip,
+    // given already read (`got` bytes, the lines from `skip` on). The end of
+    // the file makes a piece of its own, with the last line if it had no
+    // break.
+    void Run(FileReader& file, std::string first, size_t got, size_t skip,
              PieceHandoff<TokenizedPiece>& handoff) {
-        std::unique_ptr<TokenizedPiece> piece = handoff.TakeEmpty();
-        if (!piece) return;
-        piece->Clear();
-        piece->bytes = std::move(first);
-        piece->size = firstSize;
-        for (;;) {
+        for (bool firstPiece = true;; firstPiece = false) {
+            std::unique_ptr<TokenizedPiece> piece = handoff.TakeEmpty();
+            if (!piece) return;
+            piece->Clear();
+            if (firstPiece) {
+                piece->bytes = std::move(first);
+            } else {
+                piece->bytes.resize(kReadPiece + kLinePad);
+                got = file.Read(piece->bytes.data(), kReadPiece);
+                skip = 0;
+            }
             piece_ = piece.get();
-            piece->more =
-                splitter_.Feed(std::string_view(piece->bytes.data() + skip, piece->size - skip));
-            skip = 0;
+            if (got == 0) {
+                splitter_.Finish();
+                piece->more = false;
+            } else {
+                piece->more =
+                    splitter_.Feed(std::string_view(piece->bytes.data() + skip, got - skip));
+            }
             const bool more = piece->more;
             handoff.PutFull(std::move(piece));
             if (!more) return;
-            if (!(piece = handoff.TakeEmpty())) return;
-            piece->Clear();
-            piece->bytes.resize(kReadPiece + kLinePad);
-            piece->size = file.Read(piece->bytes.data(), kReadPiece);
-            if (piece->size == 0) {
-                // The end: the last line, if it had no break, goes in a piece
-                // of its own.
-                piece_ = piece.get();
-                splitter_.Finish();
-                handoff.PutFull(std::move(piece));
-                return;
-            }
         }
     }
 
@@ -875,11 +874,11 @@ public:
                 piece.texts.emplace_back(line.data(), line.size() + kLinePad);
                 line = std::string_view(piece.texts.back().data(), line.size());
             }
-            Keep(bytes_, line, piece.tokens, piece.numbers, piece.texts, false);
+            Keep(bytes_, line, piece.tokens, piece.numbers, piece.texts);
         } else {
             piece.wideTexts.push_back(DecodeLine(line, utf8_));
             Keep(wide_, std::u16string_view(piece.wideTexts.back()), piece.wideTokens,
-                 piece.wideNumbers, piece.wideTexts, true);
+                 piece.wideNumbers, piece.wideTexts);
         }
     }
 
@@ -894,7 +893,7 @@ private:
     // a joined token moves into the piece's texts, padded like a line.
     template <typename Char, typename Texts>
     void Keep(LineReader<Char>& reader, View<Char> line, std::vector<View<Char>>& tokens,
-              std::vector<double>& numbers, Texts& texts, bool wide) {
+              std::vector<double>& numbers, Texts& texts) {
         const int count = reader.TokenizeOnly(line);
         const size_t first = tokens.size();
         tokens.insert(tokens.end(), reader.Tokens(), reader.Tokens() + count);
@@ -907,7 +906,7 @@ private:
         for (size_t k = first; k < tokens.size(); ++k) {
             numbers.push_back(LineReader<Char>::NumberAhead(tokens[k]));
         }
-        piece_->lines.push_back({first, count, wide});
+        piece_->lines.push_back({first, count, std::is_same_v<Char, char16_t>});
     }
 };
 

@@ -11,6 +11,7 @@ using namespace std::string_literals;
 
 using namespace tarvik;
 using tarvik::test::Read;
+using tarvik::test::Reemitted;
 using tarvik::test::TempDir;
 using tarvik::test::WriteBytes;
 
@@ -136,11 +137,7 @@ TEST(Reader, LinesAcrossThePiecesOfALargeFile) {
         ASSERT_EQ(streamed.EntTextN, 1);
         EXPECT_EQ(streamed.EntText[0].st, whole.EntText[0].st);
         EXPECT_EQ(streamed.IPoints[2].x, whole.IPoints[2].x);
-        streamed.S_Init();
-        whole.S_Init();
-        streamed.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
-        whole.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
-        EXPECT_EQ(streamed.EncodeTempFile(), whole.EncodeTempFile());
+        EXPECT_EQ(Reemitted(streamed), Reemitted(whole));
     }
 }
 
@@ -183,11 +180,7 @@ TEST(Reader, BytesAndDecodedTextReadAlike) {
     asText.ReadTempText(std::u16string(bytes.begin(), bytes.end()));
     ASSERT_GT(asBytes.EntN, 1000);
     EXPECT_EQ(asBytes.EntN, asText.EntN);
-    asBytes.S_Init();
-    asText.S_Init();
-    asBytes.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
-    asText.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
-    EXPECT_EQ(asBytes.EncodeTempFile(), asText.EncodeTempFile());
+    EXPECT_EQ(Reemitted(asBytes), Reemitted(asText));
 }
 
 TEST(Reader, HeaderLines) {

@@ -21,6 +21,7 @@
 using namespace tarvik;
 using namespace std::string_literals;
 using tarvik::test::ReadBytes;
+using tarvik::test::Reemitted;
 #ifdef TARVIK_HOST_PATH
 using tarvik::test::RunHost;
 #endif
@@ -89,19 +90,13 @@ TEST(BadHostFiles, GiveDefaultsOrWhatTheLinesSay) {
         c.check(jg);
         // Whatever was read, the answer re-emitted from it reads back with
         // its entities, and answers the same again: nothing in it is mangled.
-        jg.S_Init();
-        jg.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
         TJGdata back;
-        back.ReadTempBytes(jg.EncodeTempFile());
+        back.ReadTempBytes(Reemitted(jg));
         EXPECT_EQ(back.EntN, c.answered);
-        back.S_Init();
-        back.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
-        const std::string answer = back.EncodeTempFile();
+        const std::string answer = Reemitted(back);
         TJGdata again;
         again.ReadTempBytes(answer);
-        again.S_Init();
-        again.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
-        EXPECT_EQ(again.EncodeTempFile(), answer);
+        EXPECT_EQ(Reemitted(again), answer);
     }
 }
 

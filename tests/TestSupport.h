@@ -80,6 +80,14 @@ inline int RunHost(const std::string& args, const std::string& env = {}) {
 }
 #endif
 
+// The answer of everything stored re-emitted with its own attributes and its
+// polylines, as the file's bytes.
+inline std::string Reemitted(TJGdata& jg) {
+    jg.S_Init();
+    jg.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
+    return jg.EncodeTempFile();
+}
+
 // An exchange object read from a text given in UTF-8.
 inline void Read(TJGdata& jg, const std::string& text) { jg.ReadTempText(Utf8ToUtf16(text)); }
 

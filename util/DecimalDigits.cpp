@@ -24,28 +24,8 @@ DecimalDigits ParseScientific(const char* first, const char* last) {
 // GCC and clang have 128-bit integers; __extension__ owns up to leaving ISO C++.
 __extension__ using Uint128 = unsigned __int128;
 
-constexpr uint64_t kPow10[] = {1ull,
-                               10ull,
-                               100ull,
-                               1000ull,
-                               10000ull,
-                               100000ull,
-                               1000000ull,
-                               10000000ull,
-                               100000000ull,
-                               1000000000ull,
-                               10000000000ull,
-                               100000000000ull,
-                               1000000000000ull,
-                               10000000000000ull,
-                               100000000000000ull,
-                               1000000000000000ull,
-                               10000000000000000ull,
-                               100000000000000000ull,
-                               1000000000000000000ull,
-                               10000000000000000000ull};
 constexpr int kMaxScale = 19;  // 10^19 is the largest power of ten below 2^64
-constexpr uint64_t kLow15 = kPow10[14], kHigh15 = kPow10[15];
+constexpr uint64_t kLow15 = kPowersOfTen[14], kHigh15 = kPowersOfTen[15];
 // The decimal exponents of the direct way, and their powers as doubles (the
 // negative ones rounded, which the exact check after them allows for).
 constexpr int kMinExponent = -5, kMaxExponent = 14;
@@ -55,7 +35,7 @@ constexpr double kPow10Double[] = {1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2
 // round(m x 2^-shift x 10^scale), ties to even, exactly: m < 2^53 and
 // 10^scale < 2^64 keep the product below 2^117.
 uint64_t RoundedScaled(uint64_t m, int shift, int scale) {
-    const Uint128 p = static_cast<Uint128>(m) * kPow10[scale];
+    const Uint128 p = static_cast<Uint128>(m) * kPowersOfTen[scale];
     const Uint128 q = p >> shift;
     const Uint128 rest = p - (q << shift);
     const Uint128 half = static_cast<Uint128>(1) << (shift - 1);

@@ -9,6 +9,28 @@
 
 namespace tarvik {
 
+// 10^0 to 10^19, every power of ten below 2^64.
+inline constexpr uint64_t kPowersOfTen[] = {1ull,
+                                            10ull,
+                                            100ull,
+                                            1000ull,
+                                            10000ull,
+                                            100000ull,
+                                            1000000ull,
+                                            10000000ull,
+                                            100000000ull,
+                                            1000000000ull,
+                                            10000000000ull,
+                                            100000000000ull,
+                                            1000000000000ull,
+                                            10000000000000ull,
+                                            100000000000000ull,
+                                            1000000000000000ull,
+                                            10000000000000000ull,
+                                            100000000000000000ull,
+                                            1000000000000000000ull,
+                                            10000000000000000000ull};
+
 // value = 0.d1 d2 d3 ... x 10^(exponent + 1), digits as characters '0'-'9'.
 struct DecimalDigits {
     bool negative = false;

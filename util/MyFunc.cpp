@@ -72,22 +72,6 @@ constexpr double kExactPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr int kMaxExactPow10 = 22;
-constexpr uint64_t kPow10Int[] = {1,
-                                  10,
-                                  100,
-                                  1000,
-                                  10000,
-                                  100000,
-                                  1000000,
-                                  10000000,
-                                  100000000,
-                                  1000000000,
-                                  10000000000,
-                                  100000000000,
-                                  1000000000000,
-                                  10000000000000,
-                                  100000000000000,
-                                  1000000000000000};
 constexpr uint64_t kMaxExactInteger = uint64_t{1} << 53;
 constexpr size_t kMaxDigitsInUint64 = 19;
 
@@ -218,7 +202,7 @@ uint64_t FewDigitsValue(const char* p, size_t k) {
 // The value of k <= 16 digits at p; reads sixteen bytes.
 inline uint64_t DigitsValue(const char* p, size_t k) {
     if (k <= 8) return FewDigitsValue(p, k);
-    return EightDigitsValue(LoadWord(p) - kZeroBytes) * kPow10Int[k - 8] +
+    return EightDigitsValue(LoadWord(p) - kZeroBytes) * kPowersOfTen[k - 8] +
            FewDigitsValue(p + 8, k - 8);
 }
 
@@ -250,7 +234,8 @@ double StrToFloatZeroPadded(std::string_view s) {
     const size_t point = points ? static_cast<size_t>(__builtin_ctz(points)) : n;
     const size_t decimals = points ? n - point - 1 : 0;
     uint64_t mantissa = DigitsValue(p, point);
-    if (decimals) mantissa = mantissa * kPow10Int[decimals] + DigitsValue(p + point + 1, decimals);
+    if (decimals)
+        mantissa = mantissa * kPowersOfTen[decimals] + DigitsValue(p + point + 1, decimals);
     const double whole = static_cast<double>(mantissa);
     const double value = decimals ? whole / kExactPow10[decimals] : whole;
     return negative ? -value : value;
@@ -319,7 +304,7 @@ int DigitCount(uint64_t n) {
     n |= 1;
     const int bits = 64 - std::countl_zero(n);
     const int guess = bits * 1233 >> 12;  // floor(log10(2) x bits)
-    return guess + (n >= kPow10Int[guess]);
+    return guess + (n >= kPowersOfTen[guess]);
 }
 
 // The 15 digits of 10^14 <= n < 10^15, two at a time, then '0' to the room.

@@ -68,9 +68,37 @@ char16_t ConvertWhole(const unsigned char* bytes, size_t n) {
     return static_cast<char16_t>(buf[0] | (buf[1] << 8));
 }
 
-// CP932 through tables of the converter's own answers, made a lead byte at a
-// time as the bytes are met: what a run of characters decodes to, without
-// the converter's cost for every run.
+// Tables of the converter's own answers, 256 entries to a block, each block
+// made (by `make`, from the block's number) when it is first looked at:
+// what a character converts to, without the converter's cost every time.
+// Safe to share between threads.
+template <typename Entry, size_t kBlocks>
+class LazyBlocks {
+public:
+    using Block = std::array<Entry, 256>;
+    template <typename Make>
+    Entry Get(size_t block, unsigned char index, Make&& make) {
+        const Block* made = blocks_[block].load(std::memory_order_acquire);
+        if (!made) made = MakeBlock(block, make);
+        return (*made)[index];
+    }
+
+private:
+    std::array<std::atomic<const Block*>, kBlocks> blocks_{};
+    std::vector<std::unique_ptr<Block>> owned_;
+    std::mutex lock_;
+
+    template <typename Make>
+    const Block* MakeBlock(size_t block, Make& make) {
+        const std::lock_guard<std::mutex> guard(lock_);
+        if (const Block* made = blocks_[block].load(std::memory_order_acquire)) return made;
+        owned_.push_back(std::make_unique<Block>(make(block)));
+        blocks_[block].store(owned_.back().get(), std::memory_order_release);
+        return owned_.back().get();
+    }
+};
+
+// CP932 decoded through the converter's answers, a lead byte at a time.
 class Cp932Tables {
 public:
     Cp932Tables() {
@@ -83,29 +111,20 @@ public:
     char16_t Single(unsigned char b) const { return single_[b - 0x80]; }
     // The character of the two bytes together, or 0.
     char16_t Pair(unsigned char lead, unsigned char trail) {
-        std::array<char16_t, 256>* table = pairs_[lead - 0x80].load(std::memory_order_acquire);
-        if (!table) table = MakePairs(lead);
-        return (*table)[trail];
+        return pairs_.Get(lead - 0x80u, trail, [](size_t block) {
+            std::array<char16_t, 256> table{};
+            for (int t = 0; t < 0x100; ++t) {
+                const unsigned char two[2] = {static_cast<unsigned char>(block + 0x80),
+                                              static_cast<unsigned char>(t)};
+                table[t] = ConvertWhole(two, 2);
+            }
+            return table;
+        });
     }
 
 private:
     std::array<char16_t, 128> single_{};
-    std::array<std::atomic<std::array<char16_t, 256>*>, 128> pairs_{};
-    std::vector<std::unique_ptr<std::array<char16_t, 256>>> owned_;
-    std::mutex lock_;
-
-    std::array<char16_t, 256>* MakePairs(unsigned char lead) {
-        std::lock_guard<std::mutex> guard(lock_);
-        if (auto* made = pairs_[lead - 0x80].load(std::memory_order_acquire)) return made;
-        auto table = std::make_unique<std::array<char16_t, 256>>();
-        for (int t = 0; t < 0x100; ++t) {
-            const unsigned char two[2] = {lead, static_cast<unsigned char>(t)};
-            (*table)[t] = ConvertWhole(two, 2);
-        }
-        pairs_[lead - 0x80].store(table.get(), std::memory_order_release);
-        owned_.push_back(std::move(table));
-        return owned_.back().get();
-    }
+    LazyBlocks<char16_t, 128> pairs_;
 };
 
 Cp932Tables& Tables() {
@@ -164,32 +183,22 @@ void EncodeWhole(const char16_t* units, size_t len, std::string& out) {
 bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
 // The other way: the converter's answers for the characters outside the
-// surrogates, made 256 at a time as they are met. An entry holds the bytes
-// (one or two; "?" for none) and their count in bits 16 and up.
+// surrogates, a high byte at a time. An entry holds the bytes (one or two;
+// "?" for none) and their count in bits 16 and up.
 class Cp932Encoding {
 public:
     void Append(char16_t c, std::string& out) {
-        const uint32_t e = Entry(c);
+        const uint32_t e = blocks_.Get(c >> 8, static_cast<unsigned char>(c & 0xFF), MakeBlock);
         const auto bytes = static_cast<uint16_t>(e);
         if ((e >> 16) == 2) out.push_back(static_cast<char>(bytes >> 8));
         out.push_back(static_cast<char>(bytes & 0xFF));
     }
 
 private:
-    using Block = std::array<uint32_t, 256>;
-    std::array<std::atomic<Block*>, 256> blocks_{};
-    std::vector<std::unique_ptr<Block>> owned_;
-    std::mutex lock_;
+    LazyBlocks<uint32_t, 256> blocks_;
 
-    uint32_t Entry(char16_t c) {
-        Block* block = blocks_[c >> 8].load(std::memory_order_acquire);
-        if (!block) block = MakeBlock(static_cast<unsigned>(c >> 8));
-        return (*block)[c & 0xFF];
-    }
-    Block* MakeBlock(unsigned high) {
-        std::lock_guard<std::mutex> guard(lock_);
-        if (Block* made = blocks_[high].load(std::memory_order_acquire)) return made;
-        auto block = std::make_unique<Block>();
+    static std::array<uint32_t, 256> MakeBlock(size_t high) {
+        std::array<uint32_t, 256> block{};
         std::string bytes;
         for (unsigned low = 0; low < 0x100; ++low) {
             const auto c = static_cast<char16_t>(high << 8 | low);
@@ -198,11 +207,9 @@ private:
             EncodeWhole(&c, 1, bytes);
             uint32_t e = static_cast<unsigned char>(bytes[0]);
             if (bytes.size() == 2) e = e << 8 | static_cast<unsigned char>(bytes[1]);
-            (*block)[low] = e | static_cast<uint32_t>(bytes.size()) << 16;
+            block[low] = e | static_cast<uint32_t>(bytes.size()) << 16;
         }
-        blocks_[high].store(block.get(), std::memory_order_release);
-        owned_.push_back(std::move(block));
-        return owned_.back().get();
+        return block;
     }
 };
 

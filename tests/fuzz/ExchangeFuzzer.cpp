@@ -28,10 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tarvik::TJGdata asBytes, asText;
     asBytes.ReadTempBytes(ascii);
     asText.ReadTempText(std::u16string(ascii.begin(), ascii.end()));
-    asBytes.S_Init();
-    asText.S_Init();
-    asBytes.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
-    asText.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
-    if (asBytes.EncodeTempFile() != asText.EncodeTempFile()) __builtin_trap();
+    const auto reemitted = [](tarvik::TJGdata& jg) {
+        jg.S_Init();
+        jg.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
+        return jg.EncodeTempFile();
+    };
+    if (reemitted(asBytes) != reemitted(asText)) __builtin_trap();
     return 0;
 }
