@@ -87,11 +87,16 @@ bool FastFifteenDigits(double v, DecimalDigits& out) {
     uint64_t n = 0;
     if (!FastFifteen(v, out.negative, n, out.exponent)) return false;
     out.count = 15;
-    for (int k = 14; k >= 0; --k) {
-        out.digits[k] = static_cast<char>('0' + n % 10);
-        n /= 10;
-    }
+    WriteFifteenDigits(n, out.digits.data());
     return true;
+}
+
+void WriteFifteenDigits(uint64_t n, char* out) {
+    for (int k = 13; k >= 1; k -= 2) {
+        std::memcpy(out + k, kDigitPairs + 2 * (n % 100), 2);
+        n /= 100;
+    }
+    out[0] = static_cast<char>('0' + n);
 }
 
 }  // namespace tarvik

@@ -49,6 +49,15 @@ bool FastFifteenDigits(double v, DecimalDigits& out);
 // The same as one integer of 15 digits: |v| = digits x 10^(exponent - 14).
 bool FastFifteen(double v, bool& negative, uint64_t& digits, int& exponent);
 
+// "00" to "99": the two digits of each number below 100, in turn.
+inline constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The 15 digits of 10^14 <= n < 10^15 at `out`, two at a time.
+void WriteFifteenDigits(uint64_t n, char* out);
+
 // FloatToChars (MyFunc.h) the slow and exact way only: the reference that
 // its faster ways must agree with.
 size_t ExactFloatToChars(double v, char* out);

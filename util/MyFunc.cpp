@@ -246,11 +246,6 @@ double StrToFloatZeroPadded(std::string_view s) {
 
 namespace {
 
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
 // The digits are laid out with copies of a fixed 16 bytes, which the compiler
 // makes two moves, and the length advanced by what counts: the digits are
 // held with room and '0' after them, and the output has kFloatCharsRoom.
@@ -305,16 +300,6 @@ int DigitCount(uint64_t n) {
     const int bits = 64 - std::countl_zero(n);
     const int guess = bits * 1233 >> 12;  // floor(log10(2) x bits)
     return guess + (n >= kPowersOfTen[guess]);
-}
-
-// The 15 digits of 10^14 <= n < 10^15, two at a time, then '0' to the room.
-void WriteFifteenDigits(uint64_t n, char (&out)[kDigitsRoom]) {
-    std::memset(out + 15, '0', kDigitsRoom - 15);
-    for (int k = 13; k >= 1; k -= 2) {
-        std::memcpy(out + k, kDigitPairs + 2 * (n % 100), 2);
-        n /= 100;
-    }
-    out[0] = static_cast<char>('0' + n);
 }
 
 // A value with at most four decimals, as drawings mostly hold: when v is the
@@ -373,6 +358,7 @@ size_t FloatToChars(double v, char* out) {
     if (FastFifteen(v, negative, n, e)) {
         char digits[kDigitsRoom];
         WriteFifteenDigits(n, digits);
+        std::memset(digits + 15, '0', kDigitsRoom - 15);
         int count = 15;
         while (digits[count - 1] == '0') --count;
         return LayOutGeneral(negative, digits, count, e, out);
