@@ -104,16 +104,6 @@ TEST(FloatToText, GeneralFormatWithFifteenDigits) {
         {0.1 + 0.2, u"0.3"},
         {2.05963378428265e-14, u"2.05963378428265E-14"},
         {1e100, u"1E100"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(FloatToText(c.value), c.want) << c.value;
-}
-
-TEST(FloatToText, HardCasesOfTheFifteenthDigit) {
-    struct Case {
-        double value;
-        const char16_t* want;
-    };
-    const Case cases[] = {
         // Exact ties at the 15th digit go to the even digit.
         {123456789012345.5, u"123456789012346"},
         {123456789012344.5, u"123456789012344"},
