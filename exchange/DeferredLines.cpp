@@ -18,22 +18,17 @@ bool DeferredLines::Start(TMemLines& mem) {
 }
 
 void DeferredLines::Add(std::string_view line, bool plain, size_t count) {
-    Batch& b = *batch_;
-    b.text.append(line);
-    b.lines.push_back({b.text.size(), b.numbers.size(), count, plain});
-    if (b.lines.size() == kBatchLines) HandOver();
+    batch_->Add(line, plain, count);
+    if (batch_->Lines() == kBatchLines) HandOver();
 }
 
 void DeferredLines::Add(const OutputLine& line, size_t count) {
-    Batch& b = *batch_;
-    b.text.append(line.Text());
-    b.numbers.insert(b.numbers.end(), line.Numbers().begin(), line.Numbers().end());
-    b.places.insert(b.places.end(), line.Places().begin(), line.Places().end());
-    b.lines.push_back({b.text.size(), b.numbers.size(), count, line.Plain()});
-    if (b.lines.size() == kBatchLines) HandOver();
+    batch_->Add(line, count);
+    if (batch_->Lines() == kBatchLines) HandOver();
 }
 
 void DeferredLines::HandOver() {
+    if (!handoff_.EmptyReady()) batch_->WriteNumbers();  // rather than wait
     handoff_.PutFull(std::move(batch_));
     batch_ = handoff_.TakeEmpty();
     if (!batch_) {
@@ -44,7 +39,7 @@ void DeferredLines::HandOver() {
 
 void DeferredLines::Finish() {
     if (!writer_.joinable()) return;
-    if (batch_ && !batch_->lines.empty()) handoff_.PutFull(std::move(batch_));
+    if (batch_ && batch_->Lines() > 0) handoff_.PutFull(std::move(batch_));
     batch_.reset();
     handoff_.Close(nullptr);
     writer_.join();
@@ -61,25 +56,14 @@ DeferredLines::~DeferredLines() {
 void DeferredLines::Write(TMemLines& mem) {
     try {
         std::string room;
-        while (std::unique_ptr<Batch> b = handoff_.TakeFull()) {
-            size_t textStart = 0, numbersStart = 0;
-            for (const Batch::Line& l : b->lines) {
-                std::string_view line(b->text.data() + textStart, l.textEnd - textStart);
-                if (const size_t n = l.numbersEnd - numbersStart; n > 0) {
-                    if (room.size() < LineRoom(line.size(), n))
-                        room.resize(LineRoom(line.size(), n));
-                    line = std::string_view(
-                        room.data(), WriteLine(line, {b->numbers.data() + numbersStart, n},
-                                               {b->places.data() + numbersStart, n}, room.data()));
-                }
-                if (l.plain) {
-                    mem.AppendPlain(line, l.count);
+        while (std::unique_ptr<LineBatch> b = handoff_.TakeFull()) {
+            b->ForEachLine(room, [&mem](std::string_view line, bool plain, size_t count) {
+                if (plain) {
+                    mem.AppendPlain(line, count);
                 } else {
-                    mem.Append(line, l.count);
+                    mem.Append(line, count);
                 }
-                textStart = l.textEnd;
-                numbersStart = l.numbersEnd;
-            }
+            });
             b->Clear();
             handoff_.PutEmpty(std::move(b));
         }

@@ -2,6 +2,8 @@
 // the re-emission decides each line (its attribute commands, its operands)
 // and hands it over with its numbers unwritten; the other thread writes the
 // numbers, which cost the most, and appends the lines to the buffer in order.
+// When that thread falls behind, the re-emission writes the numbers of a
+// batch itself rather than wait for it.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "LineBatch.h"
 #include "MemLines.h"
-#include "OutputLine.h"
 #include "PieceHandoff.h"
 
 namespace tarvik {
@@ -34,28 +36,11 @@ public:
     void Add(const OutputLine& line, size_t count);
 
 private:
-    struct Batch {
-        struct Line {
-            size_t textEnd, numbersEnd;  // in `text` and `numbers`
-            size_t count;
-            bool plain;
-        };
-        std::string text;  // the lines' fixed parts back to back
-        std::vector<double> numbers;
-        std::vector<size_t> places;  // where each number goes in its line
-        std::vector<Line> lines;
-        void Clear() {
-            text.clear();
-            numbers.clear();
-            places.clear();
-            lines.clear();
-        }
-    };
     static constexpr size_t kBatchLines = 4096;
     static constexpr size_t kBatchesInFlight = 3;
 
-    PieceHandoff<Batch> handoff_{kBatchesInFlight};
-    std::unique_ptr<Batch> batch_;  // the one being filled
+    PieceHandoff<LineBatch> handoff_{kBatchesInFlight};
+    std::unique_ptr<LineBatch> batch_;  // the one being filled
     std::thread writer_;
     std::mutex errorLock_;
     std::exception_ptr error_;

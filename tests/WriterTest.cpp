@@ -9,6 +9,8 @@
 #include <functional>
 
 #include "JwwGaibu.h"
+#include "LineBatch.h"
+#include "OutputLine.h"
 #include "TestSupport.h"
 
 using namespace tarvik;
@@ -90,6 +92,48 @@ TEST(OutputBuffer, LineBreaksInTextsBecomeSpaces) {
         },
         {"a  b", "h#x y", "cn\"$F G", "ch 0 0 1 0 \"one ci 0 0 5", "msg", "0 0 1 0",
          "cs 0 0 1 0 \"d e"});
+}
+
+// A batch of lines on its way to the buffer gives the same lines whether
+// the thread that appends them writes their numbers or they were written
+// ahead, whatever the batch held before.
+TEST(OutputBuffer, ABatchReadsTheSameWithItsNumbersWrittenAhead) {
+    struct Taken {
+        std::string line;
+        bool plain;
+        size_t count;
+        bool operator==(const Taken&) const = default;
+    };
+    const auto take = [](const LineBatch& batch) {
+        std::vector<Taken> taken;
+        std::string room;
+        batch.ForEachLine(room, [&taken](std::string_view line, bool plain, size_t count) {
+            taken.push_back({std::string(line), plain, count});
+        });
+        return taken;
+    };
+    const std::string longText(300, 'x');
+    LineBatch batch;
+    for (int round = 0; round < 2; ++round) {
+        std::vector<Taken> want;
+        size_t count = 0;
+        const auto add = [&](const OutputLine& line) {
+            batch.Add(line, ++count);
+            want.push_back({std::string(line.Take()), line.Plain(), count});
+        };
+        batch.Clear();
+        add(OutputLine("").Num(1.5).Num(-2).Num(1e-300).Num(0.1 + 0.2));
+        batch.Add("lg1", true, ++count);
+        want.push_back({"lg1", true, count});
+        add(OutputLine("ch ").Num(1).Num(2).Num(3).Num(4).Quoted(Utf8ToUtf16(longText)));
+        add(OutputLine("hq"));
+        add(OutputLine("sc ").Num(round).Num(123456789012345.0).Num(-0.0001).Int(7));
+        EXPECT_EQ(take(batch), want);
+        batch.WriteNumbers();
+        EXPECT_EQ(take(batch), want);
+        batch.WriteNumbers();  // a second time changes nothing
+        EXPECT_EQ(take(batch), want);
+    }
 }
 
 TEST(SaveTempFile, ExactBytesInBothEncodings) {

@@ -1,0 +1,97 @@
+// A batch of output lines on their way to the buffer: each line's fixed part
+// with its numbers kept apart, to be written by whichever thread has time.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "OutputLine.h"
+
+namespace tarvik {
+
+class LineBatch {
+public:
+    // Line number `count`: a line as it stands, or one with numbers to write.
+    void Add(std::string_view line, bool plain, size_t count) {
+        text_.append(line);
+        lines_.push_back({text_.size(), numbers_.size(), count, plain});
+    }
+    void Add(const OutputLine& line, size_t count) {
+        text_.append(line.Text());
+        numbers_.insert(numbers_.end(), line.Numbers().begin(), line.Numbers().end());
+        places_.insert(places_.end(), line.Places().begin(), line.Places().end());
+        lines_.push_back({text_.size(), numbers_.size(), count, line.Plain()});
+    }
+    size_t Lines() const { return lines_.size(); }
+
+    // Writes the numbers into the lines now; the lines read the same after.
+    void WriteNumbers();
+
+    // Hands each line to `take(line, plain, count)` in order, its numbers
+    // written (in `room`, kept from batch to batch, unless they already are).
+    template <typename Take>
+    void ForEachLine(std::string& room, Take&& take) const {
+        const char* const texts = numbersWritten_ ? written_.data() : text_.data();
+        size_t textStart = 0, numbersStart = 0;
+        for (const Line& l : lines_) {
+            std::string_view line(texts + textStart, l.textEnd - textStart);
+            if (const size_t n = l.numbersEnd - numbersStart; n > 0) {
+                if (room.size() < LineRoom(line.size(), n)) room.resize(LineRoom(line.size(), n));
+                line = std::string_view(room.data(),
+                                        WriteLine(line, {numbers_.data() + numbersStart, n},
+                                                  {places_.data() + numbersStart, n}, room.data()));
+            }
+            take(line, l.plain, l.count);
+            textStart = l.textEnd;
+            numbersStart = l.numbersEnd;
+        }
+    }
+
+    void Clear() {
+        text_.clear();
+        numbers_.clear();
+        places_.clear();
+        lines_.clear();
+        numbersWritten_ = false;
+    }
+
+private:
+    struct Line {
+        size_t textEnd, numbersEnd;  // in the texts and in numbers_
+        size_t count;
+        bool plain;
+    };
+    std::string text_;  // the lines' fixed parts back to back
+    std::vector<double> numbers_;
+    std::vector<size_t> places_;  // where each number goes in its line
+    std::vector<Line> lines_;
+    // The lines with their numbers written, once they are; it only grows,
+    // so that its bytes are not set afresh for every batch.
+    std::string written_;
+    bool numbersWritten_ = false;
+};
+
+inline void LineBatch::WriteNumbers() {
+    if (numbersWritten_) return;
+    const size_t need = text_.size() + numbers_.size() * kFloatCharsRoom;
+    if (written_.size() < need) written_.resize(need);
+    char* out = written_.data();
+    size_t textStart = 0, numbersStart = 0;
+    for (Line& l : lines_) {
+        const std::string_view line(text_.data() + textStart, l.textEnd - textStart);
+        const size_t n = l.numbersEnd - numbersStart;
+        out += WriteLine(line, {numbers_.data() + numbersStart, n},
+                         {places_.data() + numbersStart, n}, out);
+        textStart = l.textEnd;
+        numbersStart = l.numbersEnd;
+        l.textEnd = static_cast<size_t>(out - written_.data());
+        l.numbersEnd = 0;
+    }
+    numbers_.clear();
+    places_.clear();
+    numbersWritten_ = true;
+}
+
+}  // namespace tarvik
