@@ -815,6 +815,7 @@ struct TJGdata::TokenizedPiece {
     std::vector<std::string_view> tokens;  // every ASCII line's tokens in turn
     std::vector<std::u16string_view> wideTokens;
     std::vector<double> numbers, wideNumbers;  // the numbers they spell, or NaN
+    bool numbersAhead = true;  // whether the numbers were parsed (else none are kept)
     std::vector<Line> lines;
     bool more = true;  // false once a NUL ended the text
 
@@ -846,6 +847,9 @@ public:
             std::unique_ptr<TokenizedPiece> piece = handoff.TakeEmpty();
             if (!piece) return;
             piece->Clear();
+            // The numbers are parsed here while the user has pieces to
+            // apply, else left to it: whichever thread has time parses them.
+            piece->numbersAhead = handoff.FullReady();
             if (firstPiece) {
                 piece->bytes = std::move(first);
             } else {
@@ -903,8 +907,10 @@ private:
             texts.back().append(kLinePad, Char(0));
             tokens.back() = View<Char>(texts.back().data(), joined.size());
         }
-        for (size_t k = first; k < tokens.size(); ++k) {
-            numbers.push_back(LineReader<Char>::NumberAhead(tokens[k]));
+        if (piece_->numbersAhead) {
+            for (size_t k = first; k < tokens.size(); ++k) {
+                numbers.push_back(LineReader<Char>::NumberAhead(tokens[k]));
+            }
         }
         piece_->lines.push_back({first, count, std::is_same_v<Char, char16_t>});
     }
@@ -1004,12 +1010,15 @@ bool TJGdata::ReadTempFile(FileReader& file) {
     LineReader<char16_t> wide(*this);
     bool firstPiece = true;
     while (std::unique_ptr<TokenizedPiece> p = handoff.TakeFull()) {
+        const auto numbers = [&p](const std::vector<double>& all, size_t first) {
+            return p->numbersAhead ? all.data() + first : nullptr;
+        };
         for (const TokenizedPiece::Line& line : p->lines) {
             if (line.wide) {
                 wide.ApplyTokens(p->wideTokens.data() + line.first,
-                                 p->wideNumbers.data() + line.first, line.count);
+                                 numbers(p->wideNumbers, line.first), line.count);
             } else {
-                bytes.ApplyTokens(p->tokens.data() + line.first, p->numbers.data() + line.first,
+                bytes.ApplyTokens(p->tokens.data() + line.first, numbers(p->numbers, line.first),
                                   line.count);
             }
         }

@@ -35,6 +35,13 @@ public:
         changed_.notify_all();
     }
 
+    // Whether a full piece waits for the user: when none does, the user
+    // waits, and the maker may leave some of its work to it.
+    bool FullReady() {
+        const std::lock_guard<std::mutex> guard(lock_);
+        return !full_.empty();
+    }
+
     // The user's side. The next full piece, or null after the last one.
     std::unique_ptr<Piece> TakeFull() { return Take(full_, closed_); }
     void PutEmpty(std::unique_ptr<Piece> piece) { Put(empty_, std::move(piece)); }
