@@ -1,8 +1,8 @@
 // The output line buffer t_Mem: the lines as UTF-8, each with its CR LF, back
 // to back in large chunks of memory that never move, so that the answer is
-// written from it as it stands. Nothing is kept per line; the buffer notes
-// only whether any line holds more than ASCII, which the legacy code page
-// must convert.
+// written from it as it stands. Nothing is kept per line, except where a line
+// holds more than ASCII, which the legacy code page must convert: each chunk
+// notes where its lines of that kind start, as they are appended.
 #pragma once
 
 #include <algorithm>
@@ -30,9 +30,14 @@ public:
     void Append(std::string_view utf8, size_t count) {
         char* const out = Place(utf8, count);
         if (MayBreakOrBeyondAscii(utf8)) {
+            bool beyond = false;
             for (size_t k = 0; k < utf8.size(); ++k) {
                 if (IsLineBreakChar(out[k])) out[k] = ' ';
-                if (static_cast<unsigned char>(out[k]) & 0x80) beyondAscii_ = true;
+                if (static_cast<unsigned char>(out[k]) & 0x80) beyond = true;
+            }
+            if (beyond) {
+                Chunk& c = chunks_.back();
+                c.beyondAscii.push_back(static_cast<size_t>(out - c.bytes.get()));
             }
         }
     }
@@ -52,7 +57,10 @@ public:
     // The array's length, which grows in blocks of 1000 lines; the number of
     // lines in use is the owner's count (t_MemN).
     size_t Length() const { return length_; }
-    bool BeyondAscii() const { return beyondAscii_; }
+    bool BeyondAscii() const {
+        return std::any_of(chunks_.begin(), chunks_.end(),
+                           [](const Chunk& c) { return !c.beyondAscii.empty(); });
+    }
 
     // The first `count` lines with their line ends, in as few pieces as the
     // chunks allow.
@@ -85,22 +93,17 @@ public:
         }
         for (const Chunk& c : chunks_) {
             const char* const begin = c.bytes.get();
-            const char* const end = begin + c.used;
             const char* run = begin;  // start of the lines that go out as they are
-            const char* p = begin;
-            while (p < end) {
-                while (p + 8 <= end && !(LoadWord(p) & 0x8080808080808080ull)) p += 8;
-                while (p < end && !(static_cast<unsigned char>(*p) & 0x80)) ++p;
-                if (p == end) break;
-                // A line beyond ASCII: everything before it in one piece.
-                const char* start = p;
-                while (start > begin && start[-1] != '\n') --start;
-                const char* stop = static_cast<const char*>(std::memchr(p, '\n', end - p)) - 1;
+            for (const size_t at : c.beyondAscii) {
+                const char* const start = begin + at;
+                const char* const stop =
+                    static_cast<const char*>(std::memchr(start, '\n', c.used - at)) - 1;
                 if (start > run) sink(std::string_view(run, static_cast<size_t>(start - run)));
                 convert(std::string_view(start, static_cast<size_t>(stop - start)));
                 sink(kLineEnd);
-                run = p = stop + kLineEnd.size();
+                run = stop + kLineEnd.size();
             }
+            const char* const end = begin + c.used;
             if (end > run) sink(std::string_view(run, static_cast<size_t>(end - run)));
         }
     }
@@ -123,7 +126,6 @@ public:
     void Release() {
         std::vector<Chunk>().swap(chunks_);
         lines_ = length_ = 0;
-        beyondAscii_ = false;
     }
 
 private:
@@ -131,11 +133,11 @@ private:
     struct Chunk {
         std::unique_ptr<char[]> bytes;
         size_t size, used;
+        std::vector<size_t> beyondAscii;  // where its lines beyond ASCII start, in order
     };
     std::vector<Chunk> chunks_;
     size_t lines_ = 0;  // lines held, as the owner counted them at the last append
     size_t length_ = 0;
-    bool beyondAscii_ = false;  // may stay set after lines are dropped: it only costs time
 
     // Copies the line and its line end to the end of the last chunk, in a
     // new chunk when it does not fit; returns where the line's bytes went.
@@ -145,7 +147,7 @@ private:
         const size_t need = utf8.size() + kLineEnd.size();
         if (chunks_.empty() || chunks_.back().used + need > chunks_.back().size) {
             const size_t size = std::max(kChunk, need);
-            chunks_.push_back({std::unique_ptr<char[]>(new char[size]), size, 0});
+            chunks_.push_back({std::unique_ptr<char[]>(new char[size]), size, 0, {}});
         }
         Chunk& c = chunks_.back();
         char* const out = c.bytes.get() + c.used;
@@ -168,6 +170,9 @@ private:
             }
             if (seen == keep) {
                 c.used = static_cast<size_t>(p - c.bytes.get());
+                while (!c.beyondAscii.empty() && c.beyondAscii.back() >= c.used) {
+                    c.beyondAscii.pop_back();
+                }
                 chunks_.resize(k + 1);
                 break;
             }

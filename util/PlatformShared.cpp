@@ -30,12 +30,14 @@ FileWriter::~FileWriter() { Close(); }
 
 void FileWriter::Write(std::string_view bytes) {
     if (!ok_) return;
-    if (buffer_.size() + bytes.size() > kBuffer) {
+    // A large piece goes out directly, without a copy; small ones gather.
+    const bool direct = bytes.size() >= kBuffer / 4;
+    if (direct || buffer_.size() + bytes.size() > kBuffer) {
         Put(buffer_);
         buffer_.clear();
     }
-    if (bytes.size() >= kBuffer) {
-        Put(bytes);  // large pieces go out directly, without a copy
+    if (direct) {
+        Put(bytes);
     } else {
         buffer_.append(bytes);
     }
