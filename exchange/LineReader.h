@@ -44,7 +44,7 @@ bool Is(View<Char> s, std::string_view word) {
 
 template <typename Char>
 bool Starts(View<Char> s, std::string_view prefix) {
-    return s.size() >= prefix.size() && Is(s.substr(0, prefix.size()), prefix);
+    return s.size() >= prefix.size() && Is(View<Char>(s.data(), prefix.size()), prefix);
 }
 
 template <typename Char>
@@ -239,7 +239,7 @@ private:
                 TakeRest(line, start, special);
                 break;
             }
-            tokens_[n_ - 1] = line.substr(start, end - start);
+            tokens_[n_ - 1] = View<char>(line.data() + start, end - start);
             if (end == size) break;
             if (n_ == kMaxTokens) break;
             tokens_[n_++] = {};
