@@ -57,13 +57,7 @@ void DeferredLines::Write(TMemLines& mem) {
     try {
         std::string room;
         while (std::unique_ptr<LineBatch> b = handoff_.TakeFull()) {
-            b->ForEachLine(room, [&mem](std::string_view line, bool plain, size_t count) {
-                if (plain) {
-                    mem.AppendPlain(line, count);
-                } else {
-                    mem.Append(line, count);
-                }
-            });
+            b->AppendTo(mem, room);
             b->Clear();
             handoff_.PutEmpty(std::move(b));
         }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "MemLines.h"
 #include "OutputLine.h"
 
 namespace tarvik {
@@ -29,21 +30,23 @@ public:
     // Writes the numbers into the lines now; the lines read the same after.
     void WriteNumbers();
 
-    // Hands each line to `take(line, plain, count)` in order, its numbers
-    // written (in `room`, kept from batch to batch, unless they already are).
-    template <typename Take>
-    void ForEachLine(std::string& room, Take&& take) const {
+    // Appends the lines to the buffer in order, their numbers written (in
+    // place, or in `room` for a line that the buffer must look at).
+    void AppendTo(TMemLines& mem, std::string& room) const {
         const char* const texts = numbersWritten_ ? written_.data() : text_.data();
         size_t textStart = 0, numbersStart = 0;
         for (const Line& l : lines_) {
-            std::string_view line(texts + textStart, l.textEnd - textStart);
-            if (const size_t n = l.numbersEnd - numbersStart; n > 0) {
-                if (room.size() < LineRoom(line.size(), n)) room.resize(LineRoom(line.size(), n));
-                line = std::string_view(room.data(),
-                                        WriteLine(line, {numbers_.data() + numbersStart, n},
-                                                  {places_.data() + numbersStart, n}, room.data()));
+            const std::string_view text(texts + textStart, l.textEnd - textStart);
+            const size_t n = l.numbersEnd - numbersStart;
+            const std::span<const double> numbers(numbers_.data() + numbersStart, n);
+            const std::span<const size_t> places(places_.data() + numbersStart, n);
+            const size_t most = LineRoom(text.size(), n);
+            if (l.plain) {
+                mem.Commit(WriteLine(text, numbers, places, mem.Room(most, l.count)));
+            } else {
+                if (room.size() < most) room.resize(most);
+                mem.Append({room.data(), WriteLine(text, numbers, places, room.data())}, l.count);
             }
-            take(line, l.plain, l.count);
             textStart = l.textEnd;
             numbersStart = l.numbersEnd;
         }

@@ -45,6 +45,27 @@ public:
     // the writer's numbers and keywords are: nothing to look at.
     void AppendPlain(std::string_view ascii, size_t count) { Place(ascii, count); }
 
+    // The same in two steps, so that such a line is written in place rather
+    // than copied: room for line number `count` of at most `most` bytes,
+    // then the line appended once its `size` bytes are written there.
+    char* Room(size_t most, size_t count) {
+        if (count <= lines_) Truncate(count - 1);
+        length_ = BlockLength(count, length_);
+        const size_t need = most + kLineEnd.size();
+        if (chunks_.empty() || chunks_.back().used + need > chunks_.back().size) {
+            const size_t size = std::max(kChunk, need);
+            chunks_.push_back({std::unique_ptr<char[]>(new char[size]), size, 0, {}});
+        }
+        Chunk& c = chunks_.back();
+        return c.bytes.get() + c.used;
+    }
+    void Commit(size_t size) {
+        Chunk& c = chunks_.back();
+        std::memcpy(c.bytes.get() + c.used + size, kLineEnd.data(), kLineEnd.size());
+        c.used += size + kLineEnd.size();
+        ++lines_;
+    }
+
     // The line at index i, without its line end; walks the buffer, for tests
     // and tools.
     std::string_view Utf8(size_t i) const {
@@ -142,19 +163,9 @@ private:
     // Copies the line and its line end to the end of the last chunk, in a
     // new chunk when it does not fit; returns where the line's bytes went.
     char* Place(std::string_view utf8, size_t count) {
-        if (count <= lines_) Truncate(count - 1);
-        length_ = BlockLength(count, length_);
-        const size_t need = utf8.size() + kLineEnd.size();
-        if (chunks_.empty() || chunks_.back().used + need > chunks_.back().size) {
-            const size_t size = std::max(kChunk, need);
-            chunks_.push_back({std::unique_ptr<char[]>(new char[size]), size, 0, {}});
-        }
-        Chunk& c = chunks_.back();
-        char* const out = c.bytes.get() + c.used;
+        char* const out = Room(utf8.size(), count);
         std::memcpy(out, utf8.data(), utf8.size());
-        std::memcpy(out + utf8.size(), kLineEnd.data(), kLineEnd.size());
-        c.used += need;
-        ++lines_;
+        Commit(utf8.size());
         return out;
     }
 

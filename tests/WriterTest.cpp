@@ -100,45 +100,48 @@ TEST(OutputBuffer, LineBreaksInTextsBecomeSpaces) {
          "cs 0 0 1 0 \"d e"});
 }
 
-// A batch of lines on its way to the buffer gives the same lines whether
+// A batch of lines on its way to the buffer appends the same lines whether
 // the thread that appends them writes their numbers or they were written
-// ahead, whatever the batch held before.
-TEST(OutputBuffer, ABatchReadsTheSameWithItsNumbersWrittenAhead) {
-    struct Taken {
-        std::string line;
-        bool plain;
-        size_t count;
-        bool operator==(const Taken&) const = default;
+// ahead, whatever the batch held before, as appending the lines one by one.
+TEST(OutputBuffer, ABatchAppendsTheSameWithItsNumbersWrittenAhead) {
+    const auto bytes = [](const TMemLines& mem, size_t count) {
+        std::string all;
+        mem.ForEachPiece(count, [&all](std::string_view piece) { all += piece; });
+        return all;
     };
-    const auto take = [](const LineBatch& batch) {
-        std::vector<Taken> taken;
+    const auto appended = [&bytes](const LineBatch& batch, size_t count) {
+        TMemLines mem;
         std::string room;
-        batch.ForEachLine(room, [&taken](std::string_view line, bool plain, size_t count) {
-            taken.push_back({std::string(line), plain, count});
-        });
-        return taken;
+        batch.AppendTo(mem, room);
+        return bytes(mem, count);
     };
     const std::string longText(300, 'x');
     LineBatch batch;
     for (int round = 0; round < 2; ++round) {
-        std::vector<Taken> want;
+        TMemLines inTurn;
         size_t count = 0;
         const auto add = [&](const OutputLine& line) {
             batch.Add(line, ++count);
-            want.push_back({std::string(line.Take()), line.Plain(), count});
+            if (line.Plain()) {
+                inTurn.AppendPlain(line.Take(), count);
+            } else {
+                inTurn.Append(line.Take(), count);
+            }
         };
         batch.Clear();
         add(OutputLine("").Num(1.5).Num(-2).Num(1e-300).Num(0.1 + 0.2));
         batch.Add("lg1", true, ++count);
-        want.push_back({"lg1", true, count});
+        inTurn.AppendPlain("lg1", count);
         add(OutputLine("ch ").Num(1).Num(2).Num(3).Num(4).Quoted(Utf8ToUtf16(longText)));
         add(OutputLine("hq"));
         add(OutputLine("sc ").Num(round).Num(123456789012345.0).Num(-0.0001).Int(7));
-        EXPECT_EQ(take(batch), want);
+        add(OutputLine("cs ").Num(-1).Quoted(u"a\nb \u56F3"));
+        const std::string want = bytes(inTurn, count);
+        EXPECT_EQ(appended(batch, count), want);
         batch.WriteNumbers();
-        EXPECT_EQ(take(batch), want);
+        EXPECT_EQ(appended(batch, count), want);
         batch.WriteNumbers();  // a second time changes nothing
-        EXPECT_EQ(take(batch), want);
+        EXPECT_EQ(appended(batch, count), want);
     }
 }
 
