@@ -61,8 +61,9 @@ TEST(StrToFloatZero, SpellsTheWholeTextOrZero) {
 }
 
 // The padded way reads numbers a word at a time, past their end: whatever
-// follows, its value must be the plain way's, bit for bit.
-TEST(StrToFloatZero, PaddedAgreesWhateverFollows) {
+// follows, its value must be the plain way's, bit for bit; so must the value
+// of the same text as UTF-16.
+TEST(StrToFloatZero, PaddedAndWideAgreeWhateverFollows) {
     std::mt19937_64 random(11);
     const char others[] = "+-.eE x,\x80/:";
     for (int k = 0; k < 200000; ++k) {
@@ -78,6 +79,8 @@ TEST(StrToFloatZero, PaddedAgreesWhateverFollows) {
         const std::string_view text(buf, n);
         const double plain = StrToFloatZero(text), padded = StrToFloatZeroPadded(text);
         ASSERT_EQ(std::memcmp(&plain, &padded, sizeof plain), 0) << text;
+        const double wide = StrToFloatZero(std::u16string(text.begin(), text.end()));
+        ASSERT_EQ(std::memcmp(&plain, &wide, sizeof plain), 0) << text;
     }
 }
 

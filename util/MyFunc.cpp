@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "DecimalDigits.h"
 #include "ExtendedPrecision.h"
@@ -150,23 +151,25 @@ std::u16string IntToText(int32_t v) {
     return std::u16string(buf, res.ptr);
 }
 
-double StrToFloatZero(std::u16string_view s) { return FloatOrZero(s); }
-double StrToFloatZero(std::string_view s) {
-    // The common shape first: an optional minus, up to 15 digits with an
-    // optional point among them, nothing else. Anything more takes the
-    // general way.
-    const char* p = s.data();
-    const char* const end = p + s.size();
-    const bool negative = p < end && *p == '-';
+namespace {
+
+// The common shape first: an optional minus, up to 15 digits with an
+// optional point among them, nothing else. Anything more takes the general
+// way.
+template <typename Char>
+double CommonShapeOrZero(std::basic_string_view<Char> s) {
+    const Char* p = s.data();
+    const Char* const end = p + s.size();
+    const bool negative = p < end && *p == Char('-');
     p += negative;
     uint64_t mantissa = 0;
-    const char* const first = p;
-    const char* point = nullptr;
+    const Char* const first = p;
+    const Char* point = nullptr;
     for (; p < end; ++p) {
-        const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+        const unsigned digit = static_cast<std::make_unsigned_t<Char>>(*p) - unsigned{'0'};
         if (digit < 10) {
             mantissa = mantissa * 10 + digit;
-        } else if (*p == '.' && !point) {
+        } else if (*p == Char('.') && !point) {
             point = p;
         } else {
             return FloatOrZero(s);
@@ -178,6 +181,11 @@ double StrToFloatZero(std::string_view s) {
     const double value = point ? whole / kExactPow10[end - point - 1] : whole;
     return negative ? -value : value;
 }
+
+}  // namespace
+
+double StrToFloatZero(std::u16string_view s) { return CommonShapeOrZero(s); }
+double StrToFloatZero(std::string_view s) { return CommonShapeOrZero(s); }
 
 namespace {
 

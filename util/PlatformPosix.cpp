@@ -261,12 +261,15 @@ std::u16string DecodeLegacy(std::string_view bytes) {
     out.reserve(bytes.size());
     size_t i = 0;
     while (i < bytes.size()) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b < 0x80) {
-            out.push_back(static_cast<char16_t>(b));
-            ++i;
-            continue;
+        // A run of ASCII, widened in one go.
+        const size_t ascii = i;
+        while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
+        if (i > ascii) {
+            const size_t at = out.size();
+            out.resize(at + (i - ascii));
+            std::copy(bytes.begin() + ascii, bytes.begin() + i, out.begin() + at);
         }
+        if (i == bytes.size()) break;
         // A run of non-ASCII characters; a lead byte carries its trail byte,
         // which may lie in the ASCII range.
         const size_t start = i;
@@ -284,14 +287,17 @@ std::string EncodeLegacy(std::u16string_view text) {
     out.reserve(text.size() + text.size() / 2);
     size_t i = 0;
     while (i < text.size()) {
-        if (text[i] < 0x80) {
-            out.push_back(static_cast<char>(text[i]));
-            ++i;
-            continue;
+        // A run of ASCII, narrowed in one go, then a run of the rest.
+        const size_t ascii = i;
+        while (i < text.size() && text[i] < 0x80) ++i;
+        if (i > ascii) {
+            const size_t at = out.size();
+            out.resize(at + (i - ascii));
+            std::copy(text.begin() + ascii, text.begin() + i, out.begin() + at);
         }
         const size_t start = i;
         while (i < text.size() && text[i] >= 0x80) ++i;
-        EncodeRun(text.substr(start, i - start), out);
+        if (i > start) EncodeRun(text.substr(start, i - start), out);
     }
     return out;
 }
