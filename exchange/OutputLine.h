@@ -6,6 +6,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,14 +26,24 @@ inline constexpr size_t LineRoom(size_t textSize, size_t numbers) {
 // text, in order) to `out`, which has LineRoom; returns the line's length.
 inline size_t WriteLine(std::string_view text, std::span<const double> numbers,
                         std::span<const size_t> places, char* out) {
+    // Between numbers stands mostly one space: too little to call memcpy for.
+    const auto copy = [&text](size_t from, size_t to, char* at) {
+        const size_t n = to - from;
+        if (n == 1) {
+            *at = text[from];
+        } else if (n > 1) {
+            std::memcpy(at, text.data() + from, n);
+        }
+        return at + n;
+    };
     char* p = out;
     size_t from = 0;
     for (size_t k = 0; k < numbers.size(); ++k) {
-        p += text.copy(p, places[k] - from, from);
+        p = copy(from, places[k], p);
         from = places[k];
         p += FloatToChars(numbers[k], p);
     }
-    p += text.copy(p, text.size() - from, from);
+    p = copy(from, text.size(), p);
     return static_cast<size_t>(p - out);
 }
 
