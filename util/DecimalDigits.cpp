@@ -92,11 +92,10 @@ bool FastFifteenDigits(double v, DecimalDigits& out) {
 }
 
 void WriteFifteenDigits(uint64_t n, char* out) {
-    for (int k = 13; k >= 1; k -= 2) {
-        std::memcpy(out + k, kDigitPairs + 2 * (n % 100), 2);
-        n /= 100;
-    }
-    out[0] = static_cast<char>('0' + n);
+    const uint64_t high = EightDigits(static_cast<uint32_t>(n / 100000000)) >> 8;  // seven
+    const uint64_t low = EightDigits(static_cast<uint32_t>(n % 100000000));
+    std::memcpy(out, &high, 7);
+    std::memcpy(out + 7, &low, 8);
 }
 
 }  // namespace tarvik

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -49,13 +50,23 @@ bool FastFifteenDigits(double v, DecimalDigits& out);
 // The same as one integer of 15 digits: |v| = digits x 10^(exponent - 14).
 bool FastFifteen(double v, bool& negative, uint64_t& digits, int& exponent);
 
-// "00" to "99": the two digits of each number below 100, in turn.
-inline constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
+// The eight digits of v < 10^8, leading zeros included, as the bytes of a
+// word in the order they are written (the first in the lowest byte): v is
+// split in halves, quarters and digits within the word, a multiply a step.
+inline uint64_t EightDigits(uint32_t v) {
+    static_assert(std::endian::native == std::endian::little, "digits are written as words");
+    // Four digits in each half (x / 100 is x * 10486 >> 20 below 10^4)...
+    uint64_t w = v / 10000 | static_cast<uint64_t>(v % 10000) << 32;
+    const uint64_t hundreds = (w * 10486 >> 20) & 0x0000007F0000007Full;
+    // ...two in each quarter (x / 10 is x * 103 >> 10 below 100)...
+    w = hundreds | (w - hundreds * 100) << 16;
+    const uint64_t tens = (w * 103 >> 10) & 0x000F000F000F000Full;
+    // ...one in each byte.
+    w = tens | (w - tens * 10) << 8;
+    return w + 0x3030303030303030ull;
+}
 
-// The 15 digits of 10^14 <= n < 10^15 at `out`, two at a time.
+// The 15 digits of 10^14 <= n < 10^15 at `out`.
 void WriteFifteenDigits(uint64_t n, char* out);
 
 // FloatToChars (MyFunc.h) the slow and exact way only: the reference that

@@ -292,15 +292,6 @@ size_t LayOutGeneral(bool negative, const char* digits, int count, int e, char* 
     return static_cast<size_t>(p - out);
 }
 
-// Writes the two digits of n < 100 at `at`.
-void WritePair(uint32_t n, char* at) { std::memcpy(at, kDigitPairs + 2 * n, 2); }
-
-// Writes the four digits of n < 10^4 at `at`, leading zeros included.
-void WriteFour(uint32_t n, char* at) {
-    WritePair(n / 100, at);
-    WritePair(n % 100, at + 2);
-}
-
 // The number of decimal digits of n, at least one, without a branch: n | 1
 // has as many as n, and one for 0.
 int DigitCount(uint64_t n) {
@@ -329,13 +320,11 @@ size_t FewDecimals(double v, char* out) {
     // of steps: ten before the point, four after it; then the leading and
     // trailing zeros are left out by where the copies start and end.
     const uint64_t u = static_cast<uint64_t>(m < 0 ? -m : m);
-    const auto high = static_cast<uint32_t>(u / 100000000);  // below 10^6
-    const auto low = static_cast<uint32_t>(u % 100000000);
+    const uint64_t high = EightDigits(static_cast<uint32_t>(u / 100000000)) >> 16;  // six
+    const uint64_t low = EightDigits(static_cast<uint32_t>(u % 100000000));
     char digits[kDigitsRoom];
-    WritePair(high / 10000, digits);
-    WriteFour(high % 10000, digits + 2);
-    WriteFour(low / 10000, digits + 6);
-    WriteFour(low % 10000, digits + 10);
+    std::memcpy(digits, &high, 6);
+    std::memcpy(digits + 6, &low, 8);
     char* p = out;
     if (m < 0) *p++ = '-';
     const int whole = DigitCount(u / 10000);
