@@ -17,8 +17,8 @@ bool DeferredLines::Start(TMemLines& mem) {
     return true;
 }
 
-void DeferredLines::Add(std::string_view line, bool plain, size_t count) {
-    batch_->Add(line, plain, count);
+void DeferredLines::Add(std::string_view line, size_t count) {
+    batch_->Add(line, count);
     if (batch_->Lines() == kBatchLines) HandOver();
 }
 

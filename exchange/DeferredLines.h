@@ -6,14 +6,12 @@
 // batch itself rather than wait for it.
 #pragma once
 
-#include <cstdint>
 #include <exception>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
-#include <vector>
 
 #include "LineBatch.h"
 #include "MemLines.h"
@@ -32,7 +30,7 @@ public:
     ~DeferredLines();
 
     // Line number `count`: a line as it stands, or one with numbers to write.
-    void Add(std::string_view line, bool plain, size_t count);
+    void Add(std::string_view line, size_t count);
     void Add(const OutputLine& line, size_t count);
 
 private:

@@ -6,11 +6,9 @@
 // only a line with other characters is decoded to UTF-16 first, so that each
 // character is whole before the line is split.
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <deque>
 #include <exception>
-#include <limits>
 #include <memory>
 #include <new>
 #include <string>
@@ -35,9 +33,6 @@ namespace {
 
 // The piece of the file in memory at a time.
 constexpr size_t kReadPiece = size_t{1} << 18;
-
-template <typename Char>
-using View = std::basic_string_view<Char>;
 
 // A line beyond ASCII as UTF-16.
 std::u16string DecodeLine(std::string_view line, bool utf8) {

@@ -15,18 +15,14 @@ void TJGdata::SendLine(std::string_view line) {
     // The buffer keeps one command on one line: a line break or NUL inside a
     // caller's text would let that text inject commands of its own.
     ++t_MemN;
-    if (deferred_) return deferred_->Add(line, false, static_cast<size_t>(t_MemN));
+    if (deferred_) return deferred_->Add(line, static_cast<size_t>(t_MemN));
     t_Mem.Append(line, static_cast<size_t>(t_MemN));
 }
 
 void TJGdata::SendLine(const OutputLine& line) {
     ++t_MemN;
     if (deferred_) return deferred_->Add(line, static_cast<size_t>(t_MemN));
-    if (line.Plain()) {
-        t_Mem.AppendPlain(line.Take(), static_cast<size_t>(t_MemN));
-    } else {
-        t_Mem.Append(line.Take(), static_cast<size_t>(t_MemN));
-    }
+    line.AppendTo(t_Mem, static_cast<size_t>(t_MemN));
 }
 
 void TJGdata::SendMem(std::u16string_view s) { SendLine(Utf16ToUtf8(s)); }
@@ -57,7 +53,7 @@ void TJGdata::EmitTempFile(Sink&& sink) const {
     if (MojiCode) sink(kUtf8Bom);
     if (t_MemN <= 0) {
         sink(kEmptyAnswer);
-    } else if (MojiCode || !t_Mem.BeyondAscii()) {
+    } else if (MojiCode) {
         t_Mem.ForEachPiece(static_cast<size_t>(t_MemN), sink);
     } else {
         t_Mem.ForEachPieceConverting(static_cast<size_t>(t_MemN), sink, [&](std::string_view line) {

@@ -14,10 +14,11 @@ namespace tarvik {
 
 class LineBatch {
 public:
-    // Line number `count`: a line as it stands, or one with numbers to write.
-    void Add(std::string_view line, bool plain, size_t count) {
+    // Line number `count`: a caller's line as it stands (for the buffer to
+    // look at), or one with numbers to write.
+    void Add(std::string_view line, size_t count) {
         text_.append(line);
-        lines_.push_back({text_.size(), numbers_.size(), count, plain});
+        lines_.push_back({text_.size(), numbers_.size(), count, false});
     }
     void Add(const OutputLine& line, size_t count) {
         text_.append(line.Text());
@@ -31,22 +32,15 @@ public:
     void WriteNumbers();
 
     // Appends the lines to the buffer in order, their numbers written (in
-    // place, or in `room` for a line that the buffer must look at).
+    // `room` where a line is not plain).
     void AppendTo(TMemLines& mem, std::string& room) const {
         const char* const texts = numbersWritten_ ? written_.data() : text_.data();
         size_t textStart = 0, numbersStart = 0;
         for (const Line& l : lines_) {
-            const std::string_view text(texts + textStart, l.textEnd - textStart);
             const size_t n = l.numbersEnd - numbersStart;
-            const std::span<const double> numbers(numbers_.data() + numbersStart, n);
-            const std::span<const size_t> places(places_.data() + numbersStart, n);
-            const size_t most = LineRoom(text.size(), n);
-            if (l.plain) {
-                mem.Commit(WriteLine(text, numbers, places, mem.Room(most, l.count)));
-            } else {
-                if (room.size() < most) room.resize(most);
-                mem.Append({room.data(), WriteLine(text, numbers, places, room.data())}, l.count);
-            }
+            AppendLine(mem, l.count, {texts + textStart, l.textEnd - textStart},
+                       {numbers_.data() + numbersStart, n}, {places_.data() + numbersStart, n},
+                       l.plain, room);
             textStart = l.textEnd;
             numbersStart = l.numbersEnd;
         }

@@ -78,10 +78,6 @@ public:
     // The array's length, which grows in blocks of 1000 lines; the number of
     // lines in use is the owner's count (t_MemN).
     size_t Length() const { return length_; }
-    bool BeyondAscii() const {
-        return std::any_of(chunks_.begin(), chunks_.end(),
-                           [](const Chunk& c) { return !c.beyondAscii.empty(); });
-    }
 
     // The first `count` lines with their line ends, in as few pieces as the
     // chunks allow.

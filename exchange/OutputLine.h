@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "JwwGaibu.h"
+#include "MemLines.h"
 #include "MyFunc.h"
 #include "Unicode.h"
 
@@ -45,6 +46,21 @@ inline size_t WriteLine(std::string_view text, std::span<const double> numbers,
     }
     p = copy(from, text.size(), p);
     return static_cast<size_t>(p - out);
+}
+
+// Appends line number `count`, the text with its numbers written, to the
+// buffer: a plain line is written in place; any other is written in `room`
+// first, for the buffer to look at as it takes it.
+inline void AppendLine(TMemLines& mem, size_t count, std::string_view text,
+                       std::span<const double> numbers, std::span<const size_t> places, bool plain,
+                       std::string& room) {
+    const size_t most = LineRoom(text.size(), numbers.size());
+    if (plain) {
+        mem.Commit(WriteLine(text, numbers, places, mem.Room(most, count)));
+        return;
+    }
+    if (room.size() < most) room.resize(most);
+    mem.Append({room.data(), WriteLine(text, numbers, places, room.data())}, count);
 }
 
 class OutputLine {
@@ -106,6 +122,11 @@ public:
     }
     std::span<const double> Numbers() const { return {numbers_.data(), numberCount_}; }
     std::span<const size_t> Places() const { return {places_.data(), numberCount_}; }
+
+    // Appends the line to the buffer as line number `count`.
+    void AppendTo(TMemLines& mem, size_t count) const {
+        AppendLine(mem, count, Text(), Numbers(), Places(), plain_, writtenLong_);
+    }
 
     // The whole line; valid while this object lives.
     std::string_view Take() const {

@@ -130,8 +130,8 @@ TEST(OutputBuffer, ABatchAppendsTheSameWithItsNumbersWrittenAhead) {
         };
         batch.Clear();
         add(OutputLine("").Num(1.5).Num(-2).Num(1e-300).Num(0.1 + 0.2));
-        batch.Add("lg1", true, ++count);
-        inTurn.AppendPlain("lg1", count);
+        batch.Add("a\nb", ++count);
+        inTurn.Append("a\nb", count);
         add(OutputLine("ch ").Num(1).Num(2).Num(3).Num(4).Quoted(Utf8ToUtf16(longText)));
         add(OutputLine("hq"));
         add(OutputLine("sc ").Num(round).Num(123456789012345.0).Num(-0.0001).Int(7));
