@@ -100,8 +100,9 @@ struct TJGdata::TokenizedPiece {
     std::deque<std::u16string> wideTexts;  // decoded lines and joined tokens
     std::vector<std::string_view> tokens;  // every ASCII line's tokens in turn
     std::vector<std::u16string_view> wideTokens;
-    std::vector<double> numbers, wideNumbers;  // the numbers they spell, or NaN
-    bool numbersAhead = true;  // whether the numbers were parsed (else none are kept)
+    // The numbers the first tokens spell, or NaN, as far as they were parsed
+    // ahead: a line's numbers are all there or none.
+    std::vector<double> numbers, wideNumbers;
     std::vector<Line> lines;
     bool more = true;  // false once a NUL ended the text
 
@@ -129,13 +130,12 @@ public:
     // break.
     void Run(FileReader& file, std::string first, size_t got, size_t skip,
              PieceHandoff<TokenizedPiece>& handoff) {
+        handoff_ = &handoff;
         for (bool firstPiece = true;; firstPiece = false) {
             std::unique_ptr<TokenizedPiece> piece = handoff.TakeEmpty();
             if (!piece) return;
             piece->Clear();
-            // The numbers are parsed here while the user has pieces to
-            // apply, else left to it: whichever thread has time parses them.
-            piece->numbersAhead = handoff.FullReady();
+            numbersAhead_ = handoff.FullReady();
             if (firstPiece) {
                 piece->bytes = std::move(first);
             } else {
@@ -178,6 +178,13 @@ private:
     bool utf8_;
     TokenizedPiece* piece_ = nullptr;
     LineSplitter<PieceTokenizer> splitter_{*this};
+    PieceHandoff<TokenizedPiece>* handoff_ = nullptr;
+    // The numbers are parsed here while the user has pieces to apply, and
+    // left to it from the moment it has none: whichever thread has time
+    // parses them. Asked again every so many lines.
+    static constexpr unsigned kAskEvery = 256;
+    bool numbersAhead_ = false;
+    unsigned untilAsk_ = kAskEvery;
 
     // Tokenizes the line into the piece, with the numbers its tokens spell;
     // a joined token moves into the piece's texts, padded like a line.
@@ -193,7 +200,11 @@ private:
             texts.back().append(kLinePad, Char(0));
             tokens.back() = View<Char>(texts.back().data(), joined.size());
         }
-        if (piece_->numbersAhead) {
+        if (numbersAhead_ && --untilAsk_ == 0) {
+            untilAsk_ = kAskEvery;
+            numbersAhead_ = handoff_->FullReady();
+        }
+        if (numbersAhead_) {
             for (size_t k = first; k < tokens.size(); ++k) {
                 numbers.push_back(LineReader<Char>::NumberAhead(tokens[k]));
             }
@@ -296,8 +307,8 @@ bool TJGdata::ReadTempFile(FileReader& file) {
     LineReader<char16_t> wide(*this);
     bool firstPiece = true;
     while (std::unique_ptr<TokenizedPiece> p = handoff.TakeFull()) {
-        const auto numbers = [&p](const std::vector<double>& all, size_t first) {
-            return p->numbersAhead ? all.data() + first : nullptr;
+        const auto numbers = [](const std::vector<double>& all, size_t first) {
+            return first < all.size() ? all.data() + first : nullptr;
         };
         for (const TokenizedPiece::Line& line : p->lines) {
             if (line.wide) {
