@@ -198,8 +198,11 @@ Result Best(int repeats, const std::function<Result()>& work) {
 }
 
 // Runs a program (stdout into `out`, made anew each time, when given) and
-// returns its best time and the peak memory of that run.
-Result SpawnBest(std::vector<std::string> argv, int repeats, const std::string& out = {}) {
+// returns its best time and the peak memory of that run. `writes` is a file
+// the program writes, removed before each run: every run writes a fresh
+// file, as the floor does.
+Result SpawnBest(std::vector<std::string> argv, int repeats, const std::string& out = {},
+                 const std::string& writes = {}) {
     std::vector<char*> raw;
     for (auto& a : argv) raw.push_back(a.data());
     raw.push_back(nullptr);
@@ -207,6 +210,7 @@ Result SpawnBest(std::vector<std::string> argv, int repeats, const std::string& 
     best.seconds = 1e300;
     for (int i = 0; i < repeats; ++i) {
         if (!out.empty()) std::remove(out.c_str());
+        if (!writes.empty()) std::remove(writes.c_str());
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         if (!out.empty()) {
@@ -301,6 +305,7 @@ int main(int argc, char** argv) {
             const Result writing = Best(repeats, [&] {
                 TJGdata jg;
                 jg.OpenTempFile(Utf8ToUtf16(path));
+                std::remove(out.c_str());
                 const auto t0 = Clock::now();
                 jg.S_Init();
                 jg.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
@@ -309,6 +314,7 @@ int main(int argc, char** argv) {
             });
             const std::string written = ReadBytes(out);
             const Result floorWrite = Best(repeats, [&] {
+                std::remove((out + ".floor").c_str());
                 const auto t0 = Clock::now();
                 WriteWholeFile(Utf8ToUtf16(out + ".floor"), written);
                 return Result{Seconds(t0, Clock::now()), 0, 0};
@@ -316,9 +322,9 @@ int main(int argc, char** argv) {
             std::remove((out + ".floor").c_str());
             // The whole job in a process of its own: read, re-emit, save.
             const Result reemit =
-                host.empty()
-                    ? Result{}
-                    : SpawnBest({host, "reemit", path, out + ".reemit", "--polylines"}, repeats);
+                host.empty() ? Result{}
+                             : SpawnBest({host, "reemit", path, out + ".reemit", "--polylines"},
+                                         repeats, {}, out + ".reemit");
             std::remove((out + ".reemit").c_str());
 
             const double mb = static_cast<double>(st.st_size) / 1e6;

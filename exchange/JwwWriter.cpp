@@ -56,8 +56,11 @@ void TJGdata::EmitTempFile(Sink&& sink) const {
     } else if (MojiCode) {
         t_Mem.ForEachPiece(static_cast<size_t>(t_MemN), sink);
     } else {
+        std::string legacy;
         t_Mem.ForEachPieceConverting(static_cast<size_t>(t_MemN), sink, [&](std::string_view line) {
-            sink(std::string_view(EncodeLegacy(Utf8ToUtf16(line))));
+            legacy.clear();
+            EncodeLegacyUtf8(line, legacy);
+            sink(std::string_view(legacy));
         });
     }
 }

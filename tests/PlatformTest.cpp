@@ -80,6 +80,29 @@ TEST(Files, LegacyEncodingReplacesWhatItCannotCarry) {
 #endif
 }
 
+// Encoding UTF-8 directly must give what decoding it first gives, also for
+// broken sequences, characters outside the basic plane and runs longer than
+// the encoder's short buffer; the bytes are appended.
+TEST(Files, LegacyEncodingOfUtf8AgreesWithDecodingFirst) {
+    const std::string longRun = Utf16ToUtf8(std::u16string(300, u'\u56F3'));
+    const std::string cases[] = {
+        "",
+        "plain",
+        "a\xE5\x9B\xB3\xE9\x9D\xA2 b",
+        "\xF0\x9F\x98\x80x\xC3\xA9",
+        "\xE3\x81",  // cut short
+        "\xE3\x81"
+        "A\x81",         // a lead byte before ASCII, a lone trail byte
+        "\xED\xA0\x80",  // an encoded surrogate
+        "x" + longRun + "y" + longRun,
+    };
+    for (const std::string& utf8 : cases) {
+        std::string out = "kept";
+        EncodeLegacyUtf8(utf8, out);
+        EXPECT_EQ(out, "kept" + EncodeLegacy(Utf8ToUtf16(utf8))) << utf8;
+    }
+}
+
 #ifndef _WIN32
 // The encoder keeps tables of the converter's answers: every character must
 // come out as the converter gives it alone, also between ASCII and others.

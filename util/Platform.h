@@ -96,6 +96,9 @@ private:
 // Legacy code page conversion; characters it cannot carry become "?".
 std::u16string DecodeLegacy(std::string_view bytes);
 std::string EncodeLegacy(std::u16string_view text);
+// The same for UTF-8 text, appended to `out`: EncodeLegacy(Utf8ToUtf16(utf8))
+// without the text in between.
+void EncodeLegacyUtf8(std::string_view utf8, std::string& out);
 
 // Full path of the running executable.
 std::u16string ProgramPath();

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -300,6 +301,29 @@ std::string EncodeLegacy(std::u16string_view text) {
         if (i > start) EncodeRun(text.substr(start, i - start), out);
     }
     return out;
+}
+
+void EncodeLegacyUtf8(std::string_view utf8, std::string& out) {
+    // Runs of ASCII are copied; each run of the rest is decoded (a UTF-8
+    // sequence never holds an ASCII byte) and encoded.
+    constexpr size_t kShortRun = 128;
+    char16_t shortRun[kShortRun];
+    std::u16string longRun;
+    const auto highBit = [](char c) { return (c & 0x80) != 0; };
+    const char* const end = utf8.data() + utf8.size();
+    for (const char* p = utf8.data(); p != end;) {
+        const char* const run = std::find_if(p, end, highBit);
+        out.append(p, run);
+        p = std::find_if_not(run, end, highBit);
+        if (p == run) continue;
+        const std::string_view bytes(run, static_cast<size_t>(p - run));
+        char16_t* units = shortRun;
+        if (bytes.size() > kShortRun) {
+            longRun.resize(bytes.size());
+            units = longRun.data();
+        }
+        EncodeRun(std::u16string_view(units, Utf8ToUtf16(bytes, units)), out);
+    }
 }
 
 bool FileReader::OpenHandle(std::u16string_view name) {

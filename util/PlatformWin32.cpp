@@ -122,6 +122,10 @@ std::string EncodeLegacy(std::u16string_view original) {
     return out;
 }
 
+void EncodeLegacyUtf8(std::string_view utf8, std::string& out) {
+    out += EncodeLegacy(Utf8ToUtf16(utf8));
+}
+
 bool FileReader::OpenHandle(std::u16string_view name) {
     const HANDLE h = CreateFileW(WidePath(name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);

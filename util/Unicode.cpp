@@ -5,7 +5,12 @@ namespace tarvik {
 std::u16string Utf8ToUtf16(std::string_view s) {
     // Never more units than bytes: written in place, then cut to size.
     std::u16string out(s.size(), u'\0');
-    char16_t* o = out.data();
+    out.resize(Utf8ToUtf16(s, out.data()));
+    return out;
+}
+
+size_t Utf8ToUtf16(std::string_view s, char16_t* out) {
+    char16_t* o = out;
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     const size_t n = s.size();
     size_t i = 0;
@@ -45,8 +50,7 @@ std::u16string Utf8ToUtf16(std::string_view s) {
         }
         i += len;
     }
-    out.resize(static_cast<size_t>(o - out.data()));
-    return out;
+    return static_cast<size_t>(o - out);
 }
 
 std::string Utf16ToUtf8(std::u16string_view s) {

@@ -14,6 +14,9 @@ inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 // Invalid sequences become U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view s);
+// The same into `out`, which has room for s.size() units; returns the units
+// written.
+size_t Utf8ToUtf16(std::string_view s, char16_t* out);
 // A lone surrogate becomes U+FFFD (UTF-8 cannot carry it).
 std::string Utf16ToUtf8(std::u16string_view s);
 // Decodes UTF-16 bytes; an odd trailing byte is dropped.
