@@ -23,7 +23,6 @@ public:
     void Add(const OutputLine& line, size_t count) {
         text_.append(line.Text());
         numbers_.insert(numbers_.end(), line.Numbers().begin(), line.Numbers().end());
-        places_.insert(places_.end(), line.Places().begin(), line.Places().end());
         lines_.push_back({text_.size(), numbers_.size(), count, line.Plain()});
     }
     size_t Lines() const { return lines_.size(); }
@@ -39,8 +38,7 @@ public:
         for (const Line& l : lines_) {
             const size_t n = l.numbersEnd - numbersStart;
             AppendLine(mem, l.count, {texts + textStart, l.textEnd - textStart},
-                       {numbers_.data() + numbersStart, n}, {places_.data() + numbersStart, n},
-                       l.plain, room);
+                       {numbers_.data() + numbersStart, n}, l.plain, room);
             textStart = l.textEnd;
             numbersStart = l.numbersEnd;
         }
@@ -49,7 +47,6 @@ public:
     void Clear() {
         text_.clear();
         numbers_.clear();
-        places_.clear();
         lines_.clear();
         numbersWritten_ = false;
     }
@@ -61,8 +58,7 @@ private:
         bool plain;
     };
     std::string text_;  // the lines' fixed parts back to back
-    std::vector<double> numbers_;
-    std::vector<size_t> places_;  // where each number goes in its line
+    std::vector<PlacedNumber> numbers_;
     std::vector<Line> lines_;
     // The lines with their numbers written, once they are; it only grows,
     // so that its bytes are not set afresh for every batch.
@@ -79,15 +75,13 @@ inline void LineBatch::WriteNumbers() {
     for (Line& l : lines_) {
         const std::string_view line(text_.data() + textStart, l.textEnd - textStart);
         const size_t n = l.numbersEnd - numbersStart;
-        out += WriteLine(line, {numbers_.data() + numbersStart, n},
-                         {places_.data() + numbersStart, n}, out);
+        out += WriteLine(line, {numbers_.data() + numbersStart, n}, out);
         textStart = l.textEnd;
         numbersStart = l.numbersEnd;
         l.textEnd = static_cast<size_t>(out - written_.data());
         l.numbersEnd = 0;
     }
     numbers_.clear();
-    places_.clear();
     numbersWritten_ = true;
 }
 

@@ -18,15 +18,21 @@
 
 namespace tarvik {
 
+// A number to be written into a line, and where: an offset into the line's
+// text, before which it goes.
+struct PlacedNumber {
+    double value;
+    size_t place;
+};
+
 // The room WriteLine needs for a text with that many numbers.
 inline constexpr size_t LineRoom(size_t textSize, size_t numbers) {
     return textSize + numbers * kFloatCharsRoom;
 }
 
-// Writes the text with each number put at its place (an offset into the
-// text, in order) to `out`, which has LineRoom; returns the line's length.
-inline size_t WriteLine(std::string_view text, std::span<const double> numbers,
-                        std::span<const size_t> places, char* out) {
+// Writes the text with each number put at its place (in order) to `out`,
+// which has LineRoom; returns the line's length.
+inline size_t WriteLine(std::string_view text, std::span<const PlacedNumber> numbers, char* out) {
     // Between numbers stands mostly one space: too little to call memcpy for.
     const auto copy = [&text](size_t from, size_t to, char* at) {
         const size_t n = to - from;
@@ -39,10 +45,10 @@ inline size_t WriteLine(std::string_view text, std::span<const double> numbers,
     };
     char* p = out;
     size_t from = 0;
-    for (size_t k = 0; k < numbers.size(); ++k) {
-        p = copy(from, places[k], p);
-        from = places[k];
-        p += FloatToChars(numbers[k], p);
+    for (const PlacedNumber& n : numbers) {
+        p = copy(from, n.place, p);
+        from = n.place;
+        p += FloatToChars(n.value, p);
     }
     p = copy(from, text.size(), p);
     return static_cast<size_t>(p - out);
@@ -52,15 +58,14 @@ inline size_t WriteLine(std::string_view text, std::span<const double> numbers,
 // buffer: a plain line is written in place; any other is written in `room`
 // first, for the buffer to look at as it takes it.
 inline void AppendLine(TMemLines& mem, size_t count, std::string_view text,
-                       std::span<const double> numbers, std::span<const size_t> places, bool plain,
-                       std::string& room) {
+                       std::span<const PlacedNumber> numbers, bool plain, std::string& room) {
     const size_t most = LineRoom(text.size(), numbers.size());
     if (plain) {
-        mem.Commit(WriteLine(text, numbers, places, mem.Room(most, count)));
+        mem.Commit(WriteLine(text, numbers, mem.Room(most, count)));
         return;
     }
     if (room.size() < most) room.resize(most);
-    mem.Append({room.data(), WriteLine(text, numbers, places, room.data())}, count);
+    mem.Append({room.data(), WriteLine(text, numbers, room.data())}, count);
 }
 
 class OutputLine {
@@ -74,8 +79,7 @@ public:
     OutputLine& Num(double v) {
         Separate();
         if (numberCount_ < kMaxNumbers) {
-            places_[numberCount_] = Text().size();
-            numbers_[numberCount_++] = v;
+            numbers_[numberCount_++] = {v, Text().size()};
             return *this;
         }
         char buf[kFloatCharsRoom];
@@ -116,16 +120,15 @@ public:
     // caller's text could bring in.
     bool Plain() const { return plain_; }
 
-    // The line without its numbers, the numbers, and where they go.
+    // The line without its numbers, and the numbers with where they go.
     std::string_view Text() const {
         return long_.empty() ? std::string_view(short_, size_) : std::string_view(long_);
     }
-    std::span<const double> Numbers() const { return {numbers_.data(), numberCount_}; }
-    std::span<const size_t> Places() const { return {places_.data(), numberCount_}; }
+    std::span<const PlacedNumber> Numbers() const { return {numbers_.data(), numberCount_}; }
 
     // Appends the line to the buffer as line number `count`.
     void AppendTo(TMemLines& mem, size_t count) const {
-        AppendLine(mem, count, Text(), Numbers(), Places(), plain_, writtenLong_);
+        AppendLine(mem, count, Text(), Numbers(), plain_, writtenLong_);
     }
 
     // The whole line; valid while this object lives.
@@ -137,7 +140,7 @@ public:
             writtenLong_.resize(LineRoom(text.size(), numberCount_));
             out = writtenLong_.data();
         }
-        return std::string_view(out, WriteLine(text, Numbers(), Places(), out));
+        return std::string_view(out, WriteLine(text, Numbers(), out));
     }
 
 private:
@@ -151,8 +154,7 @@ private:
     std::string long_;
     bool first_ = true;
     bool plain_ = true;
-    std::array<double, kMaxNumbers> numbers_;
-    std::array<size_t, kMaxNumbers> places_;
+    std::array<PlacedNumber, kMaxNumbers> numbers_;
     size_t numberCount_ = 0;
     mutable char writtenShort_[LineRoom(kInline, kMaxNumbers)];
     mutable std::string writtenLong_;
