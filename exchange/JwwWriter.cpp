@@ -193,6 +193,7 @@ void TJGdata::S_SColRGB(Integer r, Integer g, Integer b) { S_SCol(PackRGB(r, g, 
 void TJGdata::S_Attr(Integer att) {
     static constexpr std::string_view kFlags[] = {"z1", "z2", "z3", "z4", "z5"};
     const Integer v = NormalAttr(att);
+    if (v == 0) return;  // as nearly every entity
     for (int k = 0; k < 5; ++k) {
         if (v & (1 << k)) SendLine(kFlags[k]);
     }

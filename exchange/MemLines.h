@@ -49,13 +49,12 @@ public:
     // than copied: room for line number `count` of at most `most` bytes,
     // then the line appended once its `size` bytes are written there.
     char* Room(size_t most, size_t count) {
-        if (count <= lines_) Truncate(count - 1);
-        length_ = BlockLength(count, length_);
         const size_t need = most + kLineEnd.size();
-        if (chunks_.empty() || chunks_.back().used + need > chunks_.back().size) {
-            const size_t size = std::max(kChunk, need);
-            chunks_.push_back({std::unique_ptr<char[]>(new char[size]), size, 0, {}});
+        if (count <= lines_ || chunks_.empty() || chunks_.back().used + need > chunks_.back().size)
+            [[unlikely]] {
+            return RoomAfresh(most, count);
         }
+        length_ = BlockLength(count, length_);
         Chunk& c = chunks_.back();
         return c.bytes.get() + c.used;
     }
@@ -163,6 +162,17 @@ private:
         std::memcpy(out, utf8.data(), utf8.size());
         Commit(utf8.size());
         return out;
+    }
+
+    // Drops lines or starts a chunk first, so that Room finds room.
+    [[gnu::noinline]] char* RoomAfresh(size_t most, size_t count) {
+        if (count <= lines_) Truncate(count - 1);
+        const size_t need = most + kLineEnd.size();
+        if (chunks_.empty() || chunks_.back().used + need > chunks_.back().size) {
+            const size_t size = std::max(kChunk, need);
+            chunks_.push_back({std::unique_ptr<char[]>(new char[size]), size, 0, {}});
+        }
+        return Room(most, count);
     }
 
     // Keeps the first `keep` lines.
