@@ -2,6 +2,7 @@
 // command headless, shows what the library reads, and re-emits drawings.
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -96,7 +97,11 @@ int Reemit(const std::vector<std::string_view>& args) {
         jg.S_EntAll(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
     }
     jg.SaveTempFile(Utf8ToUtf16(args[1]));
-    return kOk;
+    // The job is done: the process ends here, and the system takes back the
+    // drawing's memory at once, where freeing its records one by one would
+    // only delay the end of a large job.
+    std::fflush(nullptr);
+    std::_Exit(kOk);
 }
 
 int Pick(const std::vector<std::string_view>& args) {
