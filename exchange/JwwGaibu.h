@@ -14,9 +14,8 @@
 
 namespace tarvik {
 
-class FileReader;     // Platform.h
-class OutputLine;     // OutputLine.h
-class DeferredLines;  // DeferredLines.h
+class FileReader;  // Platform.h
+class OutputLine;  // OutputLine.h
 
 using Integer = int32_t;
 
@@ -294,10 +293,6 @@ public:
     void S_EntAllp(Integer a1, Integer a2, Integer a3, Integer a4, Integer a5, Integer a6,
                    Integer a7, Integer a8);
     void StopJwwGaibu();
-    // From this many stored entities on, S_EntAll and S_EntAllp write their
-    // numbers on a second thread; below it starting one costs more than it
-    // saves. The answer is the same either way.
-    static inline Integer TwoThreadsFrom = 10000;
 
 private:
     // The attribute context: the reader's running state, then the writer's
@@ -443,12 +438,6 @@ private:
     // Appends one line, given in UTF-8; every output command ends here.
     void SendLine(std::string_view line);
     void SendLine(const OutputLine& line);
-    // Where the lines go instead while a large re-emission has them written
-    // on a second thread.
-    DeferredLines* deferred_ = nullptr;
-    // Runs `emit`, a re-emission of the whole store, so.
-    template <typename Emit>
-    void Deferring(Emit&& emit);
     template <typename Sink>
     void EmitTempFile(Sink&& sink) const;
 };

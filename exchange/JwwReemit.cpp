@@ -3,7 +3,6 @@
 #include <span>
 #include <vector>
 
-#include "DeferredLines.h"
 #include "JwwGaibu.h"
 #include "Platform.h"
 
@@ -23,26 +22,8 @@ enum Override { kLGrp, kLay, kCol, kLtp, kWid, kTextCol, kTextCc, kRGB };
 }  // namespace
 
 void TJGdata::StopJwwGaibu() {
-    if (deferred_) {
-        // The lines handed over are written first; later ones go straight in.
-        deferred_->Finish();
-        deferred_ = nullptr;
-    }
     t_MemN = 0;
     t_Mem.Release();
-}
-
-template <typename Emit>
-void TJGdata::Deferring(Emit&& emit) {
-    DeferredLines deferred;
-    if (EntN < TwoThreadsFrom || !deferred.Start(t_Mem)) return emit();
-    deferred_ = &deferred;
-    struct Reset {
-        DeferredLines*& deferred;
-        ~Reset() { deferred = nullptr; }
-    } reset{deferred_};
-    emit();
-    deferred.Finish();
 }
 
 // --- The steps shared by the per-kind re-emitters ------------------------------
@@ -271,7 +252,7 @@ void TJGdata::EmitEntity(const TJwwEntNo& e, const Integer (&a)[8]) {
 
 void TJGdata::S_EntAll(Integer a1, Integer a2, Integer a3, Integer a4, Integer a5, Integer a6,
                        Integer a7, Integer a8) {
-    Deferring([&] { EmitAll({a1, a2, a3, a4, a5, a6, a7, a8}); });
+    EmitAll({a1, a2, a3, a4, a5, a6, a7, a8});
 }
 
 void TJGdata::EmitAll(const Integer (&a)[8]) {
@@ -289,7 +270,7 @@ void TJGdata::EmitAll(const Integer (&a)[8]) {
 
 void TJGdata::S_EntAllp(Integer a1, Integer a2, Integer a3, Integer a4, Integer a5, Integer a6,
                         Integer a7, Integer a8) {
-    Deferring([&] { EmitAllp({a1, a2, a3, a4, a5, a6, a7, a8}); });
+    EmitAllp({a1, a2, a3, a4, a5, a6, a7, a8});
 }
 
 void TJGdata::EmitAllp(const Integer (&a)[8]) {

@@ -1,7 +1,6 @@
 // The way back to the host: the output line buffer, the answer file, and the
 // attribute commands with their cache of the values last written.
 #include "AttributeRules.h"
-#include "DeferredLines.h"
 #include "JwwGaibu.h"
 #include "OutputLine.h"
 #include "Platform.h"
@@ -15,13 +14,11 @@ void TJGdata::SendLine(std::string_view line) {
     // The buffer keeps one command on one line: a line break or NUL inside a
     // caller's text would let that text inject commands of its own.
     ++t_MemN;
-    if (deferred_) return deferred_->Add(line, static_cast<size_t>(t_MemN));
     t_Mem.Append(line, static_cast<size_t>(t_MemN));
 }
 
 void TJGdata::SendLine(const OutputLine& line) {
     ++t_MemN;
-    if (deferred_) return deferred_->Add(line, static_cast<size_t>(t_MemN));
     line.AppendTo(t_Mem, static_cast<size_t>(t_MemN));
 }
 

@@ -28,26 +28,16 @@ public:
     // CR, LF or NUL inside the line becomes a space: one command stays one
     // line, whatever text a caller hands in.
     void Append(std::string_view utf8, size_t count) {
-        char* const out = Place(utf8, count);
-        if (MayBreakOrBeyondAscii(utf8)) {
-            bool beyond = false;
-            for (size_t k = 0; k < utf8.size(); ++k) {
-                if (IsLineBreakChar(out[k])) out[k] = ' ';
-                if (static_cast<unsigned char>(out[k]) & 0x80) beyond = true;
-            }
-            if (beyond) {
-                Chunk& c = chunks_.back();
-                c.beyondAscii.push_back(static_cast<size_t>(out - c.bytes.get()));
-            }
-        }
+        std::memcpy(Room(utf8.size(), count), utf8.data(), utf8.size());
+        CommitChecked(utf8.size());
     }
-    // The same for a line known to be ASCII without control characters, as
-    // the writer's numbers and keywords are: nothing to look at.
-    void AppendPlain(std::string_view ascii, size_t count) { Place(ascii, count); }
 
-    // The same in two steps, so that such a line is written in place rather
-    // than copied: room for line number `count` of at most `most` bytes,
-    // then the line appended once its `size` bytes are written there.
+    // The same in two steps, so that a line is written in place rather than
+    // copied: room for line number `count` of at most `most` bytes, then the
+    // line appended once its `size` bytes are written there. Commit takes a
+    // line known to be ASCII without control characters, as the writer's
+    // numbers and keywords are, without looking at it; CommitChecked looks
+    // at it as Append does.
     char* Room(size_t most, size_t count) {
         const size_t need = most + kLineEnd.size();
         if (count <= lines_ || chunks_.empty() || chunks_.back().used + need > chunks_.back().size)
@@ -63,6 +53,19 @@ public:
         std::memcpy(c.bytes.get() + c.used + size, kLineEnd.data(), kLineEnd.size());
         c.used += size + kLineEnd.size();
         ++lines_;
+    }
+    void CommitChecked(size_t size) {
+        Chunk& c = chunks_.back();
+        char* const line = c.bytes.get() + c.used;
+        if (MayBreakOrBeyondAscii(std::string_view(line, size))) {
+            bool beyond = false;
+            for (size_t k = 0; k < size; ++k) {
+                if (IsLineBreakChar(line[k])) line[k] = ' ';
+                if (static_cast<unsigned char>(line[k]) & 0x80) beyond = true;
+            }
+            if (beyond) c.beyondAscii.push_back(c.used);
+        }
+        Commit(size);
     }
 
     // The line at index i, without its line end; walks the buffer, for tests
@@ -154,15 +157,6 @@ private:
     std::vector<Chunk> chunks_;
     size_t lines_ = 0;  // lines held, as the owner counted them at the last append
     size_t length_ = 0;
-
-    // Copies the line and its line end to the end of the last chunk, in a
-    // new chunk when it does not fit; returns where the line's bytes went.
-    char* Place(std::string_view utf8, size_t count) {
-        char* const out = Room(utf8.size(), count);
-        std::memcpy(out, utf8.data(), utf8.size());
-        Commit(utf8.size());
-        return out;
-    }
 
     // Drops lines or starts a chunk first, so that Room finds room.
     [[gnu::noinline]] char* RoomAfresh(size_t most, size_t count) {

@@ -1,7 +1,7 @@
 // Assembles one output line in UTF-8: a keyword, then operands separated by
 // one space, reals in the exchange file's locale-free format. The reals are
 // kept as numbers with their places in the line and written when the line
-// is taken, so that a line can also be written on another thread.
+// is appended, straight into the buffer.
 #pragma once
 
 #include <array>
@@ -52,20 +52,6 @@ inline size_t WriteLine(std::string_view text, std::span<const PlacedNumber> num
     }
     p = copy(from, text.size(), p);
     return static_cast<size_t>(p - out);
-}
-
-// Appends line number `count`, the text with its numbers written, to the
-// buffer: a plain line is written in place; any other is written in `room`
-// first, for the buffer to look at as it takes it.
-inline void AppendLine(TMemLines& mem, size_t count, std::string_view text,
-                       std::span<const PlacedNumber> numbers, bool plain, std::string& room) {
-    const size_t most = LineRoom(text.size(), numbers.size());
-    if (plain) {
-        mem.Commit(WriteLine(text, numbers, mem.Room(most, count)));
-        return;
-    }
-    if (room.size() < most) room.resize(most);
-    mem.Append({room.data(), WriteLine(text, numbers, room.data())}, count);
 }
 
 class OutputLine {
@@ -126,21 +112,13 @@ public:
     }
     std::span<const PlacedNumber> Numbers() const { return {numbers_.data(), numberCount_}; }
 
-    // Appends the line to the buffer as line number `count`.
+    // Appends the line to the buffer as line number `count`, written in
+    // place; a line that is not plain is then looked at as the buffer does.
     void AppendTo(TMemLines& mem, size_t count) const {
-        AppendLine(mem, count, Text(), Numbers(), plain_, writtenLong_);
-    }
-
-    // The whole line; valid while this object lives.
-    std::string_view Take() const {
-        if (numberCount_ == 0) return Text();
         const std::string_view text = Text();
-        char* out = writtenShort_;
-        if (LineRoom(text.size(), numberCount_) > sizeof writtenShort_) {
-            writtenLong_.resize(LineRoom(text.size(), numberCount_));
-            out = writtenLong_.data();
-        }
-        return std::string_view(out, WriteLine(text, Numbers(), out));
+        const size_t size =
+            WriteLine(text, Numbers(), mem.Room(LineRoom(text.size(), numberCount_), count));
+        plain_ ? mem.Commit(size) : mem.CommitChecked(size);
     }
 
 private:
@@ -156,8 +134,6 @@ private:
     bool plain_ = true;
     std::array<PlacedNumber, kMaxNumbers> numbers_;
     size_t numberCount_ = 0;
-    mutable char writtenShort_[LineRoom(kInline, kMaxNumbers)];
-    mutable std::string writtenLong_;
 
     void Separate() {
         if (!first_) {

@@ -220,57 +220,6 @@ TEST(Reemission, EscapeAbortsAndEmptiesTheBuffer) {
     EXPECT_EQ(Lines(curves), (Strings{"lg0", "ly0"}));
 }
 
-// A large store's numbers are written on a second thread: the answer must be
-// the one written in turn, with every kind of entity, texts beyond ASCII and
-// with line breaks of a caller's, overrides, and Esc at any point.
-TEST(Reemission, OnTwoThreadsAsInTurn) {
-    std::string host = "bz\nhcw 3 3 3 3 3 3 3 3 3 3\n";
-    for (int k = 0; k < 1500; ++k) {
-        const std::string n = std::to_string(k), f = std::to_string(k / 7.0);
-        host += "lg" + std::to_string(k % 16) + "\nly" + std::to_string(k % 5) + "\nlc" +
-                std::to_string(1 + k % 9) + "\n" + f + " 0 1 " + n + "\nci 1 2 " + f + "\npt 1 " +
-                n + " 1.5 30 4\ncn" + std::to_string(k % 11) + "\nch 0 " + n + " 10 0 \"テキスト" +
-                n + "\nmsg\n0 0 10 " + f + "\ncs 5 1 10 0 \"" + f + "\nlc10 255\nsl 0 0 1 0 1 " +
-                n + "\nso 0 0 5 1 0 0 90 2\npl\n0 0 " + f + " 0\n" + f + " 0 1 1\n#\n";
-    }
-    TJGdata store;
-    Read(store, host);
-    store.A_Text(0, 1, 2, 1, 0, u"a\r\nb\u00e9");
-    ASSERT_GT(store.EntN, 12000);
-    const auto answer = [&store](Integer from, bool polylines, Integer override, int escAt) {
-        const Integer saved = TJGdata::TwoThreadsFrom;
-        TJGdata::TwoThreadsFrom = from;
-        int calls = 0;
-        if (escAt) SetEscapeProbe([&calls, escAt] { return ++calls == escAt; });
-        store.S_Init();
-        polylines ? store.S_EntAllp(override, -1, override, -1, -1, override, -1, 7)
-                  : store.S_EntAll(override, -1, override, -1, -1, override, -1, 7);
-        SetEscapeProbe({});
-        TJGdata::TwoThreadsFrom = saved;
-        const std::string bytes = store.EncodeTempFile();
-        const std::string shape =
-            std::to_string(store.t_MemN) + "/" + std::to_string(store.t_Mem.Length());
-        store.t_MemN = 0;
-        return shape + "\n" + bytes;
-    };
-    for (const bool polylines : {false, true}) {
-        for (const Integer override : {-1, 3}) {
-            for (const int escAt : {0, 2, 120}) {
-                SCOPED_TRACE(std::to_string(polylines) + " " + std::to_string(override) + " " +
-                             std::to_string(escAt));
-                const std::string twoThreads = answer(0, polylines, override, escAt);
-                const std::string inTurn = answer(1 << 30, polylines, override, escAt);
-                // Compared whole, told by where they part: the texts are large.
-                const auto parted = std::mismatch(twoThreads.begin(), twoThreads.end(),
-                                                  inTurn.begin(), inTurn.end());
-                EXPECT_TRUE(twoThreads == inTurn)
-                    << "from byte " << (parted.first - twoThreads.begin()) << ": "
-                    << std::string(parted.first, twoThreads.end()).substr(0, 80);
-            }
-        }
-    }
-}
-
 // Reading, re-emitting and reading the answer again keeps every entity.
 TEST(Reemission, RoundTripKeepsEntitiesAndAttributes) {
     const std::string host =

@@ -9,7 +9,6 @@
 #include <functional>
 
 #include "JwwGaibu.h"
-#include "LineBatch.h"
 #include "OutputLine.h"
 #include "TestSupport.h"
 
@@ -98,51 +97,6 @@ TEST(OutputBuffer, LineBreaksInTextsBecomeSpaces) {
         },
         {"a  b", "h#x y", "cn\"$F G", "ch 0 0 1 0 \"one ci 0 0 5", "msg", "0 0 1 0",
          "cs 0 0 1 0 \"d e"});
-}
-
-// A batch of lines on its way to the buffer appends the same lines whether
-// the thread that appends them writes their numbers or they were written
-// ahead, whatever the batch held before, as appending the lines one by one.
-TEST(OutputBuffer, ABatchAppendsTheSameWithItsNumbersWrittenAhead) {
-    const auto bytes = [](const TMemLines& mem, size_t count) {
-        std::string all;
-        mem.ForEachPiece(count, [&all](std::string_view piece) { all += piece; });
-        return all;
-    };
-    const auto appended = [&bytes](const LineBatch& batch, size_t count) {
-        TMemLines mem;
-        std::string room;
-        batch.AppendTo(mem, room);
-        return bytes(mem, count);
-    };
-    const std::string longText(300, 'x');
-    LineBatch batch;
-    for (int round = 0; round < 2; ++round) {
-        TMemLines inTurn;
-        size_t count = 0;
-        const auto add = [&](const OutputLine& line) {
-            batch.Add(line, ++count);
-            if (line.Plain()) {
-                inTurn.AppendPlain(line.Take(), count);
-            } else {
-                inTurn.Append(line.Take(), count);
-            }
-        };
-        batch.Clear();
-        add(OutputLine("").Num(1.5).Num(-2).Num(1e-300).Num(0.1 + 0.2));
-        batch.Add("a\nb", ++count);
-        inTurn.Append("a\nb", count);
-        add(OutputLine("ch ").Num(1).Num(2).Num(3).Num(4).Quoted(Utf8ToUtf16(longText)));
-        add(OutputLine("hq"));
-        add(OutputLine("sc ").Num(round).Num(123456789012345.0).Num(-0.0001).Int(7));
-        add(OutputLine("cs ").Num(-1).Quoted(u"a\nb \u56F3"));
-        const std::string want = bytes(inTurn, count);
-        EXPECT_EQ(appended(batch, count), want);
-        batch.WriteNumbers();
-        EXPECT_EQ(appended(batch, count), want);
-        batch.WriteNumbers();  // a second time changes nothing
-        EXPECT_EQ(appended(batch, count), want);
-    }
 }
 
 TEST(SaveTempFile, ExactBytesInBothEncodings) {
