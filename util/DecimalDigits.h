@@ -50,6 +50,9 @@ bool FastFifteenDigits(double v, DecimalDigits& out);
 // The same as one integer of 15 digits: |v| = digits x 10^(exponent - 14).
 bool FastFifteen(double v, bool& negative, uint64_t& digits, int& exponent);
 
+// "00000000" as the bytes of a word.
+inline constexpr uint64_t kZeroDigits = 0x3030303030303030ull;
+
 // The eight digits of v < 10^8, leading zeros included, as the bytes of a
 // word in the order they are written (the first in the lowest byte): v is
 // split in halves, quarters and digits within the word, a multiply a step.
@@ -63,7 +66,7 @@ inline uint64_t EightDigits(uint32_t v) {
     const uint64_t tens = (w * 103 >> 10) & 0x000F000F000F000Full;
     // ...one in each byte.
     w = tens | (w - tens * 10) << 8;
-    return w + 0x3030303030303030ull;
+    return w + kZeroDigits;
 }
 
 // The 15 digits of 10^14 <= n < 10^15 at `out`.

@@ -189,8 +189,6 @@ double StrToFloatZero(std::string_view s) { return CommonShapeOrZero(s); }
 
 namespace {
 
-constexpr uint64_t kZeroBytes = 0x3030303030303030ull;  // "00000000"
-
 // The value of eight digits given as bytes 0-9, the first in the lowest byte:
 // pairs, then quadruples, then the whole, each step a multiply.
 uint64_t EightDigitsValue(uint64_t d) {
@@ -204,13 +202,13 @@ uint64_t EightDigitsValue(uint64_t d) {
 // digits is shifted out, and the zeros shifted in lead.
 uint64_t FewDigitsValue(const char* p, size_t k) {
     if (k == 0) return 0;
-    return EightDigitsValue((LoadWord(p) - kZeroBytes) << (8 * (8 - k)));
+    return EightDigitsValue((LoadWord(p) - kZeroDigits) << (8 * (8 - k)));
 }
 
 // The value of k <= 16 digits at p; reads sixteen bytes.
 inline uint64_t DigitsValue(const char* p, size_t k) {
     if (k <= 8) return FewDigitsValue(p, k);
-    return EightDigitsValue(LoadWord(p) - kZeroBytes) * kPowersOfTen[k - 8] +
+    return EightDigitsValue(LoadWord(p) - kZeroDigits) * kPowersOfTen[k - 8] +
            FewDigitsValue(p + 8, k - 8);
 }
 
@@ -320,8 +318,12 @@ size_t FewDecimals(double v, char* out) {
     // of steps: ten before the point, four after it; then the leading and
     // trailing zeros are left out by where the copies start and end.
     const uint64_t u = static_cast<uint64_t>(m < 0 ? -m : m);
-    const uint64_t high = EightDigits(static_cast<uint32_t>(u / 100000000)) >> 16;  // six
-    const uint64_t low = EightDigits(static_cast<uint32_t>(u % 100000000));
+    // Most such values are below 10^4 with their four places: no high part.
+    constexpr uint64_t kEightPlaces = 100000000;
+    const uint64_t high =  // six digits
+        (u < kEightPlaces ? kZeroDigits : EightDigits(static_cast<uint32_t>(u / kEightPlaces))) >>
+        16;
+    const uint64_t low = EightDigits(static_cast<uint32_t>(u % kEightPlaces));
     char digits[kDigitsRoom];
     std::memcpy(digits, &high, 6);
     std::memcpy(digits + 6, &low, 8);
