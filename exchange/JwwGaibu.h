@@ -181,19 +181,36 @@ public:
     // The bytes SaveTempFile writes, in the file's encoding.
     std::string EncodeTempFile() const;
 
-    // Attribute commands.
-    void S_LGrp(Integer lgrp);
-    void S_Lay(Integer lay);
-    void S_Col(Integer col, Integer mode);
-    void S_Ltp(Integer ltp, Integer mode);
+    // Attribute commands. Each writes its line only when the value differs
+    // from the last one written; that check, which nearly every entity of a
+    // re-emission makes, is here to be inlined.
+    void S_LGrp(Integer lgrp) {
+        if (w_FlgLGrp || lgrp != w_LGrp) WriteLGrp(lgrp);
+    }
+    void S_Lay(Integer lay) {
+        if (w_FlgLay || lay != w_Lay) WriteLay(lay);
+    }
+    void S_Col(Integer col, Integer mode) {
+        const Integer v = mode == 1 ? GetColorNo(col) : col;
+        if (w_FlgCol || v != w_Col) WriteCol(v);
+    }
+    void S_Ltp(Integer ltp, Integer mode) {
+        const Integer v = mode == 1 ? GetLtpNo(ltp) : ltp;
+        if (w_FlgLtp || v != w_Ltp) WriteLtp(v);
+    }
     void S_Wid(Integer wid);
     void S_Mjs(Integer mjs, double mw, double mh, double md, Integer col, Integer mode);
     void S_Mbs(Integer mbs);
     void S_Font(std::u16string_view fnt);
-    void S_PCol(Integer col, Integer mode);
+    void S_PCol(Integer col, Integer mode) {
+        const Integer v = mode == 1 ? GetColorNo(col) : col;
+        if (w_FlgPCol || v != w_PtCol) WritePCol(v);
+    }
     void S_SCol(Integer col);
     void S_SColRGB(Integer r, Integer g, Integer b);
-    void S_Attr(Integer att);
+    void S_Attr(Integer att) {
+        if (att != 0) WriteAttr(att);
+    }
     void S_Attr(bool z1, bool z2, bool z3, bool z4, bool z5);
     void S_Attr(Integer z1, Integer z2, Integer z3, Integer z4, Integer z5);
 
@@ -406,6 +423,13 @@ private:
 
     Integer GetColorNo(Integer c) const;
     Integer GetLtpNo(Integer c) const;
+    // The attribute commands' lines, once their value has changed.
+    void WriteLGrp(Integer lgrp);
+    void WriteLay(Integer lay);
+    void WriteCol(Integer v);
+    void WriteLtp(Integer v);
+    void WritePCol(Integer v);
+    void WriteAttr(Integer att);
     void WriteLGrpLike(const char* keyword, Integer v);
     void StoreText(TJwwEntText& t, Integer no) const;
 

@@ -91,33 +91,27 @@ Integer TJGdata::GetLtpNo(Integer c) const {
     return c + 12;
 }
 
-void TJGdata::S_LGrp(Integer lgrp) {
-    if (!w_FlgLGrp && lgrp == w_LGrp) return;
+void TJGdata::WriteLGrp(Integer lgrp) {
     SendLine(OutputLine("lg").Hex(lgrp));
     w_LGrp = lgrp;
     w_FlgLGrp = false;
     w_FlgLay = true;
 }
 
-void TJGdata::S_Lay(Integer lay) {
-    if (!w_FlgLay && lay == w_Lay) return;
+void TJGdata::WriteLay(Integer lay) {
     SendLine(OutputLine("ly").Hex(lay));
     w_Lay = lay;
     w_FlgLay = false;
 }
 
-void TJGdata::S_Col(Integer col, Integer mode) {
-    const Integer v = mode == 1 ? GetColorNo(col) : col;
-    if (!w_FlgCol && v == w_Col) return;
+void TJGdata::WriteCol(Integer v) {
     SendLine(OutputLine("lc").Int(v));
     w_Col = v;
     w_FlgCol = false;
     w_FlgSCol = false;
 }
 
-void TJGdata::S_Ltp(Integer ltp, Integer mode) {
-    const Integer v = mode == 1 ? GetLtpNo(ltp) : ltp;
-    if (!w_FlgLtp && v == w_Ltp) return;
+void TJGdata::WriteLtp(Integer v) {
     SendLine(OutputLine("lt").Int(v));
     w_Ltp = v;
     w_FlgLtp = false;
@@ -167,9 +161,7 @@ void TJGdata::S_Font(std::u16string_view fnt) {
     w_FlgFont = false;
 }
 
-void TJGdata::S_PCol(Integer col, Integer mode) {
-    const Integer v = mode == 1 ? GetColorNo(col) : col;
-    if (!w_FlgPCol && v == w_PtCol) return;
+void TJGdata::WritePCol(Integer v) {
     SendLine(OutputLine("pn").Int(v));
     w_PtCol = v;
     w_FlgPCol = false;
@@ -187,10 +179,9 @@ void TJGdata::S_SCol(Integer col) {
 
 void TJGdata::S_SColRGB(Integer r, Integer g, Integer b) { S_SCol(PackRGB(r, g, b)); }
 
-void TJGdata::S_Attr(Integer att) {
+void TJGdata::WriteAttr(Integer att) {
     static constexpr std::string_view kFlags[] = {"z1", "z2", "z3", "z4", "z5"};
     const Integer v = NormalAttr(att);
-    if (v == 0) return;  // as nearly every entity
     for (int k = 0; k < 5; ++k) {
         if (v & (1 << k)) SendLine(kFlags[k]);
     }
