@@ -262,7 +262,8 @@ constexpr size_t kDigitsRoom = 32;  // 15 digits, a copy's reach past them, '0'
 // '0' from there to kDigitsRoom) and the decimal exponent of the first.
 size_t LayOutGeneral(bool negative, const char* digits, int count, int e, char* out) {
     char* p = out;
-    if (negative) *p++ = '-';
+    *p = '-';
+    p += negative;
     if (e >= 0 && e < 15) {
         std::memcpy(p, digits, kCopy);  // the integer part, with its zeros
         p += e + 1;
@@ -309,7 +310,8 @@ size_t FewDecimals(double v, char* out) {
     const double scaled = v * kFewDecimalsScale;
     if (!(scaled > -1e14 && scaled < 1e14)) return 0;
     // Any integer near enough serves: the check below decides.
-    const auto m = static_cast<int64_t>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
+    // Rounded without a branch on the sign, which drawings mix at random.
+    const auto m = static_cast<int64_t>(scaled + std::copysign(0.5, scaled));
     if (m == 0 || static_cast<double>(m) / kFewDecimalsScale != v || m >= kFewDecimalsLimit ||
         m <= -kFewDecimalsLimit) {
         return 0;
@@ -328,7 +330,8 @@ size_t FewDecimals(double v, char* out) {
     std::memcpy(digits, &high, 6);
     std::memcpy(digits + 6, &low, 8);
     char* p = out;
-    if (m < 0) *p++ = '-';
+    *p = '-';
+    p += m < 0;
     const int whole = DigitCount(u / 10000);
     std::memcpy(p, digits + 10 - whole, kCopy);
     p += whole;
