@@ -153,6 +153,13 @@ std::u16string IntToText(int32_t v) {
 
 namespace {
 
+// The magnitude with the sign set without a branch: drawings mix signs at
+// random. Exact, as negation is.
+double WithSign(double magnitude, bool negative) {
+    return std::bit_cast<double>(std::bit_cast<uint64_t>(magnitude) |
+                                 static_cast<uint64_t>(negative) << 63);
+}
+
 // The common shape first: an optional minus, up to 15 digits with an
 // optional point among them, nothing else. Anything more takes the general
 // way.
@@ -177,9 +184,9 @@ double CommonShapeOrZero(std::basic_string_view<Char> s) {
     }
     const auto digits = (p - first) - (point != nullptr);
     if (digits == 0 || digits > 15) return FloatOrZero(s);
-    const double whole = static_cast<double>(mantissa);
-    const double value = point ? whole / kExactPow10[end - point - 1] : whole;
-    return negative ? -value : value;
+    // Fewer than 16 digits: the signed conversion, which needs no check.
+    const double whole = static_cast<double>(static_cast<int64_t>(mantissa));
+    return WithSign(point ? whole / kExactPow10[end - point - 1] : whole, negative);
 }
 
 }  // namespace
@@ -242,9 +249,8 @@ double StrToFloatZeroPadded(std::string_view s) {
     uint64_t mantissa = DigitsValue(p, point);
     if (decimals)
         mantissa = mantissa * kPowersOfTen[decimals] + DigitsValue(p + point + 1, decimals);
-    const double whole = static_cast<double>(mantissa);
-    const double value = decimals ? whole / kExactPow10[decimals] : whole;
-    return negative ? -value : value;
+    const double whole = static_cast<double>(static_cast<int64_t>(mantissa));
+    return WithSign(decimals ? whole / kExactPow10[decimals] : whole, negative);
 #else
     return StrToFloatZero(s);
 #endif
