@@ -290,6 +290,9 @@ TEST(TextHelpers, ZeroBasedPositionsInCodeUnits) {
     EXPECT_EQ(CharAt(u"abc", 1), u"b");
     EXPECT_EQ(TextLength(u""), 0);
     EXPECT_EQ(StripSpaces(u"\u3000a b\t"), u"ab");
+    EXPECT_TRUE(IsBlankText(u" \u3000\t\r\n"));
+    EXPECT_TRUE(IsBlankText(u""));
+    EXPECT_FALSE(IsBlankText(u" \u3000.\t"));
     EXPECT_EQ(SurrogateKind(u"\xD83D"), 1);
     EXPECT_EQ(SurrogateKind(u"\xDE00"), 2);
     EXPECT_EQ(SurrogateKind(u"a"), 0);

@@ -544,7 +544,7 @@ std::u16string TextMid(std::u16string_view s, int index, int count) {
 std::u16string StripSpaces(std::u16string_view s) {
     std::u16string out;
     for (const char16_t c : s) {
-        if (c != u' ' && c != u'\u3000' && c >= 0x20) out.push_back(c);
+        if (!IsStrippedSpace(c)) out.push_back(c);
     }
     return out;
 }

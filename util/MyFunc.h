@@ -4,6 +4,7 @@
 // except the two locale-aware formatters' default separators (see NumberFormat).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -91,7 +92,13 @@ int SurrogateKind(std::u16string_view s);
 double TextLengthUnits(std::u16string_view s, double width, double spacing);
 void TextToWideBuffer(char16_t* buffer, std::u16string_view s);
 
+// The characters StripSpaces leaves out: blanks, the ideographic space and
+// control characters.
+inline bool IsStrippedSpace(char16_t c) { return c == u' ' || c == u'\u3000' || c < 0x20; }
+
 // A text that holds nothing but blanks and control characters.
-inline bool IsBlankText(std::u16string_view s) { return StripSpaces(s).empty(); }
+inline bool IsBlankText(std::u16string_view s) {
+    return std::all_of(s.begin(), s.end(), IsStrippedSpace);
+}
 
 }  // namespace tarvik
