@@ -151,7 +151,12 @@ TEST(FloatToText, DirectDigitsAgreeWithTheExactOnes) {
         double v;
         std::memcpy(&v, &bits, sizeof v);
         const double typical = std::round(static_cast<double>(random() % 2000000000) - 1e9) / 1e4;
-        for (const double x : {v, typical}) {
+        // Up to 15 digits with the point anywhere, as texts in a file give.
+        const double digits =
+            static_cast<double>(static_cast<int64_t>(random() % 2000000000000000) -
+                                1000000000000000) /
+            kExactPow10[random() % 21];
+        for (const double x : {v, typical, digits}) {
             char text[32], exactText[32];
             const size_t n = FloatToChars(x, text);
             ASSERT_EQ(std::string(text, n), std::string(exactText, ExactFloatToChars(x, exactText)))

@@ -1,6 +1,7 @@
 #include "DecimalDigits.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -81,6 +82,36 @@ bool FastFifteen(double v, bool& negative, uint64_t& digits, int& exponent) {
         }
     }
     return false;
+}
+
+bool NearestFifteen(double v, bool& negative, uint64_t& digits, int& exponent) {
+    // If |v| is the double nearest to m / 10^d with m < 10^15, then m / 10^d
+    // is a point of the 15-digit grid of v's decade (or of a coarser one)
+    // less than half a unit of v away, and half a unit of a double is less
+    // than half a step of that grid: m / 10^d is v's 15-digit rounding.
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    if (biased == 0 || biased == 0x7FF) return false;  // zero, subnormal, not finite
+    const double magnitude = std::abs(v);
+    // The decimal exponent, exact or one too high; one too low would give
+    // a 16-digit m below, which is refused.
+    int e = ((biased - 1023) * 78913) >> 18;  // floor(log10(2) x binary exponent)
+    if (e < kMinExponent || e >= kMaxExponent) return false;
+    e += magnitude >= kPow10Double[e + 1 - kMinExponent];
+    const int scale = 14 - e;  // 0 to 19: 10^scale is exact
+    const double scaled = magnitude * kExactPow10[scale];
+    const auto m = static_cast<uint64_t>(static_cast<int64_t>(scaled + 0.5));
+    if (m >= kHigh15 || m == 0 ||
+        static_cast<double>(static_cast<int64_t>(m)) / kExactPow10[scale] != magnitude) {
+        return false;
+    }
+    uint64_t n = m;
+    while (n < kLow15) n *= 10, --e;  // e was one too high
+    negative = (bits >> 63) != 0;
+    digits = n;
+    exponent = e;
+    return true;
 }
 
 bool FastFifteenDigits(double v, DecimalDigits& out) {

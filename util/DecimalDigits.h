@@ -32,6 +32,11 @@ inline constexpr uint64_t kPowersOfTen[] = {1ull,
                                             1000000000000000000ull,
                                             10000000000000000000ull};
 
+// Powers of ten that a double holds exactly.
+inline constexpr double kExactPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // value = 0.d1 d2 d3 ... x 10^(exponent + 1), digits as characters '0'-'9'.
 struct DecimalDigits {
     bool negative = false;
@@ -49,6 +54,11 @@ DecimalDigits ToDecimalDigits(double v, int significant);
 bool FastFifteenDigits(double v, DecimalDigits& out);
 // The same as one integer of 15 digits: |v| = digits x 10^(exponent - 14).
 bool FastFifteen(double v, bool& negative, uint64_t& digits, int& exponent);
+// The same, cheaper, for a value that is the double nearest to a decimal of
+// at most 15 significant digits, as every number read from such a text is:
+// the digits found with one multiply and proved with one division. False
+// for any other value, which then takes FastFifteen.
+bool NearestFifteen(double v, bool& negative, uint64_t& digits, int& exponent);
 
 // "00000000" as the bytes of a word.
 inline constexpr uint64_t kZeroDigits = 0x3030303030303030ull;

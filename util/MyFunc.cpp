@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <type_traits>
 
 #include "DecimalDigits.h"
@@ -68,11 +69,7 @@ int32_t IntOrZero(std::basic_string_view<Char> s) {
     return static_cast<int32_t>(negative ? -static_cast<int64_t>(value) : value);
 }
 
-// Powers of ten that a double holds exactly.
-constexpr double kExactPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-constexpr int kMaxExactPow10 = 22;
+constexpr int kMaxExactPow10 = std::size(kExactPow10) - 1;
 constexpr uint64_t kMaxExactInteger = uint64_t{1} << 53;
 constexpr size_t kMaxDigitsInUint64 = 19;
 
@@ -306,6 +303,15 @@ int DigitCount(uint64_t n) {
     return guess + (n >= kPowersOfTen[guess]);
 }
 
+// The digits of 15 (the first not '0') without the trailing zeros, told from
+// words of them: the last digit is the highest byte of a word.
+int SignificantCount(const char* digits) {
+    if (const uint64_t tail = LoadWord(digits + 7) ^ kZeroDigits) {
+        return 15 - std::countl_zero(tail) / 8;
+    }
+    return 8 - std::countl_zero(LoadWord(digits) ^ kZeroDigits) / 8;
+}
+
 // A value with at most four decimals, as drawings mostly hold: when v is the
 // double nearest to m / 10^4 for an integer m of at most 15 digits, those
 // digits are its 15-digit rounding, and v is written straight from m.
@@ -363,13 +369,11 @@ size_t FloatToChars(double v, char* out) {
     bool negative = false;
     uint64_t n = 0;
     int e = 0;
-    if (FastFifteen(v, negative, n, e)) {
+    if (NearestFifteen(v, negative, n, e) || FastFifteen(v, negative, n, e)) {
         char digits[kDigitsRoom];
         WriteFifteenDigits(n, digits);
         std::memset(digits + 15, '0', kDigitsRoom - 15);
-        int count = 15;
-        while (digits[count - 1] == '0') --count;
-        return LayOutGeneral(negative, digits, count, e, out);
+        return LayOutGeneral(negative, digits, SignificantCount(digits), e, out);
     }
     return ExactFloatToChars(v, out);
 }
