@@ -12,12 +12,29 @@ namespace {
 
 constexpr Integer kKeep = -1;          // an override that keeps each entity's own value
 constexpr Integer kEscInterval = 100;  // Esc is sampled at every hundredth entry
+// From this many entities on, the answer runs to enough chunks that getting
+// them ready on a second thread pays for starting it.
+constexpr Integer kChunksAheadFrom = 50000;
 
 bool InLayerRange(Integer v) { return v >= 0 && v <= 15; }
 Integer Pick(Integer override, Integer own) { return override == kKeep ? own : override; }
 
 // The overrides a1 .. a8, by meaning.
 enum Override { kLGrp, kLay, kCol, kLtp, kWid, kTextCol, kTextCc, kRGB };
+
+// The answer's chunks got ready ahead while a large store is re-emitted.
+class ChunksAheadWhile {
+public:
+    ChunksAheadWhile(TMemLines& mem, Integer entities) : mem_(mem) {
+        if (entities >= kChunksAheadFrom) mem_.ChunksAhead(true);
+    }
+    ~ChunksAheadWhile() { mem_.ChunksAhead(false); }
+    ChunksAheadWhile(const ChunksAheadWhile&) = delete;
+    ChunksAheadWhile& operator=(const ChunksAheadWhile&) = delete;
+
+private:
+    TMemLines& mem_;
+};
 
 }  // namespace
 
@@ -252,6 +269,7 @@ void TJGdata::EmitEntity(const TJwwEntNo& e, const Integer (&a)[8]) {
 
 void TJGdata::S_EntAll(Integer a1, Integer a2, Integer a3, Integer a4, Integer a5, Integer a6,
                        Integer a7, Integer a8) {
+    const ChunksAheadWhile ahead(t_Mem, EntN);
     EmitAll({a1, a2, a3, a4, a5, a6, a7, a8});
 }
 
@@ -270,6 +288,7 @@ void TJGdata::EmitAll(const Integer (&a)[8]) {
 
 void TJGdata::S_EntAllp(Integer a1, Integer a2, Integer a3, Integer a4, Integer a5, Integer a6,
                         Integer a7, Integer a8) {
+    const ChunksAheadWhile ahead(t_Mem, EntN);
     EmitAllp({a1, a2, a3, a4, a5, a6, a7, a8});
 }
 

@@ -49,25 +49,31 @@ TEST(OutputBuffer, LinesAndCapacity) {
 TEST(OutputBuffer, ACountSetBackRewritesFromThere) {
     // Lines of 100 bytes fill several chunks of the buffer; the count set
     // back into an earlier chunk drops every later line, those beyond ASCII
-    // among them (in that chunk and in a later one).
-    TJGdata jg;
-    const std::string long100(98, 'a');
-    const auto line = [&long100](int i) {
-        return std::to_string(i) + (i == 13000 || i == 25000 ? "\u56F3" : long100);
-    };
-    std::string kept;
-    for (int i = 0; i < 30000; ++i) {
-        jg.SendMem(Utf8ToUtf16(line(i)));
-        if (i < 12345) kept += line(i) + "\r\n";
+    // among them (in that chunk and in a later one). The same with the
+    // chunks got ready on a second thread.
+    for (const bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead);
+        TJGdata jg;
+        jg.t_Mem.ChunksAhead(ahead);
+        const std::string long100(98, 'a');
+        const auto line = [&long100](int i) {
+            return std::to_string(i) + (i == 13000 || i == 25000 ? "\u56F3" : long100);
+        };
+        std::string kept;
+        for (int i = 0; i < 30000; ++i) {
+            jg.SendMem(Utf8ToUtf16(line(i)));
+            if (i < 12345) kept += line(i) + "\r\n";
+        }
+        jg.t_MemN = 12345;
+        jg.SendMem(u"\u56F3");  // beyond ASCII: converted on the way out
+        jg.SendMem(u"last");
+        EXPECT_EQ(jg.t_MemN, 12347);
+        EXPECT_EQ(jg.EncodeTempFile(), kept + "\x90\x7D\r\nlast\r\n");
+        EXPECT_EQ(jg.t_Mem.Utf8(12344), "12344" + long100);
+        jg.t_MemN = 2;  // fewer lines saved than held
+        EXPECT_EQ(jg.EncodeTempFile(), "0" + long100 + "\r\n1" + long100 + "\r\n");
+        jg.t_Mem.ChunksAhead(false);
     }
-    jg.t_MemN = 12345;
-    jg.SendMem(u"\u56F3");  // beyond ASCII: converted on the way out
-    jg.SendMem(u"last");
-    EXPECT_EQ(jg.t_MemN, 12347);
-    EXPECT_EQ(jg.EncodeTempFile(), kept + "\x90\x7D\r\nlast\r\n");
-    EXPECT_EQ(jg.t_Mem.Utf8(12344), "12344" + long100);
-    jg.t_MemN = 2;  // fewer lines saved than held
-    EXPECT_EQ(jg.EncodeTempFile(), "0" + long100 + "\r\n1" + long100 + "\r\n");
 }
 
 TEST(OutputBuffer, CommentAreaAndInit) {
