@@ -18,42 +18,6 @@
 
 namespace tarvik {
 
-// A number to be written into a line, and where: an offset into the line's
-// text, before which it goes.
-struct PlacedNumber {
-    double value;
-    size_t place;
-};
-
-// The room WriteLine needs for a text with that many numbers.
-inline constexpr size_t LineRoom(size_t textSize, size_t numbers) {
-    return textSize + numbers * kFloatCharsRoom;
-}
-
-// Writes the text with each number put at its place (in order) to `out`,
-// which has LineRoom; returns the line's length.
-inline size_t WriteLine(std::string_view text, std::span<const PlacedNumber> numbers, char* out) {
-    // Between numbers stands mostly one space: too little to call memcpy for.
-    const auto copy = [&text](size_t from, size_t to, char* at) {
-        const size_t n = to - from;
-        if (n == 1) {
-            *at = text[from];
-        } else if (n > 1) {
-            std::memcpy(at, text.data() + from, n);
-        }
-        return at + n;
-    };
-    char* p = out;
-    size_t from = 0;
-    for (const PlacedNumber& n : numbers) {
-        p = copy(from, n.place, p);
-        from = n.place;
-        p += FloatToChars(n.value, p);
-    }
-    p = copy(from, text.size(), p);
-    return static_cast<size_t>(p - out);
-}
-
 class OutputLine {
 public:
     explicit OutputLine(std::string_view keyword = {}) { Append(keyword); }

@@ -378,6 +378,28 @@ size_t FloatToChars(double v, char* out) {
     return ExactFloatToChars(v, out);
 }
 
+size_t WriteLine(std::string_view text, std::span<const PlacedNumber> numbers, char* out) {
+    // Between numbers stands mostly one space: too little to call memcpy for.
+    const auto copy = [&text](size_t from, size_t to, char* at) {
+        const size_t n = to - from;
+        if (n == 1) {
+            *at = text[from];
+        } else if (n > 1) {
+            std::memcpy(at, text.data() + from, n);
+        }
+        return at + n;
+    };
+    char* p = out;
+    size_t from = 0;
+    for (const PlacedNumber& n : numbers) {
+        p = copy(from, n.place, p);
+        from = n.place;
+        p += FloatToChars(n.value, p);
+    }
+    p = copy(from, text.size(), p);
+    return static_cast<size_t>(p - out);
+}
+
 size_t ExactFloatToChars(double v, char* out) {
     if (!std::isfinite(v)) v = 0.0;
     const DecimalDigits d = ToDecimalDigits(v, 15);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,23 @@ std::u16string FloatToText(double v);
 // What FloatToChars may write to: the text is shorter, the room is scratch.
 inline constexpr size_t kFloatCharsRoom = 32;
 size_t FloatToChars(double v, char* out);  // out needs kFloatCharsRoom chars
+
+// A number to be written into a line, and where: an offset into the line's
+// text, before which it goes.
+struct PlacedNumber {
+    double value;
+    size_t place;
+};
+
+// The room WriteLine needs for a text with that many numbers.
+inline constexpr size_t LineRoom(size_t textSize, size_t numbers) {
+    return textSize + numbers * kFloatCharsRoom;
+}
+
+// Writes the text with each number put at its place (in order), as
+// FloatToChars writes it, to `out`, which has LineRoom; returns the line's
+// length.
+size_t WriteLine(std::string_view text, std::span<const PlacedNumber> numbers, char* out);
 
 // Separators of the dimension value; the program takes them from the user's
 // locale (platform seam), tests inject their own.
