@@ -332,27 +332,35 @@ size_t FewDecimals(double v, char* out) {
     // of steps: ten before the point, four after it; then the leading and
     // trailing zeros are left out by where the copies start and end.
     const uint64_t u = static_cast<uint64_t>(m < 0 ? -m : m);
-    // Most such values are below 10^4 with their four places: no high part.
-    constexpr uint64_t kEightPlaces = 100000000;
-    const uint64_t high =  // six digits
-        (u < kEightPlaces ? kZeroDigits : EightDigits(static_cast<uint32_t>(u / kEightPlaces))) >>
-        16;
-    const uint64_t low = EightDigits(static_cast<uint32_t>(u % kEightPlaces));
-    char digits[kDigitsRoom];
-    std::memcpy(digits, &high, 6);
-    std::memcpy(digits + 6, &low, 8);
     char* p = out;
     *p = '-';
     p += m < 0;
-    const int whole = DigitCount(u / 10000);
-    std::memcpy(p, digits + 10 - whole, kCopy);
-    p += whole;
-    uint32_t fraction;
-    std::memcpy(&fraction, digits + 10, 4);
-    fraction ^= 0x30303030u;  // a zero byte for each '0'
-    if (fraction != 0) {
+    constexpr uint64_t kEightPlaces = 100000000;
+    uint64_t low;  // the last four places before the point, then the four after it
+    if (u < kEightPlaces) {
+        // As most such values: the integer part's digits are those of the
+        // first four places from the first that is not '0' (the last one at
+        // least), told from the word itself.
+        low = EightDigits(static_cast<uint32_t>(u));
+        const auto integer = static_cast<uint32_t>(low) ^ 0x30303030u;  // 0 for '0'
+        const int zeros = integer ? std::countr_zero(integer) / 8 : 3;
+        const uint64_t digits = low >> (8 * zeros);
+        std::memcpy(p, &digits, sizeof digits);  // the rest is overwritten or left
+        p += 4 - zeros;
+    } else {
+        const uint64_t high = EightDigits(static_cast<uint32_t>(u / kEightPlaces)) >> 16;  // six
+        low = EightDigits(static_cast<uint32_t>(u % kEightPlaces));
+        char digits[kDigitsRoom];
+        std::memcpy(digits, &high, 6);
+        std::memcpy(digits + 6, &low, 8);
+        const int whole = DigitCount(u / 10000);
+        std::memcpy(p, digits + 10 - whole, kCopy);
+        p += whole;
+    }
+    const auto decimals = static_cast<uint32_t>(low >> 32);
+    if (const uint32_t fraction = decimals ^ 0x30303030u) {  // a zero byte for each '0'
         *p = '.';
-        std::memcpy(p + 1, digits + 10, 4);
+        std::memcpy(p + 1, &decimals, 4);
         p += 1 + 4 - std::countl_zero(fraction) / 8;  // the last place first: little-endian
     }
     return static_cast<size_t>(p - out);
