@@ -1,5 +1,6 @@
 // Bulk re-emission: every stored entity, read or collected, written back in
 // index order with its own attributes or with those imposed by the overrides.
+#include <algorithm>
 #include <span>
 #include <vector>
 
@@ -298,7 +299,13 @@ void TJGdata::EmitAllp(const Integer (&a)[8]) {
     bool aborted = false;
     if (Zusun) SendLine("bz");
 
-    // First pass: everything but the polyline segments.
+    // First pass: everything but the polyline segments, which are noted
+    // with their curves, so that the second pass need not look at every
+    // record again.
+    struct Segment {
+        Integer curve, at;
+    };
+    std::vector<Segment> segments;
     for (Integer i = 0; i < EntN; ++i) {
         if (i % kEscInterval == 0 && EscapePressed()) {
             aborted = true;
@@ -309,8 +316,9 @@ void TJGdata::EmitAllp(const Integer (&a)[8]) {
             const Integer curve = EntLine[e.no].CrvNo;
             if (curve <= 0) {
                 S_EntLinep(e.no, i, open, a[kLGrp], a[kLay], a[kCol], a[kLtp], a[kWid]);
-            } else if (curve > maxCurve) {
-                maxCurve = curve;
+            } else {
+                segments.push_back({curve, i});
+                maxCurve = std::max(maxCurve, curve);
             }
         } else {
             EmitEntity(e, a);
@@ -319,23 +327,15 @@ void TJGdata::EmitAllp(const Integer (&a)[8]) {
 
     // Second pass: the segments of each curve together, curve by curve. The
     // positions of each curve's segments are sorted by curve in two scans (a
-    // count, then a placing) so that the pass stays linear in the size of
-    // the index and allocates two arrays only.
+    // count, then a placing) so that the pass stays linear in their number.
     if (!aborted && maxCurve > 0) {
-        const auto curveOf = [this](Integer i) {
-            return EntNo[i].yn == kEntLine ? EntLine[EntNo[i].no].CrvNo : 0;
-        };
         std::vector<size_t> first(static_cast<size_t>(maxCurve) + 2, 0);
-        for (Integer i = 0; i < EntN; ++i) {
-            if (const Integer curve = curveOf(i); curve > 0)
-                ++first[static_cast<size_t>(curve) + 1];
-        }
+        for (const Segment& s : segments) ++first[static_cast<size_t>(s.curve) + 1];
         for (size_t j = 1; j < first.size(); ++j) first[j] += first[j - 1];
-        std::vector<Integer> positions(first.back());
+        std::vector<Integer> positions(segments.size());
         std::vector<size_t> next(first.begin(), first.end() - 1);
-        for (Integer i = 0; i < EntN; ++i) {
-            if (const Integer curve = curveOf(i); curve > 0) positions[next[curve]++] = i;
-        }
+        for (const Segment& s : segments) positions[next[static_cast<size_t>(s.curve)]++] = s.at;
+        std::vector<Segment>().swap(segments);
         for (Integer j = 1; j <= maxCurve; ++j) {
             if (EscapePressed()) {
                 aborted = true;
