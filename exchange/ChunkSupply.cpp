@@ -62,4 +62,5 @@ void ChunkSupply::Run() {
         ready_ = std::move(chunk);
     }
 }
+
 }  // namespace tarvik
