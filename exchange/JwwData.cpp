@@ -81,22 +81,6 @@ void TJGdata::ReserveForMore(double factor) {
     reserve(EntSldG, EntSldGN);
 }
 
-void TJGdata::SetEntNo(Integer a_yn, Integer a_no) {
-    TJwwEntNo& e = GrowAndTake(EntN, EntNo);
-    e.yn = a_yn;
-    e.no = a_no;
-}
-
-void TJGdata::SetEntAttr(TJwwEntAttr& at) const {
-    at.IPNo = w_IPNo;
-    at.LGrp = w_LGrp;
-    at.Lay = w_Lay;
-    at.Col = w_Col;
-    at.Ltp = w_Ltp;
-    at.Wid = w_Wid;
-    at.Attr = w_Attr;
-}
-
 void TJGdata::CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2) { a1 = a2; }
 
 }  // namespace tarvik

@@ -160,8 +160,15 @@ public:
 
     void DataInit();
     void DataFree();
-    void SetEntNo(Integer a_yn, Integer a_no);
-    void SetEntAttr(TJwwEntAttr& at) const;
+    // Inline: every entity read or collected goes through both.
+    void SetEntNo(Integer a_yn, Integer a_no) {
+        TJwwEntNo& e = GrowAndTake(EntN, EntNo);
+        e.yn = a_yn;
+        e.no = a_no;
+    }
+    void SetEntAttr(TJwwEntAttr& at) const {
+        at = {w_IPNo, w_LGrp, w_Lay, w_Col, w_Ltp, w_Wid, w_Attr};
+    }
     static void CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2);
 
     // Reader.
