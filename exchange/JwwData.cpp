@@ -81,6 +81,30 @@ void TJGdata::ReserveForMore(double factor) {
     reserve(EntSldG, EntSldGN);
 }
 
+void TJGdata::CopySettings(const TJGdata& from) {
+    MojiCode = from.MojiCode;
+    Jikukaku = from.Jikukaku;
+    ZumenFile = from.ZumenFile;
+    LGrpScale = from.LGrpScale;
+    ZumenXsize = from.ZumenXsize, ZumenYsize = from.ZumenYsize;
+    Mojisyu = from.Mojisyu;
+    RGB = from.RGB;
+    Zusun = from.Zusun;
+    AreaX1 = from.AreaX1, AreaY1 = from.AreaY1, AreaX2 = from.AreaX2, AreaY2 = from.AreaY2;
+    CurLGrp = from.CurLGrp, CurLay = from.CurLay, CurCol = from.CurCol, CurLtp = from.CurLtp;
+    CurWid = from.CurWid, CurMjs = from.CurMjs;
+    CurMjsW = from.CurMjsW, CurMjsH = from.CurMjsH, CurMjsD = from.CurMjsD;
+    CurMjsC = from.CurMjsC;
+    CurFont = from.CurFont;
+    IPoints = from.IPoints;
+    IPointN = from.IPointN;
+    WidF = from.WidF;
+    LGrpStat = from.LGrpStat;
+    LGrpName = from.LGrpName;
+    LayStat = from.LayStat;
+    LayName = from.LayName;
+}
+
 void TJGdata::CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2) { a1 = a2; }
 
 }  // namespace tarvik

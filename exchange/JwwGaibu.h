@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "GrowthRule.h"
@@ -317,6 +318,9 @@ public:
     void S_EntAllp(Integer a1, Integer a2, Integer a3, Integer a4, Integer a5, Integer a6,
                    Integer a7, Integer a8);
     void StopJwwGaibu();
+    // From this many stored entities on, S_EntAll and S_EntAllp re-emit the
+    // second half of the index on a second thread; the answer is the same.
+    static inline Integer TwoWritersFrom = 50000;
 
 private:
     // The attribute context: the reader's running state, then the writer's
@@ -461,6 +465,32 @@ private:
     // S_EntAll and S_EntAllp with their overrides as one array.
     void EmitAll(const Integer (&a)[8]);
     void EmitAllp(const Integer (&a)[8]);
+    // A polyline segment met in the first pass, for the second.
+    struct Segment {
+        Integer curve, at;
+    };
+    // The first pass of a whole-store re-emission over entries [from, to):
+    // every entry written, or with `segments` the polyline segments noted
+    // there instead. Esc is sampled when `sampleEsc`; returns the entry at
+    // which it was found held down, or `to`.
+    Integer FirstPass(Integer from, Integer to, const Integer (&a)[8],
+                      std::vector<Segment>* segments, bool sampleEsc);
+    // The first pass over the whole index, the second half of a large one
+    // on a helper; false when Esc stopped it.
+    bool FirstPassWhole(const Integer (&a)[8], std::vector<Segment>* segments);
+    // The store whose records the re-emitters read: this one, or, on a
+    // helper that re-emits part of a large store, that store.
+    const TJGdata* store_ = this;
+    // The drawing's settings of another object (not its records, nor its
+    // answer), for a helper.
+    void CopySettings(const TJGdata& from);
+    // The writer's cache of the values last written, as one tuple: to tell
+    // whether two writers stand alike, and to take one's over.
+    auto WriterState() {
+        return std::tie(w_FlgLGrp, w_FlgLay, w_FlgCol, w_FlgLtp, w_FlgWid, w_FlgMjs, w_FlgMbs,
+                        w_FlgFont, w_FlgPCol, w_FlgSCol, w_LGrp, w_Lay, w_Col, w_Ltp, w_Wid, w_Mjs,
+                        w_MjsW, w_MjsH, w_MjsD, w_MjsC, w_Mbs, w_Font, w_PtCol, w_SlCol);
+    }
     void EmitLayer(const TJwwEntAttr& att, Integer lgrp, Integer lay);
     void EmitLineStyle(const TJwwEntAttr& att, Integer col, Integer ltp, Integer wid);
     void EmitTextStyle(const TJwwEntText& t, Integer tcol, Integer tcc);

@@ -1,7 +1,12 @@
 // Bulk re-emission: every stored entity, read or collected, written back in
 // index order with its own attributes or with those imposed by the overrides.
 #include <algorithm>
+#include <exception>
+#include <memory>
 #include <span>
+#include <thread>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "JwwGaibu.h"
@@ -13,29 +18,20 @@ namespace {
 
 constexpr Integer kKeep = -1;          // an override that keeps each entity's own value
 constexpr Integer kEscInterval = 100;  // Esc is sampled at every hundredth entry
-// From this many entities on, the answer runs to enough chunks that getting
-// them ready on a second thread pays for starting it.
-constexpr Integer kChunksAheadFrom = 50000;
+// The entries before the half from which a helper learns the writer's state.
+constexpr Integer kStateWindow = 2000;
+
+// A tuple's values, apart from what its references refer to.
+template <typename... T>
+std::tuple<std::decay_t<T>...> Values(const std::tuple<T...>& t) {
+    return t;
+}
 
 bool InLayerRange(Integer v) { return v >= 0 && v <= 15; }
 Integer Pick(Integer override, Integer own) { return override == kKeep ? own : override; }
 
 // The overrides a1 .. a8, by meaning.
 enum Override { kLGrp, kLay, kCol, kLtp, kWid, kTextCol, kTextCc, kRGB };
-
-// The answer's chunks got ready ahead while a large store is re-emitted.
-class ChunksAheadWhile {
-public:
-    ChunksAheadWhile(TMemLines& mem, Integer entities) : mem_(mem) {
-        if (entities >= kChunksAheadFrom) mem_.ChunksAhead(true);
-    }
-    ~ChunksAheadWhile() { mem_.ChunksAhead(false); }
-    ChunksAheadWhile(const ChunksAheadWhile&) = delete;
-    ChunksAheadWhile& operator=(const ChunksAheadWhile&) = delete;
-
-private:
-    TMemLines& mem_;
-};
 
 }  // namespace
 
@@ -85,7 +81,7 @@ void TJGdata::EmitSolidColour(const TJwwEntAttr& att, Integer color, Integer col
 
 void TJGdata::S_EntLine(Integer index, Integer lgrp, Integer lay, Integer col, Integer ltp,
                         Integer wid) {
-    const TJwwEntLine& r = EntLine[index];
+    const TJwwEntLine& r = store_->EntLine[index];
     EmitLayer(r.att, lgrp, lay);
     EmitLineStyle(r.att, col, ltp, wid);
     S_Attr(r.att.Attr);
@@ -94,7 +90,7 @@ void TJGdata::S_EntLine(Integer index, Integer lgrp, Integer lay, Integer col, I
 
 bool TJGdata::S_EntLinep(Integer index, Integer pos, Integer& open, Integer lgrp, Integer lay,
                          Integer col, Integer ltp, Integer wid) {
-    const TJwwEntLine& r = EntLine[index];
+    const TJwwEntLine& r = store_->EntLine[index];
     EmitLayer(r.att, lgrp, lay);
     EmitLineStyle(r.att, col, ltp, wid);
     if (r.CrvNo > 0 && r.CrvNo != open) {
@@ -104,8 +100,9 @@ bool TJGdata::S_EntLinep(Integer index, Integer pos, Integer& open, Integer lgrp
     S_Attr(r.att.Attr);
     S_Line(r.x1, r.y1, r.x2, r.y2);
     const Integer next = pos + 1;
-    if (next >= 0 && next <= EntN - 1 && EntNo[next].yn == kEntLine && open > 0 &&
-        EntLine[EntNo[next].no].CrvNo == open) {
+    const TJGdata& store = *store_;
+    if (next >= 0 && next <= store.EntN - 1 && store.EntNo[next].yn == kEntLine && open > 0 &&
+        store.EntLine[store.EntNo[next].no].CrvNo == open) {
         return true;
     }
     if (open > 0) S_PLineEnd();
@@ -115,7 +112,7 @@ bool TJGdata::S_EntLinep(Integer index, Integer pos, Integer& open, Integer lgrp
 
 void TJGdata::S_EntCirc(Integer index, Integer lgrp, Integer lay, Integer col, Integer ltp,
                         Integer wid) {
-    const TJwwEntCircle& r = EntCirc[index];
+    const TJwwEntCircle& r = store_->EntCirc[index];
     EmitLayer(r.att, lgrp, lay);
     EmitLineStyle(r.att, col, ltp, wid);
     S_Attr(r.att.Attr);
@@ -124,7 +121,7 @@ void TJGdata::S_EntCirc(Integer index, Integer lgrp, Integer lay, Integer col, I
 
 void TJGdata::S_EntArc(Integer index, Integer lgrp, Integer lay, Integer col, Integer ltp,
                        Integer wid) {
-    const TJwwEntArc& r = EntArc[index];
+    const TJwwEntArc& r = store_->EntArc[index];
     EmitLayer(r.att, lgrp, lay);
     EmitLineStyle(r.att, col, ltp, wid);
     S_Attr(r.att.Attr);
@@ -132,7 +129,7 @@ void TJGdata::S_EntArc(Integer index, Integer lgrp, Integer lay, Integer col, In
 }
 
 void TJGdata::S_EntText(Integer index, Integer lgrp, Integer lay, Integer tcol, Integer tcc) {
-    const TJwwEntText& r = EntText[index];
+    const TJwwEntText& r = store_->EntText[index];
     EmitLayer(r.att, lgrp, lay);
     EmitTextStyle(r, tcol, tcc);
     S_Attr(r.att.Attr);
@@ -140,7 +137,7 @@ void TJGdata::S_EntText(Integer index, Integer lgrp, Integer lay, Integer tcol, 
 }
 
 void TJGdata::S_EntPnt(Integer index, Integer lgrp, Integer lay, Integer col, Integer wid) {
-    const TJwwEntPnt& r = EntPnt[index];
+    const TJwwEntPnt& r = store_->EntPnt[index];
     EmitLayer(r.att, lgrp, lay);
     S_PCol(Pick(col, r.att.Col), 0);
     S_Wid(Pick(wid, r.att.Wid));
@@ -149,7 +146,7 @@ void TJGdata::S_EntPnt(Integer index, Integer lgrp, Integer lay, Integer col, In
 }
 
 void TJGdata::S_EntMark(Integer index, Integer lgrp, Integer lay, Integer col, Integer wid) {
-    const TJwwEntMark& r = EntMark[index];
+    const TJwwEntMark& r = store_->EntMark[index];
     EmitLayer(r.att, lgrp, lay);
     S_PCol(Pick(col, r.att.Col), 0);
     S_Wid(Pick(wid, r.att.Wid));
@@ -159,7 +156,7 @@ void TJGdata::S_EntMark(Integer index, Integer lgrp, Integer lay, Integer col, I
 
 void TJGdata::S_EntDim(Integer index, Integer lgrp, Integer lay, Integer col, Integer ltp,
                        Integer wid, Integer tcol, Integer tcc) {
-    const TJwwEntDim& r = EntDim[index];
+    const TJwwEntDim& r = store_->EntDim[index];
     EmitLayer(r.att, lgrp, lay);
     EmitLineStyle(r.lin.att, col, ltp, wid);
     EmitTextStyle(r.txt, tcol, tcc);
@@ -169,7 +166,7 @@ void TJGdata::S_EntDim(Integer index, Integer lgrp, Integer lay, Integer col, In
 
 void TJGdata::S_EntSld2(Integer index, Integer lgrp, Integer lay, Integer col, Integer rgb,
                         Integer wid) {
-    const TJwwEntSld2& r = EntSld2[index];
+    const TJwwEntSld2& r = store_->EntSld2[index];
     EmitLayer(r.att, lgrp, lay);
     EmitSolidColour(r.att, r.Color, col, rgb);
     S_Wid(Pick(wid, r.att.Wid));
@@ -178,7 +175,7 @@ void TJGdata::S_EntSld2(Integer index, Integer lgrp, Integer lay, Integer col, I
 }
 
 void TJGdata::S_EntSld3(Integer index, Integer lgrp, Integer lay, Integer col, Integer rgb) {
-    const TJwwEntSld3& r = EntSld3[index];
+    const TJwwEntSld3& r = store_->EntSld3[index];
     EmitLayer(r.att, lgrp, lay);
     EmitSolidColour(r.att, r.Color, col, rgb);
     S_Attr(r.att.Attr);
@@ -186,7 +183,7 @@ void TJGdata::S_EntSld3(Integer index, Integer lgrp, Integer lay, Integer col, I
 }
 
 void TJGdata::S_EntSld4(Integer index, Integer lgrp, Integer lay, Integer col, Integer rgb) {
-    const TJwwEntSld4& r = EntSld4[index];
+    const TJwwEntSld4& r = store_->EntSld4[index];
     EmitLayer(r.att, lgrp, lay);
     EmitSolidColour(r.att, r.Color, col, rgb);
     S_Attr(r.att.Attr);
@@ -194,7 +191,7 @@ void TJGdata::S_EntSld4(Integer index, Integer lgrp, Integer lay, Integer col, I
 }
 
 void TJGdata::S_EntSldC(Integer index, Integer lgrp, Integer lay, Integer col, Integer rgb) {
-    const TJwwEntSldC& r = EntSldC[index];
+    const TJwwEntSldC& r = store_->EntSldC[index];
     EmitLayer(r.att, lgrp, lay);
     EmitSolidColour(r.att, r.Color, col, rgb);
     S_Attr(r.att.Attr);
@@ -203,7 +200,7 @@ void TJGdata::S_EntSldC(Integer index, Integer lgrp, Integer lay, Integer col, I
 
 void TJGdata::S_EntSldE(Integer index, Integer lgrp, Integer lay, Integer col, Integer rgb,
                         Integer wid) {
-    const TJwwEntSldC& r = EntSldE[index];
+    const TJwwEntSldC& r = store_->EntSldE[index];
     EmitLayer(r.att, lgrp, lay);
     EmitSolidColour(r.att, r.Color, col, rgb);
     S_Wid(Pick(wid, r.att.Wid));
@@ -212,7 +209,7 @@ void TJGdata::S_EntSldE(Integer index, Integer lgrp, Integer lay, Integer col, I
 }
 
 void TJGdata::S_EntSldO(Integer index, Integer lgrp, Integer lay, Integer col, Integer rgb) {
-    const TJwwEntSldD& r = EntSldO[index];
+    const TJwwEntSldD& r = store_->EntSldO[index];
     EmitLayer(r.att, lgrp, lay);
     EmitSolidColour(r.att, r.Color, col, rgb);
     S_Attr(r.att.Attr);
@@ -220,7 +217,7 @@ void TJGdata::S_EntSldO(Integer index, Integer lgrp, Integer lay, Integer col, I
 }
 
 void TJGdata::S_EntSldG(Integer index, Integer lgrp, Integer lay, Integer col, Integer rgb) {
-    const TJwwEntSldD& r = EntSldG[index];
+    const TJwwEntSldD& r = store_->EntSldG[index];
     EmitLayer(r.att, lgrp, lay);
     EmitSolidColour(r.att, r.Color, col, rgb);
     S_Attr(r.att.Attr);
@@ -270,60 +267,123 @@ void TJGdata::EmitEntity(const TJwwEntNo& e, const Integer (&a)[8]) {
 
 void TJGdata::S_EntAll(Integer a1, Integer a2, Integer a3, Integer a4, Integer a5, Integer a6,
                        Integer a7, Integer a8) {
-    const ChunksAheadWhile ahead(t_Mem, EntN);
     EmitAll({a1, a2, a3, a4, a5, a6, a7, a8});
 }
 
 void TJGdata::EmitAll(const Integer (&a)[8]) {
     if (Zusun) SendLine("bz");
-    for (Integer i = 0; i < EntN; ++i) {
-        if (i % kEscInterval == 0 && EscapePressed()) {
-            StopJwwGaibu();
-            break;
-        }
-        EmitEntity(EntNo[i], a);
-    }
+    if (!FirstPassWhole(a, nullptr)) StopJwwGaibu();
     S_LGrp(CurLGrp);
     S_Lay(CurLay);
 }
 
 void TJGdata::S_EntAllp(Integer a1, Integer a2, Integer a3, Integer a4, Integer a5, Integer a6,
                         Integer a7, Integer a8) {
-    const ChunksAheadWhile ahead(t_Mem, EntN);
     EmitAllp({a1, a2, a3, a4, a5, a6, a7, a8});
 }
 
-void TJGdata::EmitAllp(const Integer (&a)[8]) {
-    Integer open = 0;
-    Integer maxCurve = 0;
-    bool aborted = false;
-    if (Zusun) SendLine("bz");
-
-    // First pass: everything but the polyline segments, which are noted
-    // with their curves, so that the second pass need not look at every
-    // record again.
-    struct Segment {
-        Integer curve, at;
-    };
-    std::vector<Segment> segments;
-    for (Integer i = 0; i < EntN; ++i) {
-        if (i % kEscInterval == 0 && EscapePressed()) {
-            aborted = true;
-            break;
-        }
-        const TJwwEntNo& e = EntNo[i];
-        if (e.yn == kEntLine) {
-            const Integer curve = EntLine[e.no].CrvNo;
+Integer TJGdata::FirstPass(Integer from, Integer to, const Integer (&a)[8],
+                           std::vector<Segment>* segments, bool sampleEsc) {
+    const TJGdata& store = *store_;
+    Integer open = 0;  // a single line opens no polyline
+    for (Integer i = from; i < to; ++i) {
+        if (sampleEsc && i % kEscInterval == 0 && EscapePressed()) return i;
+        const TJwwEntNo& e = store.EntNo[i];
+        if (segments && e.yn == kEntLine) {
+            const Integer curve = store.EntLine[e.no].CrvNo;
             if (curve <= 0) {
                 S_EntLinep(e.no, i, open, a[kLGrp], a[kLay], a[kCol], a[kLtp], a[kWid]);
             } else {
-                segments.push_back({curve, i});
-                maxCurve = std::max(maxCurve, curve);
+                segments->push_back({curve, i});
             }
         } else {
             EmitEntity(e, a);
         }
     }
+    return to;
+}
+
+// The second half of a large index is re-emitted on a helper, a writer of
+// its own that reads this store's records, into an answer of its own. It
+// starts from the writer's state this object will have at the half, as far
+// as the entries just before the half tell it; when this object gets there
+// in another state, the helper's answer is left and the rest written here,
+// so that the answer is the one written in turn either way.
+bool TJGdata::FirstPassWhole(const Integer (&a)[8], std::vector<Segment>* segments) {
+    const Integer n = EntN;
+    Integer half = n;
+    std::unique_ptr<TJGdata> helper;
+    std::exception_ptr error;
+    std::vector<Segment> later;
+    decltype(Values(WriterState())) start;
+    // Declared after what the helper's thread uses: however this function
+    // leaves, the thread is waited for first.
+    std::thread thread;
+    struct Join {
+        std::thread& thread;
+        ~Join() {
+            if (thread.joinable()) thread.join();
+        }
+    } join{thread};
+    if (n >= TwoWritersFrom) {
+        try {
+            helper = std::make_unique<TJGdata>();
+            helper->store_ = this;
+            helper->CopySettings(*this);
+            helper->WriterState() = WriterState();
+            half = n / 2;
+            helper->FirstPass(std::max(0, half - kStateWindow), half, a,
+                              segments ? &later : nullptr, false);
+            helper->StopJwwGaibu();
+            later.clear();
+            start = helper->WriterState();
+            thread = std::thread([&] {
+                try {
+                    helper->FirstPass(half, n, a, segments ? &later : nullptr, false);
+                } catch (...) {
+                    error = std::current_exception();
+                }
+            });
+        } catch (const std::exception&) {
+            // No helper to be had: all in turn.
+            helper.reset();
+            half = n;
+        }
+    }
+    if (FirstPass(0, half, a, segments, true) < half) return false;
+    if (!helper) return true;
+    thread.join();
+    // Esc is sampled at the helper's entries too, in turn.
+    Integer stop = n;
+    for (Integer i = (half + kEscInterval - 1) / kEscInterval * kEscInterval; i < n;
+         i += kEscInterval) {
+        if (EscapePressed()) {
+            stop = i;
+            break;
+        }
+    }
+    if (!error && stop == n && WriterState() == start) {
+        t_Mem.AppendAll(static_cast<size_t>(t_MemN), std::move(helper->t_Mem));
+        t_MemN += helper->t_MemN;
+        WriterState() = helper->WriterState();
+        if (segments) segments->insert(segments->end(), later.begin(), later.end());
+        return true;
+    }
+    FirstPass(half, stop, a, segments, false);
+    return stop == n;
+}
+
+void TJGdata::EmitAllp(const Integer (&a)[8]) {
+    Integer open = 0;
+    if (Zusun) SendLine("bz");
+
+    // First pass: everything but the polyline segments, which are noted
+    // with their curves, so that the second pass need not look at every
+    // record again.
+    std::vector<Segment> segments;
+    bool aborted = !FirstPassWhole(a, &segments);
+    Integer maxCurve = 0;
+    for (const Segment& s : segments) maxCurve = std::max(maxCurve, s.curve);
 
     // Second pass: the segments of each curve together, curve by curve. The
     // positions of each curve's segments are sorted by curve in two scans (a

@@ -12,7 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include "ChunkSupply.h"
 #include "GrowthRule.h"
 #include "TextLines.h"
 #include "Unicode.h"
@@ -148,9 +147,17 @@ public:
         lines_ = length_ = 0;
     }
 
-    // While a long answer is written, its next chunk is got ready on a
-    // second thread (see ChunkSupply); off again when it is written.
-    void ChunksAhead(bool on) { supply_ = on ? std::make_unique<ChunkSupply>(kChunk) : nullptr; }
+    // Appends the lines another buffer holds as line numbers `count` + 1 on,
+    // as if they were appended here one by one: lines from there on are
+    // dropped first, and the length grows by the rule.
+    void AppendAll(size_t count, TMemLines&& later) {
+        if (later.lines_ == 0) return;
+        if (count < lines_) Truncate(count);
+        length_ = BlockLengthAfter(count, count + later.lines_, length_);
+        lines_ += later.lines_;
+        for (Chunk& c : later.chunks_) chunks_.push_back(std::move(c));
+        later.Release();
+    }
 
 private:
     static constexpr size_t kChunk = size_t{1} << 20;
@@ -162,7 +169,6 @@ private:
     std::vector<Chunk> chunks_;
     size_t lines_ = 0;  // lines held, as the owner counted them at the last append
     size_t length_ = 0;
-    std::unique_ptr<ChunkSupply> supply_;
 
     // Drops lines or starts a chunk first, so that Room finds room.
     [[gnu::noinline]] char* RoomAfresh(size_t most, size_t count) {
@@ -170,9 +176,7 @@ private:
         const size_t need = most + kLineEnd.size();
         if (chunks_.empty() || chunks_.back().used + need > chunks_.back().size) {
             const size_t size = std::max(kChunk, need);
-            std::unique_ptr<char[]> bytes = size == kChunk && supply_ ? supply_->Take() : nullptr;
-            if (!bytes) bytes = std::make_unique_for_overwrite<char[]>(size);
-            chunks_.push_back({std::move(bytes), size, 0, {}});
+            chunks_.push_back({std::make_unique_for_overwrite<char[]>(size), size, 0, {}});
         }
         return Room(most, count);
     }

@@ -46,34 +46,72 @@ TEST(OutputBuffer, LinesAndCapacity) {
     EXPECT_EQ(jg.t_Mem.Length(), 0u);
 }
 
+// Lines appended from another buffer grow the length as if appended one by
+// one, from every kind of start: at a block's start and end, beyond the
+// length, after a count set back.
+TEST(OutputBuffer, LinesAppendedTogetherGrowTheLengthAsOneByOne) {
+    const auto oneByOne = [](size_t from, size_t to, size_t length) {
+        for (size_t count = from + 1; count <= to; ++count) length = BlockLength(count, length);
+        return length;
+    };
+    for (const size_t from : {0, 1, 999, 1000, 1001, 1500, 4321}) {
+        for (const size_t added : {0, 1, 998, 999, 1000, 1001, 2500, 12345}) {
+            for (const size_t length : {from, from + 999, from + 5000, size_t{0}}) {
+                EXPECT_EQ(BlockLengthAfter(from, from + added, length),
+                          oneByOne(from, from + added, length))
+                    << from << " " << added << " " << length;
+            }
+        }
+    }
+    // A buffer appended to all at once holds what one appended to line by
+    // line holds, its length too: after its last line, and after a line
+    // before its last (the rest dropped); nothing appended drops nothing.
+    const auto bytes = [](const TMemLines& mem, size_t count) {
+        std::string all;
+        mem.ForEachPiece(count, [&all](std::string_view piece) { all += piece; });
+        return all;
+    };
+    for (const size_t after : {1500, 1400}) {
+        TMemLines together, inTurn, later, none;
+        for (size_t count = 1; count <= 1500; ++count) {
+            together.Append("a", count);
+            inTurn.Append("a", count);
+        }
+        together.AppendAll(after, std::move(none));
+        EXPECT_EQ(bytes(together, 1500), bytes(inTurn, 1500));
+        for (size_t count = 1; count <= 700; ++count) {
+            later.Append("b" + std::to_string(count), count);
+            inTurn.Append("b" + std::to_string(count), after + count);
+        }
+        together.AppendAll(after, std::move(later));
+        EXPECT_EQ(together.Length(), inTurn.Length()) << after;
+        EXPECT_EQ(bytes(together, after + 700), bytes(inTurn, after + 700)) << after;
+        EXPECT_EQ(together.Utf8(after + 699), "b700");
+    }
+}
+
 TEST(OutputBuffer, ACountSetBackRewritesFromThere) {
     // Lines of 100 bytes fill several chunks of the buffer; the count set
     // back into an earlier chunk drops every later line, those beyond ASCII
-    // among them (in that chunk and in a later one). The same with the
-    // chunks got ready on a second thread.
-    for (const bool ahead : {false, true}) {
-        SCOPED_TRACE(ahead);
-        TJGdata jg;
-        jg.t_Mem.ChunksAhead(ahead);
-        const std::string long100(98, 'a');
-        const auto line = [&long100](int i) {
-            return std::to_string(i) + (i == 13000 || i == 25000 ? "\u56F3" : long100);
-        };
-        std::string kept;
-        for (int i = 0; i < 30000; ++i) {
-            jg.SendMem(Utf8ToUtf16(line(i)));
-            if (i < 12345) kept += line(i) + "\r\n";
-        }
-        jg.t_MemN = 12345;
-        jg.SendMem(u"\u56F3");  // beyond ASCII: converted on the way out
-        jg.SendMem(u"last");
-        EXPECT_EQ(jg.t_MemN, 12347);
-        EXPECT_EQ(jg.EncodeTempFile(), kept + "\x90\x7D\r\nlast\r\n");
-        EXPECT_EQ(jg.t_Mem.Utf8(12344), "12344" + long100);
-        jg.t_MemN = 2;  // fewer lines saved than held
-        EXPECT_EQ(jg.EncodeTempFile(), "0" + long100 + "\r\n1" + long100 + "\r\n");
-        jg.t_Mem.ChunksAhead(false);
+    // among them (in that chunk and in a later one).
+    TJGdata jg;
+    const std::string long100(98, 'a');
+    const auto line = [&long100](int i) {
+        return std::to_string(i) + (i == 13000 || i == 25000 ? "\u56F3" : long100);
+    };
+    std::string kept;
+    for (int i = 0; i < 30000; ++i) {
+        jg.SendMem(Utf8ToUtf16(line(i)));
+        if (i < 12345) kept += line(i) + "\r\n";
     }
+    jg.t_MemN = 12345;
+    jg.SendMem(u"\u56F3");  // beyond ASCII: converted on the way out
+    jg.SendMem(u"last");
+    EXPECT_EQ(jg.t_MemN, 12347);
+    EXPECT_EQ(jg.EncodeTempFile(), kept + "\x90\x7D\r\nlast\r\n");
+    EXPECT_EQ(jg.t_Mem.Utf8(12344), "12344" + long100);
+    jg.t_MemN = 2;  // fewer lines saved than held
+    EXPECT_EQ(jg.EncodeTempFile(), "0" + long100 + "\r\n1" + long100 + "\r\n");
 }
 
 TEST(OutputBuffer, CommentAreaAndInit) {
