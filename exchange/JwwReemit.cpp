@@ -374,7 +374,6 @@ bool TJGdata::FirstPassWhole(const Integer (&a)[8], std::vector<Segment>* segmen
 }
 
 void TJGdata::EmitAllp(const Integer (&a)[8]) {
-    Integer open = 0;
     if (Zusun) SendLine("bz");
 
     // First pass: everything but the polyline segments, which are noted
@@ -401,7 +400,7 @@ void TJGdata::EmitAllp(const Integer (&a)[8]) {
                 aborted = true;
                 break;
             }
-            open = 0;
+            Integer open = 0;
             const std::span<const Integer> list(positions.data() + first[j],
                                                 first[static_cast<size_t>(j) + 1] - first[j]);
             for (size_t k = 0; k < list.size(); ++k) {

@@ -20,12 +20,6 @@ public:
 
     // The maker's side. A piece to fill, or null once the user stopped.
     std::unique_ptr<Piece> TakeEmpty() { return Take(empty_, stopped_); }
-    // Whether TakeEmpty would return at once: when it would not, the user is
-    // behind, and the maker may take on some of its work meanwhile.
-    bool EmptyReady() {
-        const std::lock_guard<std::mutex> guard(lock_);
-        return !empty_.empty() || stopped_;
-    }
     void PutFull(std::unique_ptr<Piece> piece) { Put(full_, std::move(piece)); }
     // No more pieces; `error` is what went wrong on the way, if anything.
     void Close(std::exception_ptr error) {

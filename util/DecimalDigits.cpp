@@ -43,6 +43,24 @@ uint64_t RoundedScaled(uint64_t m, int shift, int scale) {
     return static_cast<uint64_t>(q + (rest > half || (rest == half && (q & 1))));
 }
 
+// A finite normal double's bits and biased binary exponent; false for zero,
+// subnormals and values that are not finite, which the direct ways leave.
+bool NormalBits(double v, uint64_t& bits, int& biased) {
+    std::memcpy(&bits, &v, sizeof bits);
+    biased = static_cast<int>((bits >> 52) & 0x7FF);
+    return biased != 0 && biased != 0x7FF;
+}
+
+// floor(log10 |v|) from the binary exponent, then one comparison where the
+// table of powers reaches: exact, or near a power of ten one off.
+int DecimalExponent(int biased, double magnitude) {
+    int e = ((biased - 1023) * 78913) >> 18;  // floor(log10(2) x binary exponent)
+    if (e >= kMinExponent - 1 && e < kMaxExponent) {
+        e += magnitude >= kPow10Double[e + 1 - kMinExponent];
+    }
+    return e;
+}
+
 }  // namespace
 
 DecimalDigits ToDecimalDigits(double v, int significant) {
@@ -54,19 +72,12 @@ DecimalDigits ToDecimalDigits(double v, int significant) {
 
 bool FastFifteen(double v, bool& negative, uint64_t& digits, int& exponent) {
     uint64_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-    if (biased == 0 || biased == 0x7FF) return false;  // zero, subnormal, not finite
+    int biased;
+    if (!NormalBits(v, bits, biased)) return false;
     const uint64_t m = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
     const int shift = 1075 - biased;  // |v| = m x 2^-shift
-    // The decimal exponent: from the binary one, then one comparison; should
-    // either be off (near a power of ten), the exact result corrects it.
-    exponent = ((52 - shift) * 78913) >> 18;  // floor(log10(2) x binary exponent)
-    const double magnitude = v < 0 ? -v : v;
-    if (exponent >= kMinExponent - 1 && exponent < kMaxExponent &&
-        magnitude >= kPow10Double[exponent + 1 - kMinExponent]) {
-        ++exponent;
-    }
+    // Should the decimal exponent be off, the exact result corrects it.
+    exponent = DecimalExponent(biased, std::abs(v));
     for (int attempt = 0; attempt < 3; ++attempt) {
         const int scale = 14 - exponent;
         if (scale < 0 || scale > kMaxScale || shift < 1 || shift > 127) return false;
@@ -90,15 +101,13 @@ bool NearestFifteen(double v, bool& negative, uint64_t& digits, int& exponent) {
     // less than half a unit of v away, and half a unit of a double is less
     // than half a step of that grid: m / 10^d is v's 15-digit rounding.
     uint64_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-    if (biased == 0 || biased == 0x7FF) return false;  // zero, subnormal, not finite
+    int biased;
+    if (!NormalBits(v, bits, biased)) return false;
     const double magnitude = std::abs(v);
-    // The decimal exponent, exact or one too high; one too low would give
-    // a 16-digit m below, which is refused.
-    int e = ((biased - 1023) * 78913) >> 18;  // floor(log10(2) x binary exponent)
-    if (e < kMinExponent || e >= kMaxExponent) return false;
-    e += magnitude >= kPow10Double[e + 1 - kMinExponent];
+    // Should the decimal exponent be one too high, m has fewer digits and is
+    // scaled up below; one too low gives a 16-digit m, which is refused.
+    int e = DecimalExponent(biased, magnitude);
+    if (e < kMinExponent || e > kMaxExponent) return false;
     const int scale = 14 - e;  // 0 to 19: 10^scale is exact
     const double scaled = magnitude * kExactPow10[scale];
     const auto m = static_cast<uint64_t>(static_cast<int64_t>(scaled + 0.5));

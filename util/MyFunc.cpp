@@ -342,7 +342,7 @@ size_t FewDecimals(double v, char* out) {
         // first four places from the first that is not '0' (the last one at
         // least), told from the word itself.
         low = EightDigits(static_cast<uint32_t>(u));
-        const auto integer = static_cast<uint32_t>(low) ^ 0x30303030u;  // 0 for '0'
+        const auto integer = static_cast<uint32_t>(low ^ kZeroDigits);  // 0 for '0'
         const int zeros = integer ? std::countr_zero(integer) / 8 : 3;
         const uint64_t digits = low >> (8 * zeros);
         std::memcpy(p, &digits, sizeof digits);  // the rest is overwritten or left
@@ -358,7 +358,7 @@ size_t FewDecimals(double v, char* out) {
         p += whole;
     }
     const auto decimals = static_cast<uint32_t>(low >> 32);
-    if (const uint32_t fraction = decimals ^ 0x30303030u) {  // a zero byte for each '0'
+    if (const auto fraction = static_cast<uint32_t>((low ^ kZeroDigits) >> 32)) {  // 0 for '0'
         *p = '.';
         std::memcpy(p + 1, &decimals, 4);
         p += 1 + 4 - std::countl_zero(fraction) / 8;  // the last place first: little-endian
