@@ -81,7 +81,7 @@ void BuildArcLeader(TJGdata& jg, const ArcLeaderOptions& o, const NumberFormat& 
     jg.S_Wid(jg.CurWid);
     jg.S_Font(jg.CurFont);
 
-    const double s = jg.LGrpScale[static_cast<size_t>(jg.CurLGrp & 15)];
+    const double s = jg.LGrpScale[static_cast<size_t>(jg.CurLGrp & (kLayers - 1))];
     const double gap = o.gap * s;
     const double overshoot = std::fabs(o.overshoot) * s;
     const double textDistance = o.textDistance * s;

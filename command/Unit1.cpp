@@ -77,7 +77,7 @@ void TForm1::FillTextKinds() {
     ComboBox3.Clear();
     ComboBox3.Add(u"現在の文字種(" + (JG->CurMjs == 0 ? std::u16string(u"Free)")
                                                       : u"No" + IntToText(JG->CurMjs) + u")"));
-    for (int n = 1; n <= 10; ++n) {
+    for (int n = 1; n <= kTextKinds; ++n) {
         const TJwwMojisyu& m = JG->Mojisyu[n];
         ComboBox3.Add(u"No" + IntToText(n) + u": W" + FloatToText(m.mw) + u" H" +
                       FloatToText(m.mh) + u" D" + FloatToText(m.md));

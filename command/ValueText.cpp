@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ArcLeader.h"
+#include "AttributeRules.h"
 #include "StableTrig.h"
 
 namespace tarvik {
@@ -14,21 +15,10 @@ namespace {
 constexpr double kUprightLimit = 90.0000000001;
 constexpr double kDirectionLength = 10.0;
 
-struct TextStyle {
-    Integer kind;
-    double width, height, spacing;
-    Integer colour;
-};
-
-TextStyle PickTextKind(const TJGdata& jg, int entry) {
-    if (entry >= 1 && entry <= 10) {
-        const TJwwMojisyu& m = jg.Mojisyu[entry];
-        return {entry, m.mw, m.mh, m.md, m.mc};
-    }
+TextKindChoice PickTextKind(const TJGdata& jg, int entry) {
+    if (IsHostTextKind(entry)) return HostTextKind(jg, entry);
     if (jg.CurMjs == 0) return {0, jg.CurMjsW, jg.CurMjsH, jg.CurMjsD, jg.CurMjsC};
-    const Integer k = jg.CurMjs < 1 || jg.CurMjs > 10 ? 1 : jg.CurMjs;
-    const TJwwMojisyu& m = jg.Mojisyu[k];
-    return {k, m.mw, m.mh, m.md, m.mc};
+    return HostTextKind(jg, IsHostTextKind(jg.CurMjs) ? jg.CurMjs : 1);
 }
 
 std::u16string VisibleOrEmpty(const std::u16string& s) {
@@ -39,7 +29,7 @@ std::u16string VisibleOrEmpty(const std::u16string& s) {
 
 ValueText MakeValueText(const TJGdata& jg, Point e1, Point e2, double scale, double scaledDistance,
                         const ArcLeaderOptions& o, const NumberFormat& format) {
-    const TextStyle style = PickTextKind(jg, o.textKindEntry);
+    const TextKindChoice style = PickTextKind(jg, o.textKindEntry);
 
     double v = PointDistance(e1.x, e1.y, e2.x, e2.y);
     if (o.metres) v /= 1000.0;
@@ -48,14 +38,14 @@ ValueText MakeValueText(const TJGdata& jg, Point e1, Point e2, double scale, dou
                                              : FormatFixedDigits(o.decimals, v, format);
 
     ValueText t;
-    t.kind = style.kind;
-    t.width = style.width, t.height = style.height, t.spacing = style.spacing;
-    t.colour = style.colour;
+    t.kind = style.mjs;
+    t.width = style.mw, t.height = style.mh, t.spacing = style.md;
+    t.colour = style.col;
     t.text = VisibleOrEmpty(o.prefix) + number;
     if (o.appendUnit) t.text += o.unitMillimetres ? kUnitMillimetres : kUnitMetres;
     t.text += VisibleOrEmpty(o.suffix);
 
-    const double len = TextLengthUnits(t.text, style.width, style.spacing);
+    const double len = TextLengthUnits(t.text, style.mw, style.md);
     double theta = LineAngleDeg(e2.x - e1.x, e2.y - e1.y);
     if (theta >= 180) theta -= 180;
     if (theta > kUprightLimit) theta += 180;

@@ -13,7 +13,6 @@ namespace tarvik {
 inline constexpr Integer kMaxWidth = 30000;
 inline constexpr Integer kMaxSolidColour = 0xFFFFFF;
 inline constexpr Integer kMaxTextStyle = 8;
-inline constexpr Integer kTextKinds = 10;  // the host's text kinds 1 to 10; 0 is a free size
 
 // A width of -1 is the host's current one; one out of range is 0.
 inline Integer NormalWidth(Integer wid, Integer current) {
@@ -49,6 +48,12 @@ struct TextKindChoice {
     double mw, mh, md;
     Integer col;
 };
+
+// A host text kind (1 to 10) with the size and colour of its entry.
+inline TextKindChoice HostTextKind(const TJGdata& jg, Integer kind) {
+    const TJwwMojisyu& m = jg.Mojisyu[static_cast<size_t>(kind)];
+    return {kind, m.mw, m.mh, m.md, m.mc};
+}
 
 // A kind out of 0 to 10 is the host's current kind, with the host's current
 // free size when that kind is 0.

@@ -1,9 +1,12 @@
 // The degeneracy rules shared by the entity commands (writing) and the
 // collectors (storing): one helper per idea, all with the one length tolerance.
+// A shape with a number that is not finite is no shape: the host would draw
+// it at a place of its own choosing, so it is never written nor stored.
 #pragma once
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "JwwGaibu.h"
 #include "MyFunc.h"
@@ -21,15 +24,46 @@ inline bool IsZero(double v) { return std::fabs(v) <= myfunc::kLengthTolerance; 
 inline bool RadiusIsZero(double r) { return r <= myfunc::kLengthTolerance; }
 inline bool VectorIsZero(double x, double y) { return IsZero(x) && IsZero(y); }
 
+template <typename... Values>
+bool AllFinite(Values... v) {
+    return (std::isfinite(v) && ...);
+}
+
+// The shapes both sides check alike.
+inline bool SegmentOk(double x1, double y1, double x2, double y2) {
+    return AllFinite(x1, y1, x2, y2) && !PointsCoincide(x1, y1, x2, y2);
+}
+inline bool TriangleOk(double x1, double y1, double x2, double y2, double x3, double y3) {
+    return AllFinite(x1, y1, x2, y2, x3, y3) && !PointsCoincide(x1, y1, x2, y2) &&
+           !PointsCoincide(x2, y2, x3, y3) && !PointsCoincide(x3, y3, x1, y1);
+}
+inline bool CircleOk(double x, double y, double r) { return AllFinite(x, y, r) && !RadiusIsZero(r); }
+// A text needs a direction and something to show.
+inline bool TextOk(double x1, double y1, double x2, double y2, std::u16string_view text) {
+    return AllFinite(x1, y1, x2, y2) && !VectorIsZero(x2, y2) && !IsBlankText(text);
+}
+// A dimension needs a line and a text direction (its text may be blank:
+// the length is written then).
+inline bool DimensionOk(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
+                        double tx2, double ty2) {
+    return SegmentOk(lx1, ly1, lx2, ly2) && AllFinite(tx1, ty1, tx2, ty2) &&
+           !VectorIsZero(tx2, ty2);
+}
+
 inline Integer NormalMarkCode(Integer cod) { return cod < -7 || cod > 11 ? -3 : cod; }
 inline double NormalMarkScale(double bai) { return IsZero(bai) ? 1.0 : bai; }
 
 inline bool SolidCCodeOk(Integer cod) { return cod == 0 || cod == 5 || cod == 100 || cod == -1; }
 inline bool SolidDCodeOk(Integer cod) { return cod == 0 || cod == 100; }
+// A circular solid: a centre, a real radius and a flatness.
+inline bool CircularSolidOk(double x, double y, double r, double h, double ka, double sa,
+                            double da) {
+    return CircleOk(x, y, r) && AllFinite(h, ka, sa, da) && !IsZero(h);
+}
 // A ring needs a real outer radius, a real inner radius smaller than it, and
 // a flatness.
 inline bool RingOk(double r, double ri, double h) {
-    return !RadiusIsZero(r) && !RadiusIsZero(ri) && ri < r - myfunc::kLengthTolerance && !IsZero(h);
+    return std::isfinite(ri) && !RadiusIsZero(r) && !RadiusIsZero(ri) && ri < r - myfunc::kLengthTolerance && !IsZero(h);
 }
 
 // The text of a dimension without its own: the length rounded half up to a

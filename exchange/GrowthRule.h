@@ -17,17 +17,6 @@ constexpr size_t BlockLength(size_t count, size_t length) {
     return count % kGrowthBlock == 1 || count > length ? count + kGrowthBlock - 1 : length;
 }
 
-// The length after the count has been raised one by one from `from` to
-// `to`, the counts between where nothing changes passed over.
-constexpr size_t BlockLengthAfter(size_t from, size_t to, size_t length) {
-    for (size_t count = from + 1; count <= to;) {
-        length = BlockLength(count, length);
-        const size_t nextBlock = count + kGrowthBlock - (count - 1) % kGrowthBlock;
-        count = nextBlock < length + 1 ? nextBlock : length + 1;
-    }
-    return length;
-}
-
 // Raises the count and returns the entry it now covers, growing the array by
 // the rule.
 template <typename Count, typename T>

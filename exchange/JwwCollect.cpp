@@ -27,6 +27,7 @@ void TJGdata::A_Wid(Integer wid) { w_Wid = NormalWidth(wid, CurWid); }
 void TJGdata::A_Mjs(Integer mjs, double mw, double mh, double md, Integer col, Integer mode) {
     if (mode == 1) col = GetColorNo(col);
     const TextKindChoice k = NormalTextKind(*this, {mjs, mw, mh, md, col});
+    if (k.mjs == 0 && !AllFinite(k.mw, k.mh, k.md)) return;  // no size to keep
     w_MjsW = k.mw, w_MjsH = k.mh, w_MjsD = k.md, w_MjsC = k.col;
     w_Mjs = k.mjs;
     aCol = GetColorDisp(k.col);
@@ -70,18 +71,20 @@ Integer TJGdata::GetColorDisp(Integer col) {
 // --- Collectors ---------------------------------------------------------------------
 
 void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
-    if (PointsCoincide(ax1, ay1, ax2, ay2)) return;
+    if (!SegmentOk(ax1, ay1, ax2, ay2)) return;
     auto& r = AppendEntity(kEntLine, EntLineN, EntLine);
     r.x1 = ax1, r.y1 = ay1, r.x2 = ax2, r.y2 = ay2;
 }
 
 void TJGdata::A_Ten(double ax, double ay) {
+    if (!AllFinite(ax, ay)) return;
     auto& r = AppendEntity(kEntPnt, EntPntN, EntPnt);
     r.att.Col = w_PtCol;
     r.px = ax, r.py = ay;
 }
 
 void TJGdata::A_Mark(double ax, double ay, double abai, double aang, Integer acod) {
+    if (!AllFinite(ax, ay, abai, aang)) return;
     auto& r = AppendEntity(kEntMark, EntMarkN, EntMark);
     r.att.Col = w_PtCol;
     r.px = ax, r.py = ay, r.bai = NormalMarkScale(abai), r.ang = aang;
@@ -89,14 +92,14 @@ void TJGdata::A_Mark(double ax, double ay, double abai, double aang, Integer aco
 }
 
 void TJGdata::A_Circle(double ax, double ay, double ar) {
-    if (RadiusIsZero(ar)) return;
+    if (!CircleOk(ax, ay, ar)) return;
     auto& r = AppendEntity(kEntCirc, EntCircN, EntCirc);
     r.cx = ax, r.cy = ay, r.cr = ar;
 }
 
 void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, double ah,
                     double aka) {
-    if (RadiusIsZero(ar)) return;
+    if (!CircleOk(ax, ay, ar) || !AllFinite(asa, aea, ah, aka)) return;
     auto& r = AppendEntity(kEntArc, EntArcN, EntArc);
     r.cx = ax, r.cy = ay, r.cr = ar, r.sa = asa, r.ea = aea;
     r.he = IsZero(ah) ? 1.0 : ah;
@@ -105,8 +108,8 @@ void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, dou
 
 void TJGdata::A_Text(Integer ano, double ax1, double ay1, double ax2, double ay2,
                      std::u16string_view am) {
-    if (ano < 0 || ano > 9) ano = 0;
-    if (VectorIsZero(ax2, ay2) || IsBlankText(am)) return;
+    if (ano < 0 || ano >= kTextKeywordCount) ano = 0;
+    if (!TextOk(ax1, ay1, ax2, ay2, am)) return;
     auto& r = AppendEntity(kEntText, EntTextN, EntText);
     StoreText(r, ano);
     r.x1 = ax1, r.y1 = ay1, r.x2 = ax2, r.y2 = ay2;
@@ -115,7 +118,7 @@ void TJGdata::A_Text(Integer ano, double ax1, double ay1, double ax2, double ay2
 
 void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
                     double tx2, double ty2, std::u16string_view m) {
-    if (PointsCoincide(lx1, ly1, lx2, ly2) || VectorIsZero(tx2, ty2)) return;
+    if (!DimensionOk(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2)) return;
     auto& r = AppendEntity(kEntDim, EntDimN, EntDim);
     SetEntAttr(r.lin.att);
     r.lin.CrvNo = 0;
@@ -126,17 +129,14 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
 }
 
 void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
-    if (PointsCoincide(ax1, ay1, ax2, ay2)) return;
+    if (!SegmentOk(ax1, ay1, ax2, ay2)) return;
     auto& r = AppendEntity(kEntSld2, EntSld2N, EntSld2);
     r.Color = w_SlCol;
     r.x1 = ax1, r.y1 = ay1, r.x2 = ax2, r.y2 = ay2;
 }
 
 void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3) {
-    if (PointsCoincide(ax1, ay1, ax2, ay2) || PointsCoincide(ax2, ay2, ax3, ay3) ||
-        PointsCoincide(ax3, ay3, ax1, ay1)) {
-        return;
-    }
+    if (!TriangleOk(ax1, ay1, ax2, ay2, ax3, ay3)) return;
     auto& r = AppendEntity(kEntSld3, EntSld3N, EntSld3);
     r.Color = w_SlCol;
     r.x1 = ax1, r.y1 = ay1, r.x2 = ax2, r.y2 = ay2, r.x3 = ax3, r.y3 = ay3;
@@ -144,6 +144,7 @@ void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax
 
 void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
                        double ax4, double ay4) {
+    if (!AllFinite(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4)) return;
     switch (ReduceQuad(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4)) {
         case QuadReduction::Drop:
             return;
@@ -173,7 +174,7 @@ void FillCircularSolid(R& r, Integer color, double ax, double ay, double ar, dou
 
 void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, Integer acod) {
-    if (RadiusIsZero(ar) || IsZero(ah) || !SolidCCodeOk(acod)) return;
+    if (!CircularSolidOk(ax, ay, ar, ah, aka, asa, ada) || !SolidCCodeOk(acod)) return;
     auto& r = AppendEntity(kEntSldC, EntSldCN, EntSldC);
     FillCircularSolid(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
     r.fl = acod;
@@ -181,7 +182,7 @@ void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, d
 
 void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, Integer acod) {
-    if (RadiusIsZero(ar) || IsZero(ah) || !SolidDCodeOk(acod)) return;
+    if (!CircularSolidOk(ax, ay, ar, ah, aka, asa, ada) || !SolidDCodeOk(acod)) return;
     auto& r = AppendEntity(kEntSldE, EntSldEN, EntSldE);
     FillCircularSolid(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
     r.fl = acod;
@@ -189,7 +190,7 @@ void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, d
 
 void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
-    if (!RingOk(ar, ari, ah)) return;
+    if (!CircularSolidOk(ax, ay, ar, ah, aka, asa, ada) || !RingOk(ar, ari, ah)) return;
     auto& r = AppendEntity(kEntSldO, EntSldON, EntSldO);
     FillCircularSolid(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
     r.ri = ari;
@@ -197,7 +198,7 @@ void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, d
 
 void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
-    if (!RingOk(ar, ari, ah)) return;
+    if (!CircularSolidOk(ax, ay, ar, ah, aka, asa, ada) || !RingOk(ar, ari, ah)) return;
     auto& r = AppendEntity(kEntSldG, EntSldGN, EntSldG);
     FillCircularSolid(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
     r.ri = ari;
@@ -250,7 +251,7 @@ void TJGdata::A_Dim(TJwwEntAttr at, double lx1, double ly1, double lx2, double l
     TJwwEntDim& r = EntDim[static_cast<size_t>(EntDimN) - 1];
     r.att = r.lin.att = r.txt.att = at;
     // A dimension text of a host text kind keeps that kind's colour.
-    if (r.txt.cn >= 1 && r.txt.cn <= 10) r.txt.att.Col = Mojisyu[r.txt.cn].mc;
+    if (IsHostTextKind(r.txt.cn)) r.txt.att.Col = HostTextKind(*this, r.txt.cn).col;
 }
 
 void TJGdata::A_Solid2(TJwwEntAttr at, double ax1, double ay1, double ax2, double ay2) {

@@ -13,29 +13,25 @@ TJGdata::~TJGdata() { DataFree(); }
 
 void TJGdata::DataInit() {
     MojiCode = Zusun = WidF = w_CrvFl = w_DimFl = false;
-    w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = w_FlgMjs = w_FlgMbs = w_FlgFont =
-        w_FlgPCol = w_FlgSCol = true;
+    Writer() = WriterCache{};
     Jikukaku = 0.0;
     ZumenFile.clear();
     CurFont.clear();
     LGrpScale.fill(1.0);
     ZumenXsize = 1189.0;
     ZumenYsize = 841.0;
-    for (int k = 1; k <= 10; ++k) Mojisyu[k] = TJwwMojisyu{3.0, 3.0, 0.0, 2};
+    for (int k = 1; k <= kTextKinds; ++k) Mojisyu[k] = TJwwMojisyu{3.0, 3.0, 0.0, 2};
     AreaX1 = AreaY1 = AreaX2 = AreaY2 = 0.0;
     CurLGrp = CurLay = CurWid = 0;
     CurCol = CurLtp = CurMjs = CurMjsC = 1;
     CurMjsW = 2.0, CurMjsH = 2.0, CurMjsD = 0.0;
-    LGrpStat.assign(16, 0);
-    LGrpName.assign(16, std::u16string());
-    LayStat.assign(256, 0);
-    LayName.assign(256, std::u16string());
+    LGrpStat.assign(kLayers, 0);
+    LGrpName.assign(kLayers, std::u16string());
+    LayStat.assign(kLayers * kLayers, 0);
+    LayName.assign(kLayers * kLayers, std::u16string());
     IPoints.assign(100, TJwwIndPoint{});
     IPointN = 0;
-    w_IPNo = w_LGrp = w_Lay = w_Wid = w_Mbs = w_Attr = w_CrvNo = w_SlCol = 0;
-    w_Col = w_Ltp = w_Mjs = w_MjsC = w_PtCol = 1;
-    w_MjsW = 2.0, w_MjsH = 2.0, w_MjsD = 0.0;
-    w_Font = kDefaultFont;
+    w_IPNo = w_Attr = w_CrvNo = 0;
     EntSunLine = TJwwEntLine{};
     EntSunLine.att.Col = 1;
     EntSunLine.att.Ltp = 1;
@@ -79,30 +75,6 @@ void TJGdata::ReserveForMore(double factor) {
     reserve(EntSld2, EntSld2N), reserve(EntSld3, EntSld3N), reserve(EntSld4, EntSld4N);
     reserve(EntSldC, EntSldCN), reserve(EntSldE, EntSldEN), reserve(EntSldO, EntSldON);
     reserve(EntSldG, EntSldGN);
-}
-
-void TJGdata::CopySettings(const TJGdata& from) {
-    MojiCode = from.MojiCode;
-    Jikukaku = from.Jikukaku;
-    ZumenFile = from.ZumenFile;
-    LGrpScale = from.LGrpScale;
-    ZumenXsize = from.ZumenXsize, ZumenYsize = from.ZumenYsize;
-    Mojisyu = from.Mojisyu;
-    RGB = from.RGB;
-    Zusun = from.Zusun;
-    AreaX1 = from.AreaX1, AreaY1 = from.AreaY1, AreaX2 = from.AreaX2, AreaY2 = from.AreaY2;
-    CurLGrp = from.CurLGrp, CurLay = from.CurLay, CurCol = from.CurCol, CurLtp = from.CurLtp;
-    CurWid = from.CurWid, CurMjs = from.CurMjs;
-    CurMjsW = from.CurMjsW, CurMjsH = from.CurMjsH, CurMjsD = from.CurMjsD;
-    CurMjsC = from.CurMjsC;
-    CurFont = from.CurFont;
-    IPoints = from.IPoints;
-    IPointN = from.IPointN;
-    WidF = from.WidF;
-    LGrpStat = from.LGrpStat;
-    LGrpName = from.LGrpName;
-    LayStat = from.LayStat;
-    LayName = from.LayName;
 }
 
 void TJGdata::CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2) { a1 = a2; }

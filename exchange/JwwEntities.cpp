@@ -11,7 +11,7 @@
 namespace tarvik {
 
 void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
-    if (PointsCoincide(x1, y1, x2, y2)) return;
+    if (!SegmentOk(x1, y1, x2, y2)) return;
     SendLine(OutputLine().Num(x1).Num(y1).Num(x2).Num(y2));
 }
 
@@ -44,9 +44,13 @@ void TJGdata::S_PLine() {
     S_PLineEnd();
 }
 
-void TJGdata::S_Ten(double x, double y) { SendLine(OutputLine("pt ").Num(x).Num(y)); }
+void TJGdata::S_Ten(double x, double y) {
+    if (!AllFinite(x, y)) return;
+    SendLine(OutputLine("pt ").Num(x).Num(y));
+}
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang, Integer cod) {
+    if (!AllFinite(x, y, bai, ang)) return;
     SendLine(OutputLine("pt ")
                  .Num(x)
                  .Num(y)
@@ -56,24 +60,24 @@ void TJGdata::S_Mark(double x, double y, double bai, double ang, Integer cod) {
 }
 
 void TJGdata::S_Circle(double x, double y, double r) {
-    if (RadiusIsZero(r)) return;
+    if (!CircleOk(x, y, r)) return;
     SendLine(OutputLine("ci ").Num(x).Num(y).Num(r));
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
-    if (RadiusIsZero(r) || IsZero(h)) return;
+    if (!CircleOk(x, y, r) || !AllFinite(sa, ea, h, ka) || IsZero(h)) return;
     SendLine(OutputLine("ci ").Num(x).Num(y).Num(r).Num(sa).Num(ea).Num(h).Num(ka));
 }
 
 void TJGdata::S_Text(Integer no, double x1, double y1, double x2, double y2,
                      std::u16string_view m) {
-    if (VectorIsZero(x2, y2) || IsBlankText(m)) return;
+    if (!TextOk(x1, y1, x2, y2, m)) return;
     SendLine(OutputLine(TextKeyword(no)).Raw(u" ").Num(x1).Num(y1).Num(x2).Num(y2).Quoted(m));
 }
 
 void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
                     double tx2, double ty2, std::u16string_view m) {
-    if (PointsCoincide(lx1, ly1, lx2, ly2) || VectorIsZero(tx2, ty2)) return;
+    if (!DimensionOk(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2)) return;
     const std::u16string text =
         IsBlankText(m) ? LengthText(PointDistance(lx1, ly1, lx2, ly2)) : std::u16string(m);
     SendLine("msg");
@@ -82,20 +86,18 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
 }
 
 void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
-    if (PointsCoincide(x1, y1, x2, y2)) return;
+    if (!SegmentOk(x1, y1, x2, y2)) return;
     SendLine(OutputLine("sl ").Num(x1).Num(y1).Num(x2).Num(y2));
 }
 
 void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
-    if (PointsCoincide(x1, y1, x2, y2) || PointsCoincide(x2, y2, x3, y3) ||
-        PointsCoincide(x3, y3, x1, y1)) {
-        return;
-    }
+    if (!TriangleOk(x1, y1, x2, y2, x3, y3)) return;
     SendLine(OutputLine("sl ").Num(x1).Num(y1).Num(x2).Num(y2).Num(x3).Num(y3));
 }
 
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                        double y4) {
+    if (!AllFinite(x1, y1, x2, y2, x3, y3, x4, y4)) return;
     switch (ReduceQuad(x1, y1, x2, y2, x3, y3, x4, y4)) {
         case QuadReduction::Drop:
             return;
@@ -113,25 +115,25 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, do
 
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
                        Integer cod) {
-    if (RadiusIsZero(r) || IsZero(h) || !SolidCCodeOk(cod)) return;
+    if (!CircularSolidOk(x, y, r, h, ka, sa, da) || !SolidCCodeOk(cod)) return;
     SendLine(OutputLine("sc ").Num(x).Num(y).Num(r).Num(h).Num(ka).Num(sa).Num(da).Int(cod));
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
                        Integer cod) {
-    if (RadiusIsZero(r) || IsZero(h) || !SolidDCodeOk(cod)) return;
+    if (!CircularSolidOk(x, y, r, h, ka, sa, da) || !SolidDCodeOk(cod)) return;
     SendLine(OutputLine("se ").Num(x).Num(y).Num(r).Num(h).Num(ka).Num(sa).Num(da).Int(cod));
 }
 
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
-    if (!RingOk(r, ri, h)) return;
+    if (!CircularSolidOk(x, y, r, h, ka, sa, da) || !RingOk(r, ri, h)) return;
     SendLine(OutputLine("so ").Num(x).Num(y).Num(r).Num(h).Num(ka).Num(sa).Num(da).Num(ri));
 }
 
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
-    if (!RingOk(r, ri, h)) return;
+    if (!CircularSolidOk(x, y, r, h, ka, sa, da) || !RingOk(r, ri, h)) return;
     SendLine(OutputLine("sg ").Num(x).Num(y).Num(r).Num(h).Num(ka).Num(sa).Num(da).Num(ri));
 }
 

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 #include "GrowthRule.h"
@@ -25,6 +24,17 @@ inline constexpr std::u16string_view kTempFileName = u"JWC_TEMP.TXT";
 
 // The largest exchange file read; a larger one counts as no file.
 inline constexpr size_t kMaxExchangeFileBytes = size_t{1} << 31;
+
+// The host's tables: ten text kinds (1 to 10; 0 is a free size), 16 layer
+// groups of 16 layers, and the solid colours 1 to 356 of its RGB table.
+inline constexpr int kTextKinds = 10;
+inline constexpr int kLayers = 16;
+inline constexpr int kRgbEntries = 356;
+// The line colour that stands for a solid colour of its own.
+inline constexpr int kSolidColour = 10;
+
+inline constexpr bool IsHostTextKind(Integer kind) { return kind >= 1 && kind <= kTextKinds; }
+inline constexpr bool InLayerRange(Integer v) { return v >= 0 && v < kLayers; }
 
 // The font of a new object and of a reset writer: "<ＭＳ ゴシック>" (ASCII
 // brackets, two full-width letters, an ASCII space and four katakana).
@@ -152,7 +162,25 @@ enum EntKind : Integer {
     kEntSldG = 15,
 };
 
-class TJGdata {
+// The writer's cache of the attribute values last written (each flag: the
+// next value is written whatever it is), which the reader also runs on. A
+// fresh one is the state after S_Init.
+struct WriterCache {
+    bool w_FlgLGrp = true, w_FlgLay = true, w_FlgCol = true, w_FlgLtp = true, w_FlgWid = true,
+         w_FlgMjs = true, w_FlgMbs = true, w_FlgFont = true, w_FlgPCol = true, w_FlgSCol = true;
+    Integer w_LGrp = 0, w_Lay = 0, w_Col = 1, w_Ltp = 1, w_Wid = 0;
+    Integer w_Mjs = 1;
+    double w_MjsW = 2.0, w_MjsH = 2.0, w_MjsD = 0.0;
+    Integer w_MjsC = 1;
+    Integer w_Mbs = 0;
+    std::u16string w_Font{kDefaultFont};
+    Integer w_PtCol = 1;
+    Integer w_SlCol = 0;
+
+    bool operator==(const WriterCache&) const = default;
+};
+
+class TJGdata : private WriterCache {
 public:
     TJGdata();
     virtual ~TJGdata();
@@ -318,37 +346,26 @@ public:
     void S_EntAllp(Integer a1, Integer a2, Integer a3, Integer a4, Integer a5, Integer a6,
                    Integer a7, Integer a8);
     void StopJwwGaibu();
-    // From this many stored entities on, S_EntAll and S_EntAllp re-emit the
-    // second half of the index on a second thread; the answer is the same.
-    static inline Integer TwoWritersFrom = 50000;
 
 private:
-    // The attribute context: the reader's running state, then the writer's
-    // cache of the values last written, and the collection's working values.
-    bool w_FlgLGrp = true, w_FlgLay = true, w_FlgCol = true, w_FlgLtp = true, w_FlgWid = true,
-         w_FlgMjs = true, w_FlgMbs = true, w_FlgFont = true, w_FlgPCol = true, w_FlgSCol = true;
+    // The attribute context: the writer's cache (WriterCache, which the
+    // reader runs on and the collection sets too), and the reader's own
+    // state of the entity being read.
     Integer w_IPNo = 0;
-    Integer w_LGrp = 0, w_Lay = 0, w_Col = 1, w_Ltp = 1, w_Wid = 0;
-    Integer w_Mjs = 1;
-    double w_MjsW = 2.0, w_MjsH = 2.0, w_MjsD = 0.0;
-    Integer w_MjsC = 1;
-    Integer w_Mbs = 0;
-    std::u16string w_Font;
     Integer w_Attr = 0;
     Integer w_CrvNo = 0;
     bool w_CrvFl = false;
     bool w_DimFl = false;
-    Integer w_PtCol = 1;
-    Integer w_SlCol = 0;
+    WriterCache& Writer() { return *this; }
 
 public:
     bool MojiCode = false;
     double Jikukaku = 0;
     std::u16string ZumenFile;
-    std::array<double, 16> LGrpScale{};
+    std::array<double, kLayers> LGrpScale{};
     double ZumenXsize = 0, ZumenYsize = 0;
-    std::array<TJwwMojisyu, 11> Mojisyu{};  // entries 1 to 10; entry 0 unused
-    std::array<Integer, 357> RGB{};         // entries 1 to 356; entry 0 unused
+    std::array<TJwwMojisyu, kTextKinds + 1> Mojisyu{};  // entry 0 unused
+    std::array<Integer, kRgbEntries + 1> RGB{};         // entry 0 unused
     bool Zusun = false;
     double AreaX1 = 0, AreaY1 = 0, AreaX2 = 0, AreaY2 = 0;
     Integer CurLGrp = 0, CurLay = 0, CurCol = 1, CurLtp = 1, CurWid = 0, CurMjs = 1;
@@ -408,9 +425,6 @@ private:
     friend class LineReader;
     class ByteLines;
     friend class ByteLines;
-    struct TokenizedPiece;
-    class PieceTokenizer;
-    friend class PieceTokenizer;
     friend struct AttrContextView;  // read-only access for tests and tools
 
     // Storing one entity: index entry, count, growth, attributes.
@@ -444,57 +458,42 @@ private:
     void WriteLGrpLike(const char* keyword, Integer v);
     void StoreText(TJwwEntText& t, Integer no) const;
 
-    void S_EntLine(Integer index, Integer lgrp, Integer lay, Integer col, Integer ltp, Integer wid);
-    bool S_EntLinep(Integer index, Integer pos, Integer& open, Integer lgrp, Integer lay,
-                    Integer col, Integer ltp, Integer wid);
-    void S_EntCirc(Integer index, Integer lgrp, Integer lay, Integer col, Integer ltp, Integer wid);
-    void S_EntArc(Integer index, Integer lgrp, Integer lay, Integer col, Integer ltp, Integer wid);
-    void S_EntText(Integer index, Integer lgrp, Integer lay, Integer tcol, Integer tcc);
-    void S_EntPnt(Integer index, Integer lgrp, Integer lay, Integer col, Integer wid);
-    void S_EntMark(Integer index, Integer lgrp, Integer lay, Integer col, Integer wid);
-    void S_EntDim(Integer index, Integer lgrp, Integer lay, Integer col, Integer ltp, Integer wid,
-                  Integer tcol, Integer tcc);
-    void S_EntSld2(Integer index, Integer lgrp, Integer lay, Integer col, Integer rgb, Integer wid);
-    void S_EntSld3(Integer index, Integer lgrp, Integer lay, Integer col, Integer rgb);
-    void S_EntSld4(Integer index, Integer lgrp, Integer lay, Integer col, Integer rgb);
-    void S_EntSldC(Integer index, Integer lgrp, Integer lay, Integer col, Integer rgb);
-    void S_EntSldE(Integer index, Integer lgrp, Integer lay, Integer col, Integer rgb, Integer wid);
-    void S_EntSldO(Integer index, Integer lgrp, Integer lay, Integer col, Integer rgb);
-    void S_EntSldG(Integer index, Integer lgrp, Integer lay, Integer col, Integer rgb);
-    void EmitEntity(const TJwwEntNo& e, const Integer (&a)[8]);
-    // S_EntAll and S_EntAllp with their overrides as one array.
-    void EmitAll(const Integer (&a)[8]);
-    void EmitAllp(const Integer (&a)[8]);
+    // The overrides of a whole-store re-emission, in the order of S_EntAll's
+    // arguments: each a value imposed on every entity, or -1 for each
+    // entity's own.
+    struct Overrides {
+        Integer lgrp, lay, col, ltp, wid, textCol, textCc, rgb;
+    };
+    void S_EntLine(Integer index, const Overrides& o);
+    bool S_EntLinep(Integer index, Integer pos, Integer& open, const Overrides& o);
+    void S_EntCirc(Integer index, const Overrides& o);
+    void S_EntArc(Integer index, const Overrides& o);
+    void S_EntText(Integer index, const Overrides& o);
+    void S_EntPnt(Integer index, const Overrides& o);
+    void S_EntMark(Integer index, const Overrides& o);
+    void S_EntDim(Integer index, const Overrides& o);
+    void S_EntSld2(Integer index, const Overrides& o);
+    void S_EntSld3(Integer index, const Overrides& o);
+    void S_EntSld4(Integer index, const Overrides& o);
+    void S_EntSldC(Integer index, const Overrides& o);
+    void S_EntSldE(Integer index, const Overrides& o);
+    void S_EntSldO(Integer index, const Overrides& o);
+    void S_EntSldG(Integer index, const Overrides& o);
+    void EmitEntity(const TJwwEntNo& e, const Overrides& o);
+    void EmitAll(const Overrides& o);
+    void EmitAllp(const Overrides& o);
     // A polyline segment met in the first pass, for the second.
     struct Segment {
         Integer curve, at;
     };
-    // The first pass of a whole-store re-emission over entries [from, to):
-    // every entry written, or with `segments` the polyline segments noted
-    // there instead. Esc is sampled when `sampleEsc`; returns the entry at
-    // which it was found held down, or `to`.
-    Integer FirstPass(Integer from, Integer to, const Integer (&a)[8],
-                      std::vector<Segment>* segments, bool sampleEsc);
-    // The first pass over the whole index, the second half of a large one
-    // on a helper; false when Esc stopped it.
-    bool FirstPassWhole(const Integer (&a)[8], std::vector<Segment>* segments);
-    // The store whose records the re-emitters read: this one, or, on a
-    // helper that re-emits part of a large store, that store.
-    const TJGdata* store_ = this;
-    // The drawing's settings of another object (not its records, nor its
-    // answer), for a helper.
-    void CopySettings(const TJGdata& from);
-    // The writer's cache of the values last written, as one tuple: to tell
-    // whether two writers stand alike, and to take one's over.
-    auto WriterState() {
-        return std::tie(w_FlgLGrp, w_FlgLay, w_FlgCol, w_FlgLtp, w_FlgWid, w_FlgMjs, w_FlgMbs,
-                        w_FlgFont, w_FlgPCol, w_FlgSCol, w_LGrp, w_Lay, w_Col, w_Ltp, w_Wid, w_Mjs,
-                        w_MjsW, w_MjsH, w_MjsD, w_MjsC, w_Mbs, w_Font, w_PtCol, w_SlCol);
-    }
-    void EmitLayer(const TJwwEntAttr& att, Integer lgrp, Integer lay);
-    void EmitLineStyle(const TJwwEntAttr& att, Integer col, Integer ltp, Integer wid);
-    void EmitTextStyle(const TJwwEntText& t, Integer tcol, Integer tcc);
-    void EmitSolidColour(const TJwwEntAttr& att, Integer color, Integer col, Integer rgb);
+    // The first pass of a whole-store re-emission: every entry written, or
+    // with `segments` the polyline segments noted instead. Esc is sampled
+    // on the way; false when it was found held down.
+    bool FirstPass(const Overrides& o, std::vector<Segment>* segments);
+    void EmitLayer(const TJwwEntAttr& att, const Overrides& o);
+    void EmitLineStyle(const TJwwEntAttr& att, const Overrides& o);
+    void EmitTextStyle(const TJwwEntText& t, const Overrides& o);
+    void EmitSolidColour(const TJwwEntAttr& att, Integer color, const Overrides& o);
 
     // Appends one line, given in UTF-8; every output command ends here.
     void SendLine(std::string_view line);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -18,9 +19,12 @@
 #include <type_traits>
 #include <vector>
 
+#include "AttributeRules.h"
 #include "JwwGaibu.h"
 #include "LineReader.h"
 #include "LineSplitter.h"
+#include "LineTokenizer.h"
+#include "ReaderProbe.h"
 #include "MyFunc.h"
 #include "PieceHandoff.h"
 #include "Platform.h"
@@ -54,12 +58,9 @@ void TJGdata::StoreText(TJwwEntText& t, Integer no) const {
     t.no = no;
     t.cc = w_Mbs;
     t.cn = w_Mjs;
-    if (t.cn >= 1 && t.cn <= 10) {
-        const TJwwMojisyu& m = Mojisyu[t.cn];
-        t.mw = m.mw, t.mh = m.mh, t.md = m.md, t.att.Col = m.mc;
-    } else {
-        t.mw = w_MjsW, t.mh = w_MjsH, t.md = w_MjsD, t.att.Col = w_MjsC;
-    }
+    const TextKindChoice k = IsHostTextKind(t.cn) ? HostTextKind(*this, t.cn)
+                                                  : TextKindChoice{t.cn, w_MjsW, w_MjsH, w_MjsD, w_MjsC};
+    t.mw = k.mw, t.mh = k.mh, t.md = k.md, t.att.Col = k.col;
     t.fo = w_Font;
 }
 
@@ -86,22 +87,26 @@ private:
     LineSplitter<ByteLines> splitter_{*this};
 };
 
+namespace {
+
 // A piece of the file, split into lines and tokenized on one thread, to be
 // applied on another. The tokens are views of the piece's bytes and of the
 // texts kept beside them.
-struct TJGdata::TokenizedPiece {
+struct TokenizedPiece {
+    // Where a line's numbers are when they were not parsed ahead.
+    static constexpr size_t kNotParsed = ~size_t{0};
     struct Line {
-        size_t first;  // the line's first token in `tokens` or `wideTokens`
+        size_t first;    // the line's first token in `tokens` or `wideTokens`
+        size_t numbers;  // the number of its first token in `numbers` or `wideNumbers`
         int count;
         bool wide;
     };
-    std::string bytes;                     // the piece, with kLinePad after it
+    std::string bytes;                     // the piece, with kPadBytes after it
     std::deque<std::string> texts;         // carried lines and joined tokens, padded
     std::deque<std::u16string> wideTexts;  // decoded lines and joined tokens
     std::vector<std::string_view> tokens;  // every ASCII line's tokens in turn
     std::vector<std::u16string_view> wideTokens;
-    // The numbers the first tokens spell, or NaN, as far as they were parsed
-    // ahead: a line's numbers are all there or none.
+    // Each token's number, for the lines whose numbers were parsed ahead.
     std::vector<double> numbers, wideNumbers;
     std::vector<Line> lines;
     bool more = true;  // false once a NUL ended the text
@@ -118,11 +123,16 @@ struct TJGdata::TokenizedPiece {
     }
 };
 
+std::function<bool()>& NumbersAheadProbe() {
+    static std::function<bool()> probe;
+    return probe;
+}
+
 // The maker's side: reads the file, splits and tokenizes each piece into a
-// TokenizedPiece. Its line readers only tokenize, they apply nothing.
-class TJGdata::PieceTokenizer {
+// TokenizedPiece. It holds no exchange object: what it makes is only data.
+class PieceTokenizer {
 public:
-    PieceTokenizer(TJGdata& jg, bool utf8) : bytes_(jg), wide_(jg), utf8_(utf8) {}
+    PieceTokenizer(bool utf8, const std::function<bool()>& probe) : utf8_(utf8), probe_(probe) {}
 
     // Reads pieces from the file until its end or a NUL, the first one
     // given already read (`got` bytes, the lines from `skip` on). The end of
@@ -135,11 +145,11 @@ public:
             std::unique_ptr<TokenizedPiece> piece = handoff.TakeEmpty();
             if (!piece) return;
             piece->Clear();
-            numbersAhead_ = handoff.FullReady();
+            numbersAhead_ = AskNumbersAhead();
             if (firstPiece) {
                 piece->bytes = std::move(first);
             } else {
-                piece->bytes.resize(kReadPiece + kLinePad);
+                piece->bytes.resize(kReadPiece + kPadBytes);
                 got = file.Read(piece->bytes.data(), kReadPiece);
                 skip = 0;
             }
@@ -161,7 +171,7 @@ public:
         TokenizedPiece& piece = *piece_;
         if (!beyondAscii) {
             if (carried) {
-                piece.texts.emplace_back(line.data(), line.size() + kLinePad);
+                piece.texts.emplace_back(line.data(), line.size() + kPadBytes);
                 line = std::string_view(piece.texts.back().data(), line.size());
             }
             Keep(bytes_, line, piece.tokens, piece.numbers, piece.texts);
@@ -173,45 +183,56 @@ public:
     }
 
 private:
-    LineReader<char> bytes_;
-    LineReader<char16_t> wide_;
+    lines::LineTokenizer<char> bytes_;
+    lines::LineTokenizer<char16_t> wide_;
     bool utf8_;
+    const std::function<bool()>& probe_;
     TokenizedPiece* piece_ = nullptr;
     LineSplitter<PieceTokenizer> splitter_{*this};
     PieceHandoff<TokenizedPiece>* handoff_ = nullptr;
     // The numbers are parsed here while the user has pieces to apply, and
-    // left to it from the moment it has none: whichever thread has time
-    // parses them. Asked again every so many lines.
+    // left to it while it has none: whichever thread has time parses them.
+    // Asked again every so many lines; each line notes whether its numbers
+    // were parsed, so the answer may change at any line.
     static constexpr unsigned kAskEvery = 256;
     bool numbersAhead_ = false;
     unsigned untilAsk_ = kAskEvery;
 
-    // Tokenizes the line into the piece, with the numbers its tokens spell;
-    // a joined token moves into the piece's texts, padded like a line.
+    bool AskNumbersAhead() { return probe_ ? probe_() : handoff_->FullReady(); }
+
+    // Tokenizes the line into the piece, with the numbers its tokens spell
+    // when they are parsed ahead; a joined token moves into the piece's
+    // texts, padded like a line.
     template <typename Char, typename Texts>
-    void Keep(LineReader<Char>& reader, View<Char> line, std::vector<View<Char>>& tokens,
-              std::vector<double>& numbers, Texts& texts) {
-        const int count = reader.TokenizeOnly(line);
+    void Keep(lines::LineTokenizer<Char>& tokenizer, View<Char> line,
+              std::vector<View<Char>>& tokens, std::vector<double>& numbers, Texts& texts) {
+        const int count = tokenizer.Split(line);
         const size_t first = tokens.size();
-        tokens.insert(tokens.end(), reader.Tokens(), reader.Tokens() + count);
-        if (reader.LastJoined()) {
+        tokens.insert(tokens.end(), tokenizer.Tokens(), tokenizer.Tokens() + count);
+        if (tokenizer.LastJoined()) {
             const View<Char> joined = tokens.back();
             texts.emplace_back(joined.data(), joined.size());
-            texts.back().append(kLinePad, Char(0));
+            texts.back().append(kPadBytes, Char(0));
             tokens.back() = View<Char>(texts.back().data(), joined.size());
         }
-        if (numbersAhead_ && --untilAsk_ == 0) {
+        if (probe_ || --untilAsk_ == 0) {
             untilAsk_ = kAskEvery;
-            numbersAhead_ = handoff_->FullReady();
+            numbersAhead_ = AskNumbersAhead();
         }
+        size_t at = TokenizedPiece::kNotParsed;
         if (numbersAhead_) {
+            at = numbers.size();
             for (size_t k = first; k < tokens.size(); ++k) {
-                numbers.push_back(LineReader<Char>::NumberAhead(tokens[k]));
+                numbers.push_back(lines::TokenNumber(tokens[k]));
             }
         }
-        piece_->lines.push_back({first, count, std::is_same_v<Char, char16_t>});
+        piece_->lines.push_back({first, at, count, std::is_same_v<Char, char16_t>});
     }
 };
+
+}  // namespace
+
+void SetNumbersAheadProbe(std::function<bool()> probe) { NumbersAheadProbe() = std::move(probe); }
 
 void TJGdata::ReadTempText(std::u16string_view text) {
     LineReader<char16_t> reader(*this);
@@ -227,7 +248,7 @@ void TJGdata::ReadTempBytes(std::string_view all) {
         return;
     }
     // Through a padded piece, as the file is read.
-    std::string piece(std::min(kReadPiece, all.size() - mark) + kLinePad, '\0');
+    std::string piece(std::min(kReadPiece, all.size() - mark) + kPadBytes, '\0');
     ByteLines lines(*this, MojiCode);
     for (size_t at = mark; at < all.size(); at += kReadPiece) {
         const size_t n = std::min(kReadPiece, all.size() - at);
@@ -257,7 +278,7 @@ bool TJGdata::OpenTempFile(std::u16string_view fn) {
 }
 
 bool TJGdata::ReadTempFile(FileReader& file) {
-    std::string piece(kReadPiece + kLinePad, '\0');
+    std::string piece(kReadPiece + kPadBytes, '\0');
     const size_t got = file.Read(piece.data(), kReadPiece);
     // The byte-order mark decides; a file of UTF-16 is read whole, the rare case.
     size_t mark = 0;
@@ -279,12 +300,13 @@ bool TJGdata::ReadTempFile(FileReader& file) {
     PieceHandoff<TokenizedPiece> handoff(kPiecesInFlight);
     const size_t fileSize = file.Size();
     const bool utf8 = MojiCode;
+    const std::function<bool()> probe = NumbersAheadProbe();
     std::thread maker;
     try {
         maker = std::thread([&, utf8] {
             std::exception_ptr error;
             try {
-                PieceTokenizer(*this, utf8).Run(file, std::move(piece), got, mark, handoff);
+                PieceTokenizer(utf8, probe).Run(file, std::move(piece), got, mark, handoff);
             } catch (...) {
                 error = std::current_exception();
             }
@@ -307,16 +329,16 @@ bool TJGdata::ReadTempFile(FileReader& file) {
     LineReader<char16_t> wide(*this);
     bool firstPiece = true;
     while (std::unique_ptr<TokenizedPiece> p = handoff.TakeFull()) {
-        const auto numbers = [](const std::vector<double>& all, size_t first) {
-            return first < all.size() ? all.data() + first : nullptr;
+        const auto numbers = [](const std::vector<double>& all, size_t at) {
+            return at == TokenizedPiece::kNotParsed ? nullptr : all.data() + at;
         };
         for (const TokenizedPiece::Line& line : p->lines) {
             if (line.wide) {
                 wide.ApplyTokens(p->wideTokens.data() + line.first,
-                                 numbers(p->wideNumbers, line.first), line.count);
+                                 numbers(p->wideNumbers, line.numbers), line.count);
             } else {
-                bytes.ApplyTokens(p->tokens.data() + line.first, numbers(p->numbers, line.first),
-                                  line.count);
+                bytes.ApplyTokens(p->tokens.data() + line.first,
+                                  numbers(p->numbers, line.numbers), line.count);
             }
         }
         if (firstPiece && p->more) {

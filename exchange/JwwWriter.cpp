@@ -1,6 +1,7 @@
 // The way back to the host: the output line buffer, the answer file, and the
 // attribute commands with their cache of the values last written.
 #include "AttributeRules.h"
+#include "Geometry.h"
 #include "JwwGaibu.h"
 #include "OutputLine.h"
 #include "Platform.h"
@@ -24,20 +25,12 @@ void TJGdata::SendLine(const OutputLine& line) {
 
 void TJGdata::SendMem(std::u16string_view s) { SendLine(Utf16ToUtf8(s)); }
 
-void TJGdata::S_Init() {
-    w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = w_FlgMjs = w_FlgMbs = w_FlgFont =
-        w_FlgPCol = w_FlgSCol = true;
-    w_LGrp = 0, w_Lay = 0, w_Col = 1, w_Ltp = 1, w_Wid = 0;
-    w_Mjs = 1, w_MjsW = 2.0, w_MjsH = 2.0, w_MjsD = 0.0, w_MjsC = 1;
-    w_Mbs = 0;
-    w_Font = kDefaultFont;
-    w_PtCol = 1;
-    w_SlCol = 0;
-}
+void TJGdata::S_Init() { Writer() = WriterCache{}; }
 
 void TJGdata::S_Comment(std::u16string_view s) { SendLine(OutputLine("h#").Raw(s)); }
 
 void TJGdata::S_Area() {
+    if (!AllFinite(AreaX1, AreaY1, AreaX2, AreaY2)) return;
     SendLine(OutputLine("hn ").Num(AreaX1).Num(AreaY1).Num(AreaX2).Num(AreaY2));
 }
 
@@ -130,6 +123,7 @@ void TJGdata::S_Mjs(Integer mjs, double mw, double mh, double md, Integer col, I
     if (mode == 1) col = GetColorNo(col);
     const TextKindChoice k = NormalTextKind(*this, {mjs, mw, mh, md, col});
     mjs = k.mjs, mw = k.mw, mh = k.mh, md = k.md, col = k.col;
+    if (mjs == 0 && !AllFinite(mw, mh, md)) return;  // no size to write
     const bool changed =
         w_FlgMjs || mjs != w_Mjs ||
         (mjs == 0 && (mw != w_MjsW || mh != w_MjsH || md != w_MjsD || col != w_MjsC));
@@ -169,11 +163,11 @@ void TJGdata::WritePCol(Integer v) {
 
 void TJGdata::S_SCol(Integer col) {
     const Integer v = NormalSolidColour(col);
-    if (!w_FlgCol && w_Col == 10 && !w_FlgSCol && v == w_SlCol) return;
+    if (!w_FlgCol && w_Col == kSolidColour && !w_FlgSCol && v == w_SlCol) return;
     SendLine(OutputLine("lc10 ").Int(v));
     w_SlCol = v;
     w_FlgSCol = false;
-    w_Col = 10;
+    w_Col = kSolidColour;
     w_FlgCol = false;
 }
 

@@ -1,26 +1,19 @@
 // Splits the bytes of an 8-bit exchange file into lines as it is read, piece
-// by piece, sixteen bytes at a time where SSE2 is there.
+// by piece, sixteen bytes at a time.
 #pragma once
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
+#include <bit>
 #include <string>
 #include <string_view>
 
-#include "MyFunc.h"
+#include "Bytes16.h"
 
 namespace tarvik {
-
-// Readable bytes after every line the byte reader gets (the rest of the piece
-// or padding), so that its tokens and numbers are read sixteen bytes at once.
-inline constexpr size_t kLinePad = kNumberPad;
 
 // Splits the bytes of an 8-bit file (UTF-8 or the legacy code page), piece by
 // piece, into lines for `sink(line, beyondAscii, carried)`: a NUL ends the
 // text; lines end at CR LF, a lone CR or a lone LF, and a break at the very
-// end makes no extra empty line. Every line has kLinePad readable bytes
+// end makes no extra empty line. Every line has kPadBytes readable bytes
 // after it; a line `carried` over from earlier pieces lies in the splitter's
 // own buffer, valid only during the call.
 template <typename Sink>
@@ -28,12 +21,16 @@ class LineSplitter {
 public:
     explicit LineSplitter(Sink& sink) : sink_(sink) {}
 
-    // False once a NUL has ended the text. The piece has kLinePad readable
+    // False once a NUL has ended the text. The piece has kPadBytes readable
     // bytes after it.
     bool Feed(std::string_view piece) {
         if (ended_) return false;
         const char* p = piece.data();
         const char* const end = p + piece.size();
+        if (lfMayFollow_ && p < end) {
+            if (*p == '\n') ++p;
+            lfMayFollow_ = false;
+        }
         while (p < end) {
             const char* const start = p;
             p = LineEnd(p, end);
@@ -54,9 +51,14 @@ public:
                 ended_ = true;
                 return false;
             }
-            // The LF of a CR LF; when the pieces part them, the LF ends an
-            // empty line, which means nothing.
-            if (stop == '\r' && p < end && *p == '\n') ++p;
+            // The LF of a CR LF, in this piece or at the start of the next.
+            if (stop == '\r') {
+                if (p == end) {
+                    lfMayFollow_ = true;
+                } else if (*p == '\n') {
+                    ++p;
+                }
+            }
         }
         return true;
     }
@@ -69,44 +71,30 @@ public:
 private:
     Sink& sink_;
     bool ended_ = false;
+    bool lfMayFollow_ = false;  // the last piece ended in the CR that ended a line
     unsigned char high_ = 0;  // bit 7: the line so far holds a byte beyond ASCII
     std::string carry_;
 
-#ifdef __SSE2__
     // Where the line from p ends (a CR, LF or NUL), else `end`; notes a byte
-    // beyond ASCII before it. Sixteen bytes at a time as bit masks, reading
-    // up to 15 bytes past `end` (the piece's padding).
+    // beyond ASCII before it. Sixteen bytes at a time, reading up to 15
+    // bytes past `end` (the piece's padding).
     const char* LineEnd(const char* p, const char* end) {
         for (; p < end; p += 16) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            const auto equal = [&bytes](char c) {
-                return static_cast<unsigned>(
-                    _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c))));
-            };
+            const Bytes16 bytes(p);
             const auto left = static_cast<size_t>(end - p);
             const unsigned inPiece = left >= 16 ? 0xFFFFu : (1u << left) - 1;
-            const unsigned stops = (equal('\n') | equal('\r') | equal('\0')) & inPiece;
+            const unsigned stops = (bytes.Equal('\n') | bytes.Equal('\r') | bytes.Equal('\0')) & inPiece;
             const unsigned before = stops ? (stops & (0u - stops)) - 1 : inPiece;
-            if (static_cast<unsigned>(_mm_movemask_epi8(bytes)) & before) high_ = 0x80;
-            if (stops) return p + __builtin_ctz(stops);
+            if (bytes.High() & before) high_ = 0x80;
+            if (stops) return p + std::countr_zero(stops);
         }
         return end;
     }
-#else
-    const char* LineEnd(const char* p, const char* end) {
-        for (; p < end; ++p) {
-            const auto b = static_cast<unsigned char>(*p);
-            if (b == '\n' || b == '\r' || b == 0) break;
-            high_ |= b;
-        }
-        return p;
-    }
-#endif
 
     // The line that ran over pieces, padded like a line within a piece.
     void EmitCarry() {
         const size_t size = carry_.size();
-        carry_.append(kLinePad, '\0');
+        carry_.append(kPadBytes, '\0');
         sink_(std::string_view(carry_.data(), size), (high_ & 0x80) != 0, true);
         carry_.clear();
     }

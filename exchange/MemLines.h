@@ -147,18 +147,6 @@ public:
         lines_ = length_ = 0;
     }
 
-    // Appends the lines another buffer holds as line numbers `count` + 1 on,
-    // as if they were appended here one by one: lines from there on are
-    // dropped first, and the length grows by the rule.
-    void AppendAll(size_t count, TMemLines&& later) {
-        if (later.lines_ == 0) return;
-        if (count < lines_) Truncate(count);
-        length_ = BlockLengthAfter(count, count + later.lines_, length_);
-        lines_ += later.lines_;
-        for (Chunk& c : later.chunks_) chunks_.push_back(std::move(c));
-        later.Release();
-    }
-
 private:
     static constexpr size_t kChunk = size_t{1} << 20;
     struct Chunk {

@@ -227,66 +227,6 @@ TEST(Reemission, EscapeAbortsAndEmptiesTheBuffer) {
 // state there (no texts after the first few), so that the helper's answer
 // is left; and when the first half writes nothing (blocks only), so that
 // the lines of the answer before are dropped by the helper's.
-TEST(Reemission, WithAHelperAsInTurn) {
-    enum Store { kEveryKind, kTextsFirstOnly, kBlocksFirst };
-    for (const Store kind : {kEveryKind, kTextsFirstOnly, kBlocksFirst}) {
-        const bool textsFirstOnly = kind == kTextsFirstOnly;
-        std::string host = kind == kBlocksFirst ? "" : "bz\n";
-        host += "hcw 3 3 3 3 3 3 3 3 3 3\n";
-        if (kind == kBlocksFirst) {
-            for (int k = 0; k < 9000; ++k) host += "BL 0 " + std::to_string(k) + " b\n";
-        }
-        for (int k = 0; k < (kind == kBlocksFirst ? 300 : 1500); ++k) {
-            const std::string n = std::to_string(k), f = std::to_string(k / 7.0);
-            host += "lg" + std::to_string(k % 16) + "\nly" + std::to_string(k % 5) + "\nlc" +
-                    std::to_string(1 + k % 9) + "\n" + f + " 0 1 " + n + "\nci 1 2 " + f +
-                    "\npt 1 " + n + " 1.5 30 4\n";
-            if (!textsFirstOnly || k < 10) {
-                host += "cn" + std::to_string(k % 11) + "\nch 0 " + n + " 10 0 \"テキスト" + n +
-                        "\nmsg\n0 0 10 " + f + "\ncs 5 1 10 0 \"" + f + "\n";
-            }
-            host += "lc10 255\nsl 0 0 1 0 1 " + n + "\nso 0 0 5 1 0 0 90 2\npl\n0 0 " + f + " 0\n" +
-                    f + " 0 1 1\n#\n";
-        }
-        TJGdata store;
-        Read(store, host);
-        store.A_Text(0, 1, 2, 1, 0, u"a\r\nb\u00e9");
-        ASSERT_GT(store.EntN, 9000);
-        const auto answer = [&store](Integer from, bool polylines, Integer override, int escAt) {
-            const Integer saved = TJGdata::TwoWritersFrom;
-            TJGdata::TwoWritersFrom = from;
-            int calls = 0;
-            if (escAt) SetEscapeProbe([&calls, escAt] { return ++calls == escAt; });
-            store.S_Init();
-            polylines ? store.S_EntAllp(override, -1, override, -1, -1, override, -1, 7)
-                      : store.S_EntAll(override, -1, override, -1, -1, override, -1, 7);
-            SetEscapeProbe({});
-            TJGdata::TwoWritersFrom = saved;
-            const std::string bytes = store.EncodeTempFile();
-            const std::string shape =
-                std::to_string(store.t_MemN) + "/" + std::to_string(store.t_Mem.Length());
-            store.t_MemN = 0;
-            return shape + "\n" + bytes;
-        };
-        for (const bool polylines : {false, true}) {
-            for (const Integer override : {-1, 3}) {
-                for (const int escAt : {0, 2, 80}) {
-                    SCOPED_TRACE(std::to_string(kind) + " " + std::to_string(polylines) + " " +
-                                 std::to_string(override) + " " + std::to_string(escAt));
-                    const std::string helped = answer(0, polylines, override, escAt);
-                    const std::string inTurn = answer(1 << 30, polylines, override, escAt);
-                    // Compared whole, told by where they part: the texts are large.
-                    const auto parted =
-                        std::mismatch(helped.begin(), helped.end(), inTurn.begin(), inTurn.end());
-                    EXPECT_TRUE(helped == inTurn)
-                        << "from byte " << (parted.first - helped.begin()) << ": "
-                        << std::string(parted.first, helped.end()).substr(0, 80);
-                }
-            }
-        }
-    }
-}
-
 // Reading, re-emitting and reading the answer again keeps every entity.
 TEST(Reemission, RoundTripKeepsEntitiesAndAttributes) {
     const std::string host =

@@ -4,6 +4,8 @@
 #include <random>
 
 #include "JwwGaibu.h"
+#include "LineSplitter.h"
+#include "ReaderProbe.h"
 #include "Platform.h"
 #include "TestSupport.h"
 
@@ -54,10 +56,6 @@ TEST(ExchangeObject, RecordOperations) {
     EXPECT_EQ(a.Attr, 4);
     EXPECT_EQ(a.LGrp, 2);
     EXPECT_EQ(a.Wid, 6);
-    TJwwEntAttr b;
-    TJGdata::CopyEntAttr(b, a);
-    EXPECT_EQ(b.IPNo, 7);
-    EXPECT_EQ(b.Ltp, 5);
 }
 
 TEST(Reader, FileEncodingsAndMojiCode) {
@@ -139,6 +137,63 @@ TEST(Reader, LinesAcrossThePiecesOfALargeFile) {
         EXPECT_EQ(streamed.IPoints[2].x, whole.IPoints[2].x);
         EXPECT_EQ(Reemitted(streamed), Reemitted(whole));
     }
+}
+
+// The thread that tokenizes a large file parses the numbers of some lines
+// and leaves the others to the thread that applies them, line by line as it
+// likes: whichever lines it parses, the file reads as in one piece.
+TEST(Reader, NumbersParsedAheadForAnyLinesReadAlike) {
+    std::string bytes = "\xEF\xBB\xBF";
+    for (int k = 0; bytes.size() < (size_t{3} << 18); ++k) {
+        const std::string n = std::to_string(k), f = std::to_string(k / 7.0);
+        bytes += f + " -" + n + " 1 " + f + "\r\nci " + n + " 2 " + f + "\r\n";
+        if (k % 5 == 0) bytes += "ch " + f + " 1 1 0 \"図" + n + "\r\nhk \"  " + f + "\r\n";
+        if (k % 11 == 0) bytes += "cn0 " + f + " 2 0.5 3\r\nsl 0 0 " + f + " 1 1 " + n + "\r\n";
+    }
+    TJGdata whole;
+    whole.ReadTempBytes(bytes);
+    const std::string want = Reemitted(whole);
+    TempDir dir;
+    WriteBytes(dir.File("JWC_TEMP.TXT"), bytes);
+    struct Case {
+        const char* name;
+        std::function<bool(int)> ahead;  // by the line's number
+    };
+    const Case cases[] = {
+        {"every line", [](int) { return true; }},
+        {"no line", [](int) { return false; }},
+        {"on, off and on again", [](int line) { return line % 3 != 1; }},
+        {"runs of lines", [](int line) { return line / 7 % 2 == 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int line = 0;
+        SetNumbersAheadProbe([&] { return c.ahead(line++); });
+        TJGdata streamed;
+        streamed.OpenTempFile(dir.File16("JWC_TEMP.TXT"));
+        SetNumbersAheadProbe({});
+        EXPECT_GT(line, 1000);
+        EXPECT_EQ(streamed.Jikukaku, whole.Jikukaku);
+        EXPECT_EQ(Reemitted(streamed), want);
+    }
+}
+
+// A CR LF parted by the pieces ends one line, as within a piece: the LF at
+// the start of the next piece makes no empty line.
+TEST(Reader, CrLfPartedByPiecesEndsOneLine) {
+    struct Sink {
+        std::vector<std::string> lines;
+        void operator()(std::string_view line, bool, bool) { lines.emplace_back(line); }
+    } sink;
+    LineSplitter<Sink> splitter(sink);
+    const auto feed = [&splitter](std::string piece) {
+        const size_t size = piece.size();
+        piece.append(kPadBytes, '\0');
+        splitter.Feed(std::string_view(piece.data(), size));
+    };
+    for (const char* piece : {"a\r", "", "\nb\r", "\n", "\nc\r", "d\n"}) feed(piece);
+    splitter.Finish();
+    EXPECT_EQ(sink.lines, (std::vector<std::string>{"a", "b", "", "c", "d"}));
 }
 
 // An ASCII line is tokenized and its numbers parsed on its bytes, sixteen at

@@ -46,50 +46,6 @@ TEST(OutputBuffer, LinesAndCapacity) {
     EXPECT_EQ(jg.t_Mem.Length(), 0u);
 }
 
-// Lines appended from another buffer grow the length as if appended one by
-// one, from every kind of start: at a block's start and end, beyond the
-// length, after a count set back.
-TEST(OutputBuffer, LinesAppendedTogetherGrowTheLengthAsOneByOne) {
-    const auto oneByOne = [](size_t from, size_t to, size_t length) {
-        for (size_t count = from + 1; count <= to; ++count) length = BlockLength(count, length);
-        return length;
-    };
-    for (const size_t from : {0, 1, 999, 1000, 1001, 1500, 4321}) {
-        for (const size_t added : {0, 1, 998, 999, 1000, 1001, 2500, 12345}) {
-            for (const size_t length : {from, from + 999, from + 5000, size_t{0}}) {
-                EXPECT_EQ(BlockLengthAfter(from, from + added, length),
-                          oneByOne(from, from + added, length))
-                    << from << " " << added << " " << length;
-            }
-        }
-    }
-    // A buffer appended to all at once holds what one appended to line by
-    // line holds, its length too: after its last line, and after a line
-    // before its last (the rest dropped); nothing appended drops nothing.
-    const auto bytes = [](const TMemLines& mem, size_t count) {
-        std::string all;
-        mem.ForEachPiece(count, [&all](std::string_view piece) { all += piece; });
-        return all;
-    };
-    for (const size_t after : {1500, 1400}) {
-        TMemLines together, inTurn, later, none;
-        for (size_t count = 1; count <= 1500; ++count) {
-            together.Append("a", count);
-            inTurn.Append("a", count);
-        }
-        together.AppendAll(after, std::move(none));
-        EXPECT_EQ(bytes(together, 1500), bytes(inTurn, 1500));
-        for (size_t count = 1; count <= 700; ++count) {
-            later.Append("b" + std::to_string(count), count);
-            inTurn.Append("b" + std::to_string(count), after + count);
-        }
-        together.AppendAll(after, std::move(later));
-        EXPECT_EQ(together.Length(), inTurn.Length()) << after;
-        EXPECT_EQ(bytes(together, after + 700), bytes(inTurn, after + 700)) << after;
-        EXPECT_EQ(together.Utf8(after + 699), "b700");
-    }
-}
-
 TEST(OutputBuffer, ACountSetBackRewritesFromThere) {
     // Lines of 100 bytes fill several chunks of the buffer; the count set
     // back into an earlier chunk drops every later line, those beyond ASCII
@@ -112,6 +68,34 @@ TEST(OutputBuffer, ACountSetBackRewritesFromThere) {
     EXPECT_EQ(jg.t_Mem.Utf8(12344), "12344" + long100);
     jg.t_MemN = 2;  // fewer lines saved than held
     EXPECT_EQ(jg.EncodeTempFile(), "0" + long100 + "\r\n1" + long100 + "\r\n");
+}
+
+// Two writers stand alike only when every value of their caches is alike:
+// each field in turn set differently must make them differ.
+TEST(WriterCache, EveryFieldTellsTwoWritersApart) {
+    using Change = std::function<void(WriterCache&)>;
+    const Change changes[] = {
+        [](WriterCache& c) { c.w_FlgLGrp = false; }, [](WriterCache& c) { c.w_FlgLay = false; },
+        [](WriterCache& c) { c.w_FlgCol = false; },  [](WriterCache& c) { c.w_FlgLtp = false; },
+        [](WriterCache& c) { c.w_FlgWid = false; },  [](WriterCache& c) { c.w_FlgMjs = false; },
+        [](WriterCache& c) { c.w_FlgMbs = false; },  [](WriterCache& c) { c.w_FlgFont = false; },
+        [](WriterCache& c) { c.w_FlgPCol = false; }, [](WriterCache& c) { c.w_FlgSCol = false; },
+        [](WriterCache& c) { c.w_LGrp = 3; },        [](WriterCache& c) { c.w_Lay = 3; },
+        [](WriterCache& c) { c.w_Col = 3; },         [](WriterCache& c) { c.w_Ltp = 3; },
+        [](WriterCache& c) { c.w_Wid = 3; },         [](WriterCache& c) { c.w_Mjs = 3; },
+        [](WriterCache& c) { c.w_MjsW = 3; },        [](WriterCache& c) { c.w_MjsH = 3; },
+        [](WriterCache& c) { c.w_MjsD = 3; },        [](WriterCache& c) { c.w_MjsC = 3; },
+        [](WriterCache& c) { c.w_Mbs = 3; },         [](WriterCache& c) { c.w_Font = u"<x>"; },
+        [](WriterCache& c) { c.w_PtCol = 3; },       [](WriterCache& c) { c.w_SlCol = 3; },
+    };
+    for (size_t k = 0; k < std::size(changes); ++k) {
+        WriterCache changed;
+        changes[k](changed);
+        EXPECT_FALSE(changed == WriterCache{}) << "field " << k;
+        WriterCache same;
+        changes[k](same);
+        EXPECT_TRUE(changed == same) << "field " << k;
+    }
 }
 
 TEST(OutputBuffer, CommentAreaAndInit) {

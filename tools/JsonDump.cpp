@@ -278,7 +278,7 @@ std::string DumpJson(const TJGdata& g) {
     Field(w, "ZumenXsize", g.ZumenXsize);
     Field(w, "ZumenYsize", g.ZumenYsize);
     Array(w, "Mojisyu", g.Mojisyu, 1, 11);
-    Array(w, "RGB", g.RGB, 1, 357);
+    Array(w, "RGB", g.RGB, 1, kRgbEntries + 1);
     Field(w, "Zusun", g.Zusun);
     Field(w, "AreaX1", g.AreaX1), Field(w, "AreaY1", g.AreaY1);
     Field(w, "AreaX2", g.AreaX2), Field(w, "AreaY2", g.AreaY2);

@@ -194,11 +194,11 @@ private:
 std::string LineColour(Integer col) { return Colour(TJGdata::GetColorDisp(col)); }
 
 std::string SolidColour(const TJwwEntAttr& att, Integer color) {
-    return att.Col == 10 ? Colour(color) : LineColour(att.Col);
+    return att.Col == kSolidColour ? Colour(color) : LineColour(att.Col);
 }
 
 double GroupScale(const TJGdata& scales, Integer lgrp) {
-    return lgrp >= 0 && lgrp <= 15 ? scales.LGrpScale[static_cast<size_t>(lgrp)] : 1.0;
+    return InLayerRange(lgrp) ? scales.LGrpScale[static_cast<size_t>(lgrp)] : 1.0;
 }
 
 // A small symbol per host marker code, as the dialog's list shows them.

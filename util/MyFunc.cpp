@@ -1,9 +1,5 @@
 #include "MyFunc.h"
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include <array>
 #include <bit>
 #include <charconv>
@@ -12,6 +8,7 @@
 #include <iterator>
 #include <type_traits>
 
+#include "Bytes16.h"
 #include "DecimalDigits.h"
 #include "ExtendedPrecision.h"
 #include "Platform.h"
@@ -219,7 +216,6 @@ inline uint64_t DigitsValue(const char* p, size_t k) {
 }  // namespace
 
 double StrToFloatZeroPadded(std::string_view s) {
-#ifdef __SSE2__
     static_assert(std::endian::native == std::endian::little, "digits are read as words");
     // The shape StrToFloatZero takes first, told from masks of the digits
     // and points found sixteen bytes at once after the sign.
@@ -227,30 +223,21 @@ double StrToFloatZeroPadded(std::string_view s) {
     const char* const p = s.data() + negative;
     const size_t n = s.size() - negative;
     if (n == 0 || n > 16) return StrToFloatZero(s);
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i fromZero =
-        _mm_xor_si128(_mm_sub_epi8(bytes, _mm_set1_epi8('0')), _mm_set1_epi8(-128));
-    const auto digitMask = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_cmplt_epi8(fromZero, _mm_set1_epi8(-128 + 10))));
-    const auto pointMask =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'))));
+    const Bytes16 bytes(p);
     const unsigned body = (1u << n) - 1;
-    const unsigned points = pointMask & body;
-    if (((digitMask | points) & body) != body || (points & (points - 1)) != 0) {
+    const unsigned points = bytes.Equal('.') & body;
+    if (((bytes.Digits() | points) & body) != body || (points & (points - 1)) != 0) {
         return StrToFloatZero(s);
     }
     const size_t digits = n - (points != 0);
     if (digits == 0 || digits > 15) return StrToFloatZero(s);
-    const size_t point = points ? static_cast<size_t>(__builtin_ctz(points)) : n;
+    const size_t point = points ? static_cast<size_t>(std::countr_zero(points)) : n;
     const size_t decimals = points ? n - point - 1 : 0;
     uint64_t mantissa = DigitsValue(p, point);
     if (decimals)
         mantissa = mantissa * kPowersOfTen[decimals] + DigitsValue(p + point + 1, decimals);
     const double whole = static_cast<double>(static_cast<int64_t>(mantissa));
     return WithSign(decimals ? whole / kExactPow10[decimals] : whole, negative);
-#else
-    return StrToFloatZero(s);
-#endif
 }
 
 namespace {

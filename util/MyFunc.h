@@ -39,10 +39,9 @@ std::u16string IntToText(int32_t v);
 // else 0. Never depends on the process locale.
 double StrToFloatZero(std::u16string_view s);
 double StrToFloatZero(std::string_view ascii);  // the same on 8-bit text
-// The same where at least kNumberPad bytes may be read after the text, as a
-// reader's padded buffer allows: the common shape of number is then read a
-// word at a time.
-inline constexpr size_t kNumberPad = 16;
+// The same where at least kPadBytes (Bytes16.h) may be read after the text,
+// as a reader's padded buffer allows: the common shape of number is then
+// read a word at a time.
 double StrToFloatZeroPadded(std::string_view ascii);
 
 // General format with up to 15 significant digits: fixed for 0 and for
