@@ -13,7 +13,7 @@ add_library(Tarvik::exchange ALIAS tarvik_exchange)
 # What the three public headers include, and nothing else.
 set(TARVIK_PUBLIC_HEADERS
   exchange/JwwGaibu.h exchange/GrowthRule.h exchange/MemLines.h
-  util/MyFunc.h util/Platform.h util/TextLines.h util/Unicode.h util/WordScan.h)
+  util/MyFunc.h util/FloatFormat.h util/Platform.h util/TextLines.h util/Unicode.h util/WordScan.h)
 
 set(TARVIK_CONFIG_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/Tarvik")
 install(TARGETS tarvik_util tarvik_exchange EXPORT TarvikTargets

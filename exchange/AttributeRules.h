@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "JwwGaibu.h"
+#include "Keyword.h"
 
 namespace tarvik {
 
@@ -66,11 +67,11 @@ inline TextKindChoice NormalTextKind(const TJGdata& jg, TextKindChoice k) {
 
 // The text keywords; the index is the text record's `no`. Anything else
 // writes as "ch".
-inline constexpr std::string_view kTextKeywords[] = {"ch", "cv", "cs", "cr", "co",
-                                                     "cp", "ct", "ck", "cz", "c2"};
+inline constexpr Keyword kTextKeywords[] = {"ch", "cv", "cs", "cr", "co",
+                                            "cp", "ct", "ck", "cz", "c2"};
 inline constexpr int kTextKeywordCount = static_cast<int>(std::size(kTextKeywords));
 
-inline std::string_view TextKeyword(Integer no) {
+inline Keyword TextKeyword(Integer no) {
     return no >= 1 && no < kTextKeywordCount ? kTextKeywords[no] : kTextKeywords[0];
 }
 

@@ -61,7 +61,7 @@ template <typename Char>
 int TextKeywordNo(View<Char> t0) {
     if (t0.size() != 2 || t0[0] != Char('c')) return -1;
     for (int k = 0; k < kTextKeywordCount; ++k) {
-        if (t0[1] == static_cast<Char>(kTextKeywords[k][1])) return k;
+        if (t0[1] == static_cast<Char>(kTextKeywords[k].Text()[1])) return k;
     }
     return -1;
 }

@@ -6,11 +6,14 @@
 
 #include <array>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "JwwGaibu.h"
+#include "Keyword.h"
 #include "MemLines.h"
 #include "MyFunc.h"
 #include "Unicode.h"
@@ -19,7 +22,9 @@ namespace tarvik {
 
 class OutputLine {
 public:
-    explicit OutputLine(std::string_view keyword = {}) { Append(keyword); }
+    // A line of numbers alone, or one that begins with a keyword.
+    OutputLine() = default;
+    explicit OutputLine(Keyword keyword) { Append(keyword.Text()); }
     OutputLine(const OutputLine&) = delete;
     OutputLine& operator=(const OutputLine&) = delete;
 
@@ -79,12 +84,27 @@ public:
     // place; a line that is not plain is then looked at as the buffer does.
     void AppendTo(TMemLines& mem, size_t count) const {
         const std::string_view text = Text();
-        const size_t size =
-            WriteLine(text, Numbers(), mem.Room(LineRoom(text.size(), numberCount_), count));
+        char* const line = mem.Room(LineRoom(text.size(), numberCount_), count);
+        const size_t size = WriteLine(text, Numbers(), line);
+#ifdef TARVIK_CHECK_CONTRACTS
+        if (plain_) CheckPlain(std::string_view(line, size));
+#endif
         plain_ ? mem.Commit(size) : mem.CommitChecked(size);
     }
 
 private:
+#ifdef TARVIK_CHECK_CONTRACTS
+    // A plain line is appended unlooked-at: in the checking build, one that
+    // is not printable ASCII stops the program where it was made.
+    static void CheckPlain(std::string_view line) {
+        for (const char c : line) {
+            if (c < 0x20 || c > 0x7E) {
+                std::fprintf(stderr, "OutputLine: a plain line holds byte %d\n", c);
+                std::abort();
+            }
+        }
+    }
+#endif
     // Most lines fit the inline buffer, so that assembling one costs no
     // allocation; a long text moves the line to the heap.
     static constexpr size_t kInline = 160;

@@ -82,10 +82,6 @@ inline uint64_t EightDigits(uint32_t v) {
 // The 15 digits of 10^14 <= n < 10^15 at `out`.
 void WriteFifteenDigits(uint64_t n, char* out);
 
-// FloatToChars (MyFunc.h) the slow and exact way only: the reference that
-// its faster ways must agree with.
-size_t ExactFloatToChars(double v, char* out);
-
 // ToDecimalDigits(v, 15), fast where FastFifteenDigits can prove it.
 inline DecimalDigits FifteenDigits(double v) {
     DecimalDigits d;

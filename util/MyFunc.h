@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "FloatFormat.h"
+
 namespace tarvik {
 
 // Constants that other parts of the program rely on exactly.
@@ -47,27 +49,7 @@ double StrToFloatZeroPadded(std::string_view ascii);
 // General format with up to 15 significant digits: fixed for 0 and for
 // magnitudes in [1e-4, 1e15), else scientific as "1.25E-5". Locale-free.
 std::u16string FloatToText(double v);
-// The same as 8-bit text; the writer's hot path uses it.
-// What FloatToChars may write to: the text is shorter, the room is scratch.
-inline constexpr size_t kFloatCharsRoom = 32;
-size_t FloatToChars(double v, char* out);  // out needs kFloatCharsRoom chars
-
-// A number to be written into a line, and where: an offset into the line's
-// text, before which it goes.
-struct PlacedNumber {
-    double value;
-    size_t place;
-};
-
-// The room WriteLine needs for a text with that many numbers.
-inline constexpr size_t LineRoom(size_t textSize, size_t numbers) {
-    return textSize + numbers * kFloatCharsRoom;
-}
-
-// Writes the text with each number put at its place (in order), as
-// FloatToChars writes it, to `out`, which has LineRoom; returns the line's
-// length.
-size_t WriteLine(std::string_view text, std::span<const PlacedNumber> numbers, char* out);
+// The same as 8-bit text, and the writer's lines: FloatFormat.h.
 
 // Separators of the dimension value; the program takes them from the user's
 // locale (platform seam), tests inject their own.
