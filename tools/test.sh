@@ -2,12 +2,15 @@
 # Installs what is missing, builds everything and runs every test:
 #  1. the Linux build with the stand-in host and the conformance vectors;
 #  2. the same suite built with AddressSanitizer and UBSan;
-#  3. both fuzzers (clang, libFuzzer) for a bounded time each;
-#  4. the Windows program cross-built with mingw-w64, its unit tests under
+#  3. the reader's tests and a large file through the host built with
+#     ThreadSanitizer (the reader of a large file runs on two threads);
+#  4. the whole suite with the scalar twin of every sixteen-byte path;
+#  5. the fuzzers (clang, libFuzzer) for a bounded time each;
+#  6. the Windows program cross-built with mingw-w64, its unit tests under
 #     Wine, and the real dialog end to end under Xvfb;
-#  5. the exchange library installed from both builds as a package, and the
+#  7. the exchange library installed from both builds as a package, and the
 #     example commands built against it and checked;
-#  6. the release zip built twice and compared, its contents, and the
+#  8. the release zip built twice and compared, its contents, and the
 #     unpacked program end to end under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,6 +31,15 @@ ctest --test-dir build --output-on-failure --no-tests=error --timeout 900 -j"$jo
 cmake --preset sanitize
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan --output-on-failure --no-tests=error --timeout 900 -j"$jobs"
+
+cmake --preset tsan
+cmake --build build-tsan -j"$jobs"
+TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure --no-tests=error --timeout 900 \
+    -j"$jobs" -R '^(Reader\.|large_file)'
+
+cmake --preset scalar
+cmake --build build-scalar -j"$jobs"
+ctest --test-dir build-scalar --output-on-failure --no-tests=error --timeout 900 -j"$jobs"
 
 cmake --preset fuzz
 cmake --build build-fuzz -j"$jobs"
