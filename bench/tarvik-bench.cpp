@@ -40,11 +40,19 @@ double Seconds(Clock::time_point a, Clock::time_point b) {
 }
 
 // A realistic selection: attribute changes, every entity kind, polylines,
-// dimensions and Japanese texts.
+// dimensions and Japanese texts; half of the coordinates full precision.
 std::u16string MakeHostText(int entities) {
     std::mt19937 random(42);
     std::uniform_real_distribution<double> coord(-5000, 5000);
-    auto num = [&] { return FloatToText(std::round(coord(random) * 1e4) / 1e4); };
+    // Half of the numbers as typed (four decimals at most), half as a CAD
+    // program computes them (intersections, rotations, offsets): 15
+    // significant digits.
+    bool computed = false;
+    auto num = [&] {
+        computed = !computed;
+        const double v = coord(random);
+        return FloatToText(computed ? v : std::round(v * 1e4) / 1e4);
+    };
     std::u16string t;
     t.reserve(static_cast<size_t>(entities) * 48);
     auto line = [&t](const std::u16string& s) {

@@ -12,19 +12,16 @@ TJGdata::TJGdata() { DataInit(); }
 TJGdata::~TJGdata() { DataFree(); }
 
 void TJGdata::DataInit() {
-    MojiCode = Zusun = WidF = w_CrvFl = w_DimFl = false;
+    MojiCode = Zusun = w_CrvFl = w_DimFl = false;
     Writer() = WriterCache{};
+    Current() = HostCurrent{};
     Jikukaku = 0.0;
     ZumenFile.clear();
-    CurFont.clear();
     LGrpScale.fill(1.0);
     ZumenXsize = 1189.0;
     ZumenYsize = 841.0;
     for (int k = 1; k <= kTextKinds; ++k) Mojisyu[k] = TJwwMojisyu{3.0, 3.0, 0.0, 2};
     AreaX1 = AreaY1 = AreaX2 = AreaY2 = 0.0;
-    CurLGrp = CurLay = CurWid = 0;
-    CurCol = CurLtp = CurMjs = CurMjsC = 1;
-    CurMjsW = 2.0, CurMjsH = 2.0, CurMjsD = 0.0;
     LGrpStat.assign(kLayers, 0);
     LGrpName.assign(kLayers, std::u16string());
     LayStat.assign(kLayers * kLayers, 0);

@@ -180,7 +180,17 @@ struct WriterCache {
     bool operator==(const WriterCache&) const = default;
 };
 
-class TJGdata : private WriterCache {
+// The host's current attributes (the first value of each in its file) and
+// whether it gave a width at all: what the writer falls back on.
+struct HostCurrent {
+    Integer CurLGrp = 0, CurLay = 0, CurCol = 1, CurLtp = 1, CurWid = 0, CurMjs = 1;
+    double CurMjsW = 2.0, CurMjsH = 2.0, CurMjsD = 0.0;
+    Integer CurMjsC = 1;
+    std::u16string CurFont;
+    bool WidF = false;
+};
+
+class TJGdata : public HostCurrent, private WriterCache {
 public:
     TJGdata();
     virtual ~TJGdata();
@@ -357,6 +367,7 @@ private:
     bool w_CrvFl = false;
     bool w_DimFl = false;
     WriterCache& Writer() { return *this; }
+    HostCurrent& Current() { return *this; }
 
 public:
     bool MojiCode = false;
@@ -368,13 +379,8 @@ public:
     std::array<Integer, kRgbEntries + 1> RGB{};         // entry 0 unused
     bool Zusun = false;
     double AreaX1 = 0, AreaY1 = 0, AreaX2 = 0, AreaY2 = 0;
-    Integer CurLGrp = 0, CurLay = 0, CurCol = 1, CurLtp = 1, CurWid = 0, CurMjs = 1;
-    double CurMjsW = 2.0, CurMjsH = 2.0, CurMjsD = 0.0;
-    Integer CurMjsC = 1;
-    std::u16string CurFont;
     std::vector<TJwwIndPoint> IPoints;
     Integer IPointN = 0;
-    bool WidF = false;
     std::vector<Integer> LGrpStat;
     std::vector<std::u16string> LGrpName;
     std::vector<Integer> LayStat;

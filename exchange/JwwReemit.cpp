@@ -258,6 +258,10 @@ void TJGdata::S_EntAllp(Integer a1, Integer a2, Integer a3, Integer a4, Integer 
     EmitAllp({a1, a2, a3, a4, a5, a6, a7, a8});
 }
 
+// On the calling thread alone. A helper that wrote the second half of a
+// large index, after a run over the first half without writing to learn the
+// writer's state there, took 8 to 9 % off a whole re-emission of the
+// benchmark's 1M files: too little for a second thread.
 bool TJGdata::FirstPass(const Overrides& o, std::vector<Segment>* segments) {
     Integer open = 0;  // a single line opens no polyline
     for (Integer i = 0; i < EntN; ++i) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmarks; the host files are generated once into
-# build/bench-data (about 200 MB).
+# build/bench-data (about 250 MB). Installs the Debian packages it misses,
+# with sudo when not run as root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
