@@ -49,8 +49,42 @@ struct ValueText {
 ValueText MakeValueText(const TJGdata& jg, Point e1, Point e2, double scale, double scaledDistance,
                         const ArcLeaderOptions& options, const NumberFormat& format);
 
-// Writes the whole dimension into jg's output buffer (attributes, leaders,
+struct ArcLeaderSegment {
+    Point from, to;
+};
+
+// An end marker: a host marker's code (1 to 11), or 0 for the line arrow
+// with its two strokes from the tip.
+struct ArcLeaderMarker {
+    Point tip;
+    double angle = 0;
+    int entry = 0;
+    Point strokeEnds[2];
+};
+
+// The whole figure in drawing units, before anything is written: the two
+// leaders (arcs about one centre from `start` to `end` degrees), the
+// overshoots, the dimension line from e1 to e2 with its text, the markers.
+struct ArcLeaderFigure {
+    Point centre;
+    double r1 = 0, r2 = 0, start = 0, end = 0;
+    ArcLeaderSegment overshoots[2];
+    int overshootCount = 0;
+    Point e1, e2;
+    ValueText text;
+    ArcLeaderMarker marker1, marker2;
+    double markerScale = 1;
+};
+
+ArcLeaderFigure MakeArcLeader(const TJGdata& jg, const ArcLeaderOptions& options,
+                              const NumberFormat& format);
+// Whether every number of the figure is finite: points far apart (or a
+// huge scale) can overflow, and such a figure is not drawn.
+bool IsDrawable(const ArcLeaderFigure& figure);
+// Writes the figure into jg's output buffer (attributes, leaders,
 // overshoots, dimension with its text, markers, the host's text kind again).
+void WriteArcLeader(TJGdata& jg, const ArcLeaderFigure& figure);
+// Both at once.
 void BuildArcLeader(TJGdata& jg, const ArcLeaderOptions& options, const NumberFormat& format);
 
 }  // namespace tarvik

@@ -51,36 +51,45 @@ double MarkerSize(int entry, const ArcLeaderOptions& o) {
     }
 }
 
-// A line arrow (entry 0) drawn as two strokes from the tip, or a host marker.
-void DrawMarker(TJGdata& jg, Point tip, double angle, int entry, double scale,
-                const ArcLeaderOptions& o) {
-    if (entry >= 1 && entry <= 11) {
+// A marker at a tip: a host marker (entries 1 to 11) as its code, or the line
+// arrow (entry 0) as two strokes from the tip.
+ArcLeaderMarker MakeMarker(Point tip, double angle, int entry, double scale,
+                           const ArcLeaderOptions& o) {
+    ArcLeaderMarker m;
+    m.tip = tip;
+    m.angle = angle;
+    m.entry = entry >= 1 && entry <= 11 ? entry : 0;
+    if (m.entry != 0) return m;
+    const double length = o.arrowLength * scale;
+    for (int k = 0; k < 2; ++k) {
+        const double sign = k == 0 ? 1.0 : -1.0;
+        const double a = (angle + 180 + sign * o.arrowAngle) * myfunc::kPiOver180;
+        m.strokeEnds[k] = {tip.x + length * StableCos(a), tip.y + length * StableSin(a)};
+    }
+    return m;
+}
+
+void WriteMarker(TJGdata& jg, const ArcLeaderMarker& m, double markerScale) {
+    if (m.entry != 0) {
         jg.S_Attr(kEntityAttr);
-        jg.S_Mark(tip.x, tip.y, o.markerScale, angle, entry);
+        jg.S_Mark(m.tip.x, m.tip.y, markerScale, m.angle, m.entry);
         return;
     }
-    const double length = o.arrowLength * scale;
-    for (const double sign : {1.0, -1.0}) {
-        const double a = (angle + 180 + sign * o.arrowAngle) * myfunc::kPiOver180;
+    for (const Point& end : m.strokeEnds) {
         jg.S_Attr(kEntityAttr);
-        jg.S_Line(tip.x, tip.y, tip.x + length * StableCos(a), tip.y + length * StableSin(a));
+        jg.S_Line(m.tip.x, m.tip.y, end.x, end.y);
     }
 }
+
+bool Finite(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 double NormalTurn(double a) { return a >= 360 ? a - 360 : a; }
 
 }  // namespace
 
-void BuildArcLeader(TJGdata& jg, const ArcLeaderOptions& o, const NumberFormat& format) {
-    // The host's current attributes; markers take the current line colour.
-    jg.S_LGrp(jg.CurLGrp);
-    jg.S_Lay(jg.CurLay);
-    jg.S_Col(jg.CurCol, 0);
-    jg.S_PCol(jg.CurCol, 0);
-    jg.S_Ltp(jg.CurLtp, 0);
-    jg.S_Wid(jg.CurWid);
-    jg.S_Font(jg.CurFont);
-
+ArcLeaderFigure MakeArcLeader(const TJGdata& jg, const ArcLeaderOptions& o,
+                              const NumberFormat& format) {
+    ArcLeaderFigure f;
     const double s = jg.LGrpScale[static_cast<size_t>(jg.CurLGrp & (kLayers - 1))];
     const double gap = o.gap * s;
     const double overshoot = std::fabs(o.overshoot) * s;
@@ -100,59 +109,99 @@ void BuildArcLeader(TJGdata& jg, const ArcLeaderOptions& o, const NumberFormat& 
     const bool below = p3t.y < y1;
     if (x1 < x3 && x3 < x2) x3 = x3 < (x1 + x2) / 2 ? x1 : x2;
     const bool beforeStart = x1 + myfunc::kLengthTolerance >= x3;
-    const double r1 = std::fabs(x3 - x1);
-    const double r2 = std::fabs(x3 - x2);
+    f.r1 = std::fabs(x3 - x1);
+    f.r2 = std::fabs(x3 - x2);
 
     // The two leaders: quarter circles about one centre.
     const double cy = below ? y1 - gap : y1 + gap;
-    const Point c = frame.Back({x3, cy});
-    double start, end;
+    f.centre = frame.Back({x3, cy});
     if (!below) {
-        start = beforeStart ? A : A + 90;
-        end = beforeStart ? A + 90 : A + 180;
+        f.start = beforeStart ? A : A + 90;
+        f.end = beforeStart ? A + 90 : A + 180;
     } else {
-        start = beforeStart ? A + 270 : A + 180;
-        end = beforeStart ? A : A + 270;
+        f.start = beforeStart ? A + 270 : A + 180;
+        f.end = beforeStart ? A : A + 270;
     }
-    jg.S_Attr(kEntityAttr);
-    jg.S_Arc(c.x, c.y, r1, start, end, 1, 0);
-    jg.S_Attr(kEntityAttr);
-    jg.S_Arc(c.x, c.y, r2, start, end, 1, 0);
 
     // Leader ends on the dimension line, and the overshoots beyond them.
-    const Point t1{x3, below ? y1 - gap - r1 : y1 + gap + r1};
-    const Point t2{x3, below ? y1 - gap - r2 : y1 + gap + r2};
+    const Point t1{x3, below ? y1 - gap - f.r1 : y1 + gap + f.r1};
+    const Point t2{x3, below ? y1 - gap - f.r2 : y1 + gap + f.r2};
     if (overshoot >= myfunc::kLengthTolerance) {
         const double dx = beforeStart ? -overshoot : overshoot;
         for (const Point& t : {t1, t2}) {
-            const Point a = frame.Back(t);
-            const Point b = frame.Back({t.x + dx, t.y});
-            jg.S_Attr(kEntityAttr);
-            jg.S_Line(a.x, a.y, b.x, b.y);
+            f.overshoots[f.overshootCount++] = {frame.Back(t), frame.Back({t.x + dx, t.y})};
         }
     }
-    const Point e1 = frame.Back(t1);
-    const Point e2 = frame.Back(t2);
+    f.e1 = frame.Back(t1);
+    f.e2 = frame.Back(t2);
 
-    // The dimension with its value text.
-    const ValueText v = MakeValueText(jg, e1, e2, s, textDistance, o, format);
-    jg.S_Mjs(v.kind, v.width, v.height, v.spacing, v.colour, 0);
-    jg.S_Dim(e1.x, e1.y, e2.x, e2.y, v.start.x, v.start.y, v.direction.x, v.direction.y, v.text);
+    // The dimension's value text.
+    f.text = MakeValueText(jg, f.e1, f.e2, s, textDistance, o, format);
 
     // Markers point out of the dimension line, or inward from outside when
     // they would not fit between its ends.
     const double size1 = MarkerSize(o.marker1, o) * s;
     const double size2 = MarkerSize(o.marker2, o) * s;
-    const double flip = size1 + size2 > PointDistance(e1.x, e1.y, e2.x, e2.y) ? 180 : 0;
-    const double a1 = NormalTurn(LineAngleDeg(e1.x - e2.x, e1.y - e2.y) + flip);
-    const double a2 = NormalTurn(LineAngleDeg(e2.x - e1.x, e2.y - e1.y) + flip);
-    DrawMarker(jg, e1, a1, o.marker1, s, o);
+    const double flip = size1 + size2 > PointDistance(f.e1.x, f.e1.y, f.e2.x, f.e2.y) ? 180 : 0;
+    const double a1 = NormalTurn(LineAngleDeg(f.e1.x - f.e2.x, f.e1.y - f.e2.y) + flip);
+    const double a2 = NormalTurn(LineAngleDeg(f.e2.x - f.e1.x, f.e2.y - f.e1.y) + flip);
+    f.marker1 = MakeMarker(f.e1, a1, o.marker1, s, o);
+    f.marker2 = MakeMarker(f.e2, a2, o.marker2, s, o);
+    f.markerScale = o.markerScale;
+    return f;
+}
+
+bool IsDrawable(const ArcLeaderFigure& f) {
+    bool finite = Finite(f.centre) && std::isfinite(f.r1) && std::isfinite(f.r2) &&
+                  std::isfinite(f.start) && std::isfinite(f.end) && Finite(f.e1) && Finite(f.e2) &&
+                  Finite(f.text.start) && Finite(f.text.direction) && std::isfinite(f.text.width) &&
+                  std::isfinite(f.text.height) && std::isfinite(f.text.spacing);
+    for (int k = 0; k < f.overshootCount; ++k) {
+        finite = finite && Finite(f.overshoots[k].from) && Finite(f.overshoots[k].to);
+    }
+    for (const ArcLeaderMarker* m : {&f.marker1, &f.marker2}) {
+        finite = finite && Finite(m->tip) && std::isfinite(m->angle) && Finite(m->strokeEnds[0]) &&
+                 Finite(m->strokeEnds[1]);
+    }
+    return finite && std::isfinite(f.markerScale);
+}
+
+void WriteArcLeader(TJGdata& jg, const ArcLeaderFigure& f) {
+    // The host's current attributes; markers take the current line colour.
+    jg.S_LGrp(jg.CurLGrp);
+    jg.S_Lay(jg.CurLay);
+    jg.S_Col(jg.CurCol, 0);
+    jg.S_PCol(jg.CurCol, 0);
+    jg.S_Ltp(jg.CurLtp, 0);
+    jg.S_Wid(jg.CurWid);
+    jg.S_Font(jg.CurFont);
+
+    for (const double r : {f.r1, f.r2}) {
+        jg.S_Attr(kEntityAttr);
+        jg.S_Arc(f.centre.x, f.centre.y, r, f.start, f.end, 1, 0);
+    }
+    for (int k = 0; k < f.overshootCount; ++k) {
+        const ArcLeaderSegment& l = f.overshoots[k];
+        jg.S_Attr(kEntityAttr);
+        jg.S_Line(l.from.x, l.from.y, l.to.x, l.to.y);
+    }
+
+    const ValueText& v = f.text;
+    jg.S_Mjs(v.kind, v.width, v.height, v.spacing, v.colour, 0);
+    jg.S_Dim(f.e1.x, f.e1.y, f.e2.x, f.e2.y, v.start.x, v.start.y, v.direction.x, v.direction.y,
+             v.text);
+
+    WriteMarker(jg, f.marker1, f.markerScale);
     // Not a slip: the second end always gets one "z3" more than the first,
     // and hosts have always been given answers of exactly this form.
     jg.S_Attr(kEntityAttr);
-    DrawMarker(jg, e2, a2, o.marker2, s, o);
+    WriteMarker(jg, f.marker2, f.markerScale);
 
     jg.S_Mjs(jg.CurMjs, jg.CurMjsW, jg.CurMjsH, jg.CurMjsD, jg.CurMjsC, 0);
+}
+
+void BuildArcLeader(TJGdata& jg, const ArcLeaderOptions& o, const NumberFormat& format) {
+    WriteArcLeader(jg, MakeArcLeader(jg, o, format));
 }
 
 }  // namespace tarvik

@@ -104,10 +104,15 @@ void TForm1::Button1Click() {
     }
     const TJwwIndPoint& p1 = JG->IPoints[1];
     const TJwwIndPoint& p2 = JG->IPoints[2];
-    // A distance that overflows would give an answer of meaningless numbers.
     const double measured = PointDistance(p1.x, p1.y, p2.x, p2.y);
-    if (!(measured > myfunc::kLengthTolerance) || !std::isfinite(measured)) {
+    if (!(measured > myfunc::kLengthTolerance)) {
         window_.ShowMessage(kTooShortMessage);
+        return;
+    }
+    // A distance beyond the doubles, or a figure whose numbers overflow,
+    // would reach the host as meaningless numbers.
+    if (!std::isfinite(measured) || !IsDrawable(MakeArcLeader(*JG, Options(), numberFormat_))) {
+        window_.ShowMessage(kTooLargeMessage);
         return;
     }
     OKflag = true;
@@ -129,7 +134,7 @@ void TForm1::FormClose() {
     JG.reset();
 }
 
-void TForm1::RunGaibuProc() {
+ArcLeaderOptions TForm1::Options() const {
     ArcLeaderOptions o;
     o.marker1 = EntryOrZero(ComboBox1);
     o.marker2 = EntryOrZero(ComboBox2);
@@ -147,8 +152,11 @@ void TForm1::RunGaibuProc() {
     o.metres = RadioButton2.Checked;
     o.unitMillimetres = RadioButton1.Checked;
     o.decimals = ComboBox4.ItemIndex < 0 ? 3 : ComboBox4.ItemIndex;
+    return o;
+}
 
-    BuildArcLeader(*JG, o, numberFormat_);
+void TForm1::RunGaibuProc() {
+    BuildArcLeader(*JG, Options(), numberFormat_);
 
     LabelM.Caption = kSavingMessage;
     window_.RepaintLabel(LabelM);

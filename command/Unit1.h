@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "ArcLeader.h"
 #include "Controls.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
@@ -38,6 +39,9 @@ extern std::u16string AppDir;
 
 inline constexpr std::u16string_view kTooShortMessage = u"計測長さが極小です";
 inline constexpr std::u16string_view kSavingMessage = u"ファイル生成中です";
+// Points so far apart (or a scale so large) that the figure's numbers
+// overflow: the host could not draw it.
+inline constexpr std::u16string_view kTooLargeMessage = u"図形が大きすぎて作図できません";
 inline constexpr std::u16string_view kAppTitle = u"Tarvik－円弧引出寸法の作図";
 
 class TForm1 {
@@ -71,6 +75,8 @@ public:
     void OpenDatFile();
     void SaveDatFile();
     void RunGaibuProc();
+    // The dialog's values as the construction takes them.
+    ArcLeaderOptions Options() const;
 
 private:
     IFormWindow& window_;

@@ -37,7 +37,9 @@ inline bool TriangleOk(double x1, double y1, double x2, double y2, double x3, do
     return AllFinite(x1, y1, x2, y2, x3, y3) && !PointsCoincide(x1, y1, x2, y2) &&
            !PointsCoincide(x2, y2, x3, y3) && !PointsCoincide(x3, y3, x1, y1);
 }
-inline bool CircleOk(double x, double y, double r) { return AllFinite(x, y, r) && !RadiusIsZero(r); }
+inline bool CircleOk(double x, double y, double r) {
+    return AllFinite(x, y, r) && !RadiusIsZero(r);
+}
 // A text needs a direction and something to show.
 inline bool TextOk(double x1, double y1, double x2, double y2, std::u16string_view text) {
     return AllFinite(x1, y1, x2, y2) && !VectorIsZero(x2, y2) && !IsBlankText(text);
@@ -63,7 +65,8 @@ inline bool CircularSolidOk(double x, double y, double r, double h, double ka, d
 // A ring needs a real outer radius, a real inner radius smaller than it, and
 // a flatness.
 inline bool RingOk(double r, double ri, double h) {
-    return std::isfinite(ri) && !RadiusIsZero(r) && !RadiusIsZero(ri) && ri < r - myfunc::kLengthTolerance && !IsZero(h);
+    return std::isfinite(ri) && !RadiusIsZero(r) && !RadiusIsZero(ri) &&
+           ri < r - myfunc::kLengthTolerance && !IsZero(h);
 }
 
 // The text of a dimension without its own: the length rounded half up to a

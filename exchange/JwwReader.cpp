@@ -24,10 +24,10 @@
 #include "LineReader.h"
 #include "LineSplitter.h"
 #include "LineTokenizer.h"
-#include "ReaderProbe.h"
 #include "MyFunc.h"
 #include "PieceHandoff.h"
 #include "Platform.h"
+#include "ReaderProbe.h"
 #include "TextLines.h"
 #include "Unicode.h"
 
@@ -58,8 +58,9 @@ void TJGdata::StoreText(TJwwEntText& t, Integer no) const {
     t.no = no;
     t.cc = w_Mbs;
     t.cn = w_Mjs;
-    const TextKindChoice k = IsHostTextKind(t.cn) ? HostTextKind(*this, t.cn)
-                                                  : TextKindChoice{t.cn, w_MjsW, w_MjsH, w_MjsD, w_MjsC};
+    const TextKindChoice k = IsHostTextKind(t.cn)
+                                 ? HostTextKind(*this, t.cn)
+                                 : TextKindChoice{t.cn, w_MjsW, w_MjsH, w_MjsD, w_MjsC};
     t.mw = k.mw, t.mh = k.mh, t.md = k.md, t.att.Col = k.col;
     t.fo = w_Font;
 }
@@ -337,8 +338,8 @@ bool TJGdata::ReadTempFile(FileReader& file) {
                 wide.ApplyTokens(p->wideTokens.data() + line.first,
                                  numbers(p->wideNumbers, line.numbers), line.count);
             } else {
-                bytes.ApplyTokens(p->tokens.data() + line.first,
-                                  numbers(p->numbers, line.numbers), line.count);
+                bytes.ApplyTokens(p->tokens.data() + line.first, numbers(p->numbers, line.numbers),
+                                  line.count);
             }
         }
         if (firstPiece && p->more) {

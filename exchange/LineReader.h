@@ -305,7 +305,9 @@ private:
         const int n = n_;
         if (lines::Is(t0, "sl") && (n == 5 || n == 7 || n >= 9)) {
             ApplySolid(n);
-        } else if ((lines::Is(t0, "sc") || lines::Is(t0, "se") || lines::Is(t0, "so") || lines::Is(t0, "sg")) && n >= 9) {
+        } else if ((lines::Is(t0, "sc") || lines::Is(t0, "se") || lines::Is(t0, "so") ||
+                    lines::Is(t0, "sg")) &&
+                   n >= 9) {
             ApplyCircularSolid(t0);
         } else {
             return false;
@@ -449,12 +451,12 @@ private:
         };
         if (lines::Is(t0, "sc") || lines::Is(t0, "se")) {
             auto& r = lines::Is(t0, "sc") ? g.AppendEntity(kEntSldC, g.EntSldCN, g.EntSldC)
-                                   : g.AppendEntity(kEntSldE, g.EntSldEN, g.EntSldE);
+                                          : g.AppendEntity(kEntSldE, g.EntSldEN, g.EntSldE);
             fill(r);
             r.fl = I(8);
         } else {
             auto& r = lines::Is(t0, "so") ? g.AppendEntity(kEntSldO, g.EntSldON, g.EntSldO)
-                                   : g.AppendEntity(kEntSldG, g.EntSldGN, g.EntSldG);
+                                          : g.AppendEntity(kEntSldG, g.EntSldGN, g.EntSldG);
             fill(r);
             r.ri = F(8);
         }

@@ -72,7 +72,7 @@ private:
     Sink& sink_;
     bool ended_ = false;
     bool lfMayFollow_ = false;  // the last piece ended in the CR that ended a line
-    unsigned char high_ = 0;  // bit 7: the line so far holds a byte beyond ASCII
+    unsigned char high_ = 0;    // bit 7: the line so far holds a byte beyond ASCII
     std::string carry_;
 
     // Where the line from p ends (a CR, LF or NUL), else `end`; notes a byte
@@ -83,7 +83,8 @@ private:
             const Bytes16 bytes(p);
             const auto left = static_cast<size_t>(end - p);
             const unsigned inPiece = left >= 16 ? 0xFFFFu : (1u << left) - 1;
-            const unsigned stops = (bytes.Equal('\n') | bytes.Equal('\r') | bytes.Equal('\0')) & inPiece;
+            const unsigned stops =
+                (bytes.Equal('\n') | bytes.Equal('\r') | bytes.Equal('\0')) & inPiece;
             const unsigned before = stops ? (stops & (0u - stops)) - 1 : inPiece;
             if (bytes.High() & before) high_ = 0x80;
             if (stops) return p + std::countr_zero(stops);

@@ -42,7 +42,6 @@ bool StartsWithNumber(View<Char> t0) {
     return (c >= Char('0') && c <= Char('9')) || c == Char('-') || c == Char('+') || c == Char('.');
 }
 
-
 // The number a token spells, as the reader takes it (0 for any other text).
 template <typename Char>
 double TokenNumber(View<Char> t) {

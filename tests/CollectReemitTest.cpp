@@ -268,3 +268,108 @@ TEST(Reemission, RoundTripKeepsEntitiesAndAttributes) {
     EXPECT_EQ(second.EntSld4[0].Color, 255);
     EXPECT_EQ(second.EntSldG[0].ri, 2);
 }
+
+// A number that is not finite in any place of an entity makes no entity: the
+// command writes nothing and the collector stores nothing, as for a
+// degenerate shape. The same numbers finite make one.
+TEST(NonFiniteNumbers, NeitherWrittenNorStored) {
+    using Call = std::function<void(TJGdata&, const std::vector<double>&)>;
+    struct Shape {
+        const char* name;
+        std::vector<double> numbers;  // a shape that is drawn
+        Call write, collect;
+    };
+    const Shape shapes[] = {
+        {"line",
+         {1, 2, 5, 7},
+         [](TJGdata& g, const auto& v) { g.S_Line(v[0], v[1], v[2], v[3]); },
+         [](TJGdata& g, const auto& v) { g.A_Line(v[0], v[1], v[2], v[3]); }},
+        {"point",
+         {1, 2},
+         [](TJGdata& g, const auto& v) { g.S_Ten(v[0], v[1]); },
+         [](TJGdata& g, const auto& v) { g.A_Ten(v[0], v[1]); }},
+        {"marker",
+         {1, 2, 1.5, 30},
+         [](TJGdata& g, const auto& v) { g.S_Mark(v[0], v[1], v[2], v[3], 4); },
+         [](TJGdata& g, const auto& v) { g.A_Mark(v[0], v[1], v[2], v[3], 4); }},
+        {"circle",
+         {1, 2, 3},
+         [](TJGdata& g, const auto& v) { g.S_Circle(v[0], v[1], v[2]); },
+         [](TJGdata& g, const auto& v) { g.A_Circle(v[0], v[1], v[2]); }},
+        {"arc",
+         {1, 2, 3, 10, 80, 1, 0},
+         [](TJGdata& g, const auto& v) { g.S_Arc(v[0], v[1], v[2], v[3], v[4], v[5], v[6]); },
+         [](TJGdata& g, const auto& v) { g.A_Arc(v[0], v[1], v[2], v[3], v[4], v[5], v[6]); }},
+        {"text",
+         {1, 2, 1, 0},
+         [](TJGdata& g, const auto& v) { g.S_Text(1, v[0], v[1], v[2], v[3], u"abc"); },
+         [](TJGdata& g, const auto& v) { g.A_Text(1, v[0], v[1], v[2], v[3], u"abc"); }},
+        {"dimension",
+         {0, 0, 10, 0, 5, 1, 1, 0},
+         [](TJGdata& g, const auto& v) {
+             g.S_Dim(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], u"");
+         },
+         [](TJGdata& g, const auto& v) {
+             g.A_Dim(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], u"");
+         }},
+        {"solid of two",
+         {0, 0, 1, 0},
+         [](TJGdata& g, const auto& v) { g.S_Solid2(v[0], v[1], v[2], v[3]); },
+         [](TJGdata& g, const auto& v) { g.A_Solid2(v[0], v[1], v[2], v[3]); }},
+        {"solid of three",
+         {0, 0, 1, 0, 1, 1},
+         [](TJGdata& g, const auto& v) { g.S_Solid3(v[0], v[1], v[2], v[3], v[4], v[5]); },
+         [](TJGdata& g, const auto& v) { g.A_Solid3(v[0], v[1], v[2], v[3], v[4], v[5]); }},
+        {"solid of four",
+         {0, 0, 1, 0, 1, 1, 0, 1},
+         [](TJGdata& g, const auto& v) {
+             g.S_Solid4(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+         },
+         [](TJGdata& g, const auto& v) {
+             g.A_Solid4(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+         }},
+        {"circular solid",
+         {0, 0, 5, 1, 0, 0, 90},
+         [](TJGdata& g, const auto& v) { g.S_SolidC(v[0], v[1], v[2], v[3], v[4], v[5], v[6], 0); },
+         [](TJGdata& g, const auto& v) {
+             g.A_SolidC(v[0], v[1], v[2], v[3], v[4], v[5], v[6], 0);
+         }},
+        {"circular band",
+         {0, 0, 5, 1, 0, 0, 90},
+         [](TJGdata& g, const auto& v) { g.S_SolidD(v[0], v[1], v[2], v[3], v[4], v[5], v[6], 0); },
+         [](TJGdata& g, const auto& v) {
+             g.A_SolidD(v[0], v[1], v[2], v[3], v[4], v[5], v[6], 0);
+         }},
+        {"ring",
+         {0, 0, 5, 1, 0, 0, 90, 2},
+         [](TJGdata& g, const auto& v) {
+             g.S_SolidO(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+         },
+         [](TJGdata& g, const auto& v) {
+             g.A_SolidG(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+         }},
+    };
+    const double bad[] = {std::nan(""), HUGE_VAL, -HUGE_VAL};
+    for (const Shape& s : shapes) {
+        for (size_t at = 0; at <= s.numbers.size(); ++at) {
+            for (const double v : bad) {
+                std::vector<double> numbers = s.numbers;
+                if (at < numbers.size()) numbers[at] = v;  // at the end: all finite
+                SCOPED_TRACE(std::string(s.name) + " number " + std::to_string(at) + " " +
+                             std::to_string(v));
+                const bool drawn = at == numbers.size();
+                TJGdata jg;
+                jg.S_Init();
+                s.write(jg, numbers);
+                EXPECT_EQ(jg.t_MemN > 0, drawn);
+                s.collect(jg, numbers);
+                EXPECT_EQ(jg.EntN, drawn ? 1 : 0);
+            }
+        }
+    }
+    // A free text size that is not finite is no size either.
+    TJGdata jg;
+    jg.S_Init();
+    jg.S_Mjs(0, std::nan(""), 2, 0, 1, 0);
+    EXPECT_EQ(jg.t_MemN, 0);
+}

@@ -5,8 +5,8 @@
 
 #include "JwwGaibu.h"
 #include "LineSplitter.h"
-#include "ReaderProbe.h"
 #include "Platform.h"
+#include "ReaderProbe.h"
 #include "TestSupport.h"
 
 using namespace std::string_literals;

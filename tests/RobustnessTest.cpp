@@ -125,18 +125,43 @@ TEST(BadSettings, LineBreaksInTextsDoNotShiftTheLines) {
     EXPECT_TRUE(form.CheckBox2.Checked);
 }
 
-TEST(BadHostFiles, PointsTooFarApartAreRefused) {
-    TempDir dir;
-    const std::string host = "hp1 -1e308 0\nhp2 1e308 0\nhp3 0 5\n";
-    WriteBytes(dir.File("JWC_TEMP.TXT"), host);
-    HeadlessWindow window(dir.File16("tarvik.exe"));
-    TForm1 form(window);
-    window.Attach(form);
-    form.FormShow();
-    form.Button1Click();
-    EXPECT_FALSE(window.closed);
-    EXPECT_EQ(window.message, kTooShortMessage);
-    EXPECT_EQ(ReadBytes(dir.File("JWC_TEMP.TXT")), host);
+// Points so far apart, or a scale so large, that a number of the figure
+// would not be finite: OK is refused with its own message and nothing is
+// written. A distance that is large but finite is measured and drawn.
+TEST(BadHostFiles, FiguresTooLargeToDrawAreRefused) {
+    struct Case {
+        const char* host;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"hp1 -1e308 0\nhp2 1e308 0\nhp3 0 5\n", true},          // the distance overflows
+        {"hp1 1e308 0\nhp2 1e308 1e100\nhp3 -1e308 0\n", true},  // a leader's radius does
+        {"hs 1e308 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\nhp1 0 0\nhp2 10 0\nhp3 0 5\n",
+         true},  // the scale does
+        {"hp1 0 0\nhp2 1e200 0\nhp3 0 5\n", false},
+        {"hp1 0 0\nhp2 1e150 1e150\nhp3 0 5\n", false},  // the squares overflow, the distance not
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.host);
+        TempDir dir;
+        WriteBytes(dir.File("JWC_TEMP.TXT"), c.host);
+        HeadlessWindow window(dir.File16("tarvik.exe"));
+        TForm1 form(window);
+        window.Attach(form);
+        form.FormShow();
+        form.Button1Click();
+        EXPECT_EQ(window.closed, !c.refused);
+        EXPECT_EQ(window.message, c.refused ? kTooLargeMessage : u"");
+        if (c.refused) {
+            EXPECT_EQ(ReadBytes(dir.File("JWC_TEMP.TXT")), c.host);
+            continue;
+        }
+        form.FormClose();
+        TJGdata answer;
+        answer.OpenTempFile(dir.File16("JWC_TEMP.TXT"));
+        EXPECT_GE(answer.EntArcN, 1);
+        EXPECT_EQ(answer.EntDimN, 1);
+    }
 }
 
 TEST(BadSettings, HugeAndNegativeValues) {

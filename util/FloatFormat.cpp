@@ -215,5 +215,4 @@ size_t ExactFloatToChars(double v, char* out) {
     return LayOutGeneral(d.negative, digits, count, d.exponent, out);
 }
 
-
 }  // namespace tarvik

@@ -356,7 +356,11 @@ double LineAngleDeg(double dx, double dy) { return LineAngleRad(dx, dy) / myfunc
 
 double PointDistance(double x1, double y1, double x2, double y2) {
     const double dx = x2 - x1, dy = y2 - y1;
-    return std::sqrt(dx * dx + dy * dy);
+    const double d = std::sqrt(dx * dx + dy * dy);
+    // The squares overflow from about 1e154 on; hypot scales them, at a
+    // cost, and keeps every distance that is itself finite. Below that the
+    // plain form stands, to the last bit, as it always has.
+    return std::isinf(d) ? std::hypot(dx, dy) : d;
 }
 
 bool NearlyEqual(double a, double b) { return std::fabs(a - b) <= myfunc::kLengthTolerance; }
