@@ -70,10 +70,8 @@ void TForm1::SaveDatFile() {
         text += OnOneLine<char16_t>(line);
         text += u"\r\n";
     }
-    if (!WriteWholeFile(DatFile, std::string(kUtf8Bom) + Utf16ToUtf8(text)) &&
-        FileExistsSafe(DatFile)) {
-        DeleteFileSafe(DatFile);
-    }
+    // A failed save leaves the settings as they were.
+    WriteWholeFile(DatFile, std::string(kUtf8Bom) + Utf16ToUtf8(text));
 }
 
 }  // namespace tarvik

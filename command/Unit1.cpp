@@ -134,6 +134,26 @@ void TForm1::FormClose() {
     JG.reset();
 }
 
+std::u16string SaveFailedMessage(WriteError why) {
+    std::u16string_view reason = u"書き込みに失敗しました";
+    switch (why) {
+        case WriteError::DiskFull:
+            reason = u"ディスクの空きが足りません";
+            break;
+        case WriteError::NoPermission:
+            reason = u"このフォルダーに書き込む権限がありません";
+            break;
+        case WriteError::NoFolder:
+            reason = u"フォルダーが見つかりません";
+            break;
+        case WriteError::None:
+        case WriteError::Other:
+            break;
+    }
+    return std::u16string(kTempFileName) + u" に作図結果を書き込めませんでした：" +
+           std::u16string(reason);
+}
+
 ArcLeaderOptions TForm1::Options() const {
     ArcLeaderOptions o;
     o.marker1 = EntryOrZero(ComboBox1);
@@ -160,7 +180,10 @@ void TForm1::RunGaibuProc() {
 
     LabelM.Caption = kSavingMessage;
     window_.RepaintLabel(LabelM);
-    JG->SaveTempFile(AppDir + std::u16string(kTempFileName));
+    WriteError why = WriteError::None;
+    if (!JG->SaveTempFile(AppDir + std::u16string(kTempFileName), &why)) {
+        window_.ShowMessage(SaveFailedMessage(why));
+    }
 }
 
 }  // namespace tarvik

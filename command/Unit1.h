@@ -39,6 +39,9 @@ extern std::u16string AppDir;
 
 inline constexpr std::u16string_view kTooShortMessage = u"計測長さが極小です";
 inline constexpr std::u16string_view kSavingMessage = u"ファイル生成中です";
+// The answer could not be written, and why.
+std::u16string SaveFailedMessage(WriteError why);
+
 // Points so far apart (or a scale so large) that the figure's numbers
 // overflow: the host could not draw it.
 inline constexpr std::u16string_view kTooLargeMessage = u"図形が大きすぎて作図できません";

@@ -15,6 +15,7 @@
 namespace tarvik {
 
 class FileReader;  // Platform.h
+enum class WriteError;
 class OutputLine;  // OutputLine.h
 
 using Integer = int32_t;
@@ -212,6 +213,10 @@ public:
 
     // Reader.
     bool OpenTempFile(std::u16string_view fn);
+    // How the last OpenTempFile went; the fields hold the defaults unless
+    // the file was read.
+    enum class ReadOutcome { Read, NoFile, Unreadable, OutOfMemory };
+    ReadOutcome LastRead() const { return lastRead_; }
     // What OpenTempFile does with the file's bytes: choose the encoding by the
     // byte-order mark (setting MojiCode), decode and apply line by line.
     void ReadTempBytes(std::string_view bytes);
@@ -223,7 +228,10 @@ public:
     void SendMem(std::u16string_view s);
     void S_Comment(std::u16string_view s);
     void S_Area();
-    bool SaveTempFile(std::u16string_view fn) const;
+    // All or nothing: when the answer cannot be written whole, the file
+    // named is removed (the host must not draw its own selection again),
+    // and `why` tells what failed.
+    bool SaveTempFile(std::u16string_view fn, WriteError* why = nullptr) const;
     // The bytes SaveTempFile writes, in the file's encoding.
     std::string EncodeTempFile() const;
 
@@ -358,6 +366,8 @@ public:
     void StopJwwGaibu();
 
 private:
+    ReadOutcome lastRead_ = ReadOutcome::NoFile;
+
     // The attribute context: the writer's cache (WriterCache, which the
     // reader runs on and the collection sets too), and the reader's own
     // state of the entity being read.

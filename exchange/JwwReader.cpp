@@ -263,14 +263,17 @@ bool TJGdata::OpenTempFile(std::u16string_view fn) {
     MojiCode = false;
     // The reader tells a missing file, a folder, a pipe or a device apart.
     FileReader file(fn, kMaxExchangeFileBytes);
-    if (!file.Ok()) return false;
-    bool read = false;
-    try {
-        read = ReadTempFile(file);
-    } catch (const std::bad_alloc&) {
-        // More entities than memory holds.
+    if (!file.Ok()) {
+        lastRead_ = FileExistsSafe(fn) ? ReadOutcome::Unreadable : ReadOutcome::NoFile;
+        return false;
     }
-    if (!read) {
+    lastRead_ = ReadOutcome::Read;
+    try {
+        if (!ReadTempFile(file)) lastRead_ = ReadOutcome::Unreadable;
+    } catch (const std::bad_alloc&) {
+        lastRead_ = ReadOutcome::OutOfMemory;  // more entities than memory holds
+    }
+    if (lastRead_ != ReadOutcome::Read) {
         // Unreadable after all: as if there were no file.
         DataFree();
         DataInit();

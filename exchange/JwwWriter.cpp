@@ -61,10 +61,11 @@ std::string TJGdata::EncodeTempFile() const {
     return bytes;
 }
 
-bool TJGdata::SaveTempFile(std::u16string_view fn) const {
+bool TJGdata::SaveTempFile(std::u16string_view fn, WriteError* why) const {
     FileWriter file(fn);
     EmitTempFile([&file](std::string_view piece) { file.Write(piece); });
     const bool ok = file.Close();
+    if (why) *why = file.Error();
     if (!ok && FileExistsSafe(fn)) DeleteFileSafe(fn);
     return ok;
 }

@@ -461,4 +461,60 @@ TEST(StandInHost, RefusalsAndCancelLeaveTheFiles) {
     EXPECT_EQ(RunHost("run " + d + " --set ComboBox1=x 2>/dev/null"), 2);
     EXPECT_EQ(RunHost("pick " + d + " --p1 5 2>/dev/null"), 2);
 }
+// Every road of the stand-in host reports an input it cannot read, an
+// output it cannot write and a lack of memory as a failure: one line on
+// stderr and exit 1, never a crash nor an answer as if nothing were wrong.
+TEST(StandInHost, FailuresAreReportedAsFailures) {
+    TempDir dir;
+    const std::string d = "'" + dir.path().string() + "'";
+    ASSERT_EQ(RunHost("pick " + d + " --p1 0,0 --p2 100,0 --p3 150,20"), 0);
+    const std::string in = "'" + dir.File("JWC_TEMP.TXT") + "'";
+    const std::string err = dir.File("err.txt");
+    struct Case {
+        std::string args;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"reemit " + in + " " + d, "cannot write"},
+        {"reemit " + in + " " + d + "/no/such/folder/out.txt", "no such folder"},
+        {"reemit " + d + "/none.txt " + d + "/out.txt", "cannot read"},
+        {"dump " + d + "/none.txt", "cannot read"},
+        {"dump " + in + " >/dev/full", "cannot write the dump"},
+        {"render " + d + "/none.txt " + d + "/p.svg", "cannot read"},
+        {"reemit " + in + " " + d + "/out.txt", ""},  // the same, right: no failure
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const int status = RunHost(c.args + " 2>'" + err + "'");
+        const std::string said = ReadBytes(err);
+        if (c.said.empty()) {
+            EXPECT_EQ(status, 0);
+            EXPECT_EQ(said, "");
+            continue;
+        }
+        EXPECT_EQ(status, 1);
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "none.txt"));
+}
+
+// Out of memory, the host says so and exits 1 (run where the address space
+// can be limited).
+TEST(StandInHost, NotEnoughMemoryIsSaid) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's shadow memory needs more address space than the limit";
+#endif
+    TempDir dir;
+    std::string big;
+    for (int k = 0; k < 200000; ++k) big += std::to_string(k) + " 0 1 " + std::to_string(k) + "\n";
+    WriteBytes(dir.File("big.txt"), big);
+    const std::string err = dir.File("err.txt");
+    // The memory for the program and its libraries, and too little for the drawing.
+    const int status = RunHost("dump '" + dir.File("big.txt") + "' >/dev/null 2>'" + err + "'",
+                               "prlimit --as=40000000");
+    if (ReadBytes(err).find("prlimit") != std::string::npos) GTEST_SKIP() << ReadBytes(err);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(ReadBytes(err), "tarvik-host: not enough memory\n");
+}
 #endif

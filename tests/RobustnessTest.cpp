@@ -212,29 +212,98 @@ int WithFileSizeLimit(rlim_t limit, const std::function<int()>& work) {
 
 }  // namespace
 
-TEST(FailingDisks, FullDiskLeavesNoPartlyWrittenFiles) {
-    TempDir dir;
-    const std::string answer = dir.File("JWC_TEMP.TXT");
-    WriteBytes(answer, "hp1 0 0\nhp2 100 0\nhp3 150 20\n");
-    const int status = WithFileSizeLimit(32, [&] {
-        HeadlessWindow window(dir.File16("tarvik.exe"));
-        TForm1 form(window);
-        window.Attach(form);
-        form.FormShow();
-        form.Button1Click();  // the answer and the settings both exceed 32 bytes
-        return window.closed ? 0 : 1;
-    });
-    EXPECT_EQ(status, 0);  // the program still ends normally
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "JWC_TEMP.TXT"));
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "tarvik.dat"));
+// OK when the answer cannot be written: on a full disk, in a folder the user
+// may not write to, in a folder that is gone. Nothing half-written remains,
+// the host's file is removed where it can be (so that the host does not draw
+// its selection again), the settings stay as they were, the user is told
+// why, and the program ends normally.
+TEST(FailingDisks, AFailedSaveKeepsTheSettingsAndSaysWhy) {
+    enum Fault { kFullDisk, kReadOnlyFolder, kFolderGone };
+    struct Case {
+        const char* name;
+        Fault fault;
+        const char16_t* reason;
+        bool hostFileRemoved;
+    };
+    const Case cases[] = {
+        {"full disk", kFullDisk, u"ディスクの空きが足りません", true},
+        {"read-only folder", kReadOnlyFolder, u"このフォルダーに書き込む権限がありません", false},
+        {"folder gone", kFolderGone, u"フォルダーが見つかりません", true},
+    };
+    const std::string host = "hp1 0 0\nhp2 100 0\nhp3 150 20\n";
+    const std::string settings = "\xEF\xBB\xBF" "10\r\n20\r\n1\r\n2\r\n3\r\n4\r\n2\r\n"
+                                 "pre\r\nsuf\r\n0.5\r\n2\r\n2\r\n3\r\n15\r\nmm\r\n1\r\n1\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir top;
+        const std::filesystem::path folder = top.path() / "cmd";
+        std::filesystem::create_directory(folder);
+        WriteBytes((folder / "JWC_TEMP.TXT").string(), host);
+        WriteBytes((folder / "tarvik.dat").string(), settings);
+        if (c.fault == kReadOnlyFolder) chmod(folder.c_str(), 0555);
+        const int status = WithFileSizeLimit(c.fault == kFullDisk ? 30 : RLIM_INFINITY, [&] {
+            // The superuser writes anywhere: there the program runs as nobody.
+            if (c.fault == kReadOnlyFolder && geteuid() == 0 &&
+                (setgid(65534) != 0 || setuid(65534) != 0)) {
+                return 2;
+            }
+            HeadlessWindow window(Utf8ToUtf16((folder / "tarvik.exe").string()));
+            TForm1 form(window);
+            window.Attach(form);
+            form.FormShow();
+            form.ComboBox4.Select(1);  // a setting changed, that cannot be kept
+            if (c.fault == kFolderGone) std::filesystem::remove_all(folder);
+            form.Button1Click();
+            const std::u16string want = u"JWC_TEMP.TXT に作図結果を書き込めませんでした：" +
+                                        std::u16string(c.reason);
+            return window.closed && window.message == want ? 0 : 1;
+        });
+        EXPECT_EQ(status, 0);  // closed normally, having said why
+        chmod(folder.c_str(), 0755);
+        if (c.fault == kFolderGone) {
+            EXPECT_FALSE(std::filesystem::exists(folder));
+            continue;
+        }
+        EXPECT_EQ(std::filesystem::exists(folder / "JWC_TEMP.TXT"), !c.hostFileRemoved);
+        if (!c.hostFileRemoved) {
+            EXPECT_EQ(ReadBytes((folder / "JWC_TEMP.TXT").string()), host);
+        }
+        EXPECT_EQ(ReadBytes((folder / "tarvik.dat").string()), settings);
+        size_t files = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) {
+            ++files;
+        }
+        EXPECT_EQ(files, c.hostFileRemoved ? 1u : 2u);  // no new file left beside them
+    }
+}
 
-    const int saved = WithFileSizeLimit(64, [&] {
-        TJGdata jg;
-        for (int i = 0; i < 20; ++i) jg.S_Line(0, 0, i + 1, 1);
-        return jg.SaveTempFile(Utf8ToUtf16(answer)) ? 1 : 0;
-    });
-    EXPECT_EQ(saved, 0);
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "JWC_TEMP.TXT"));
+// A writer killed halfway leaves the old file whole; one destroyed without
+// Close leaves it too, and nothing beside it.
+TEST(FailingDisks, AnUnfinishedWriteLeavesTheOldFile) {
+    TempDir dir;
+    const std::string name = dir.File("JWC_TEMP.TXT");
+    WriteBytes(name, "old");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        FileWriter file(Utf8ToUtf16(name));
+        file.Write(std::string(size_t{3} << 20, 'n'));
+        kill(getpid(), SIGKILL);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(ReadBytes(name), "old");
+    {
+        FileWriter file(Utf8ToUtf16(name));
+        file.Write("new");
+    }
+    EXPECT_EQ(ReadBytes(name), "old");
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        if (entry.path().filename() != "JWC_TEMP.TXT") ++files;
+    }
+    EXPECT_EQ(files, 1u);  // the killed writer's new file; no other
 }
 
 // Things that are no settings or host file of ours: a pipe (reading would

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,7 @@ using namespace tarvik;
 namespace {
 
 constexpr int kOk = 0;
+constexpr int kFailed = 1;  // an input could not be read, or an output written
 constexpr int kUsage = 2;
 constexpr int kRefused = 3;
 
@@ -41,6 +43,44 @@ int Usage(const char* why = nullptr) {
     if (why) std::fprintf(stderr, "tarvik-host: %s\n", why);
     std::fputs(kUsageText, stderr);
     return kUsage;
+}
+
+int Failed(const std::string& what) {
+    std::fprintf(stderr, "tarvik-host: %s\n", what.c_str());
+    return kFailed;
+}
+
+std::string WriteErrorText(WriteError why) {
+    switch (why) {
+        case WriteError::DiskFull:
+            return "the disk is full";
+        case WriteError::NoPermission:
+            return "no permission";
+        case WriteError::NoFolder:
+            return "no such folder";
+        case WriteError::None:
+        case WriteError::Other:
+            break;
+    }
+    return "not a file that can be written";
+}
+
+// Reads an exchange file; false, having said why, when it could not be read.
+bool ReadInput(TJGdata& jg, std::string_view name) {
+    jg.OpenTempFile(Utf8ToUtf16(name));
+    switch (jg.LastRead()) {
+        case TJGdata::ReadOutcome::Read:
+            return true;
+        case TJGdata::ReadOutcome::NoFile:
+            Failed("cannot read " + std::string(name) + ": no such file");
+            return false;
+        case TJGdata::ReadOutcome::Unreadable:
+            Failed("cannot read " + std::string(name));
+            return false;
+        case TJGdata::ReadOutcome::OutOfMemory:
+            throw std::bad_alloc();
+    }
+    return false;
 }
 
 // Strict number parsing for the command line: the whole argument or nothing.
@@ -64,9 +104,12 @@ bool ParsePoint(std::string_view s, Point& p) {
 int Dump(const std::vector<std::string_view>& args) {
     if (args.size() != 1) return Usage();
     TJGdata jg;
-    jg.OpenTempFile(Utf8ToUtf16(args[0]));
+    if (!ReadInput(jg, args[0])) return kFailed;
     const std::string json = DumpJson(jg);
-    std::fwrite(json.data(), 1, json.size(), stdout);
+    if (std::fwrite(json.data(), 1, json.size(), stdout) != json.size() ||
+        std::fflush(stdout) != 0) {
+        return Failed("cannot write the dump");
+    }
     return kOk;
 }
 
@@ -89,14 +132,17 @@ int Reemit(const std::vector<std::string_view>& args) {
         }
     }
     TJGdata jg;
-    jg.OpenTempFile(Utf8ToUtf16(args[0]));
+    if (!ReadInput(jg, args[0])) return kFailed;
     jg.S_Init();
     if (polylines) {
         jg.S_EntAllp(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
     } else {
         jg.S_EntAll(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
     }
-    jg.SaveTempFile(Utf8ToUtf16(args[1]));
+    WriteError why = WriteError::None;
+    if (!jg.SaveTempFile(Utf8ToUtf16(args[1]), &why)) {
+        std::_Exit(Failed("cannot write " + std::string(args[1]) + ": " + WriteErrorText(why)));
+    }
     // The job is done: the process ends here, and the system takes back the
     // drawing's memory at once, where freeing its records one by one would
     // only delay the end of a large job.
@@ -210,7 +256,11 @@ int Run(const std::vector<std::string_view>& args) {
         return kOk;
     }
     form.Button1Click();
-    if (window.closed) return kOk;
+    if (window.closed) {
+        // After OK, a message means the answer could not be written.
+        if (window.message.empty()) return kOk;
+        return Failed("message " + Utf16ToUtf8(window.message));
+    }
     if (!window.focused.empty()) {
         std::fprintf(stderr, "focus %s\n", window.focused.c_str());
     } else {
@@ -236,10 +286,10 @@ int Render(const std::vector<std::string_view>& args) {
     TJGdata file;
     const bool answer = args.size() == 4;
     if (answer) {
-        host.OpenTempFile(Utf8ToUtf16(args[3]));
+        if (!ReadInput(host, args[3])) return kFailed;
         file.Mojisyu = host.Mojisyu;  // an answer names only the text kind
     }
-    file.OpenTempFile(Utf8ToUtf16(args[0]));
+    if (!ReadInput(file, args[0])) return kFailed;
     const RenderLayer layer{&file, answer ? &host : &file, true};
     if (!WritePicture(Utf8ToUtf16(args[1]), RenderSvg({layer}))) {
         std::fprintf(stderr, "tarvik-host: cannot write %s\n", std::string(args[1]).c_str());
@@ -290,9 +340,7 @@ int Demo(const std::vector<std::string_view>& args) {
     return kOk;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
     if (argc < 2) return Usage();
     const std::string_view command = argv[1];
     std::vector<std::string_view> args(argv + 2, argv + argc);
@@ -307,4 +355,14 @@ int main(int argc, char** argv) {
         return kOk;
     }
     return Usage();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Main(argc, argv);
+    } catch (const std::bad_alloc&) {
+        return Failed("not enough memory");
+    }
 }

@@ -63,14 +63,19 @@ bool ReadFileBytes(std::u16string_view name, std::string& bytes, size_t maxBytes
 // or else the legacy code page (the ANSI code page on Windows, CP932
 // elsewhere).
 TextFile ReadTextFile(std::u16string_view name, size_t maxBytes);
-// Writes a whole file anew. Returns true only when every byte was written and
-// the file was closed cleanly; on failure the caller decides what to delete.
-bool WriteWholeFile(std::u16string_view name, std::string_view bytes);
+// Why a file could not be written.
+enum class WriteError { None, DiskFull, NoPermission, NoFolder, Other };
 
-// Writes a file anew through a buffer. Close reports whether every byte was
-// written and the file closed cleanly; the caller decides what to delete.
-// Something there that is not a regular file (a pipe, a device) is left alone
-// and counts as a failure.
+// Writes a whole file anew as FileWriter does; true only when it is in place.
+bool WriteWholeFile(std::u16string_view name, std::string_view bytes,
+                    WriteError* why = nullptr);
+
+// Writes a file anew, all or nothing: into a new file beside it, which takes
+// the old one's place (one rename) only once every byte is written and on
+// the disk. Until then, and whenever writing fails, the old file stays as it
+// was, and a writer that stops halfway (killed, or destroyed without Close)
+// leaves no half file behind. Something there that is not a regular file (a
+// folder, a pipe, a device) is left alone and counts as a failure.
 class FileWriter {
 public:
     explicit FileWriter(std::u16string_view name);
@@ -78,19 +83,31 @@ public:
     FileWriter(const FileWriter&) = delete;
     FileWriter& operator=(const FileWriter&) = delete;
     void Write(std::string_view bytes);
+    // Puts the new file in place; false, with the old file as it was, when
+    // any step failed.
     bool Close();
+    WriteError Error() const { return error_; }
 
 private:
     static constexpr size_t kBuffer = size_t{1} << 20;
     bool ok_ = false;
     bool open_ = false;
     std::intptr_t handle_ = -1;
+    std::u16string name_, temp_;
+    WriteError error_ = WriteError::None;
     std::string buffer_;
-
-    // The platform's part: create the file, write bytes, close it.
-    bool OpenHandle(std::u16string_view name);
+    void Fail(WriteError why) {
+        if (error_ == WriteError::None) error_ = why;
+        ok_ = false;
+    }
+    // The platform's part: create the new file beside the old (setting
+    // temp_), write bytes, put it on the disk and close it, move it over the
+    // old one, remove it. Each failing step calls Fail with its reason.
+    bool OpenHandle();
     void Put(std::string_view bytes);
-    bool CloseHandle();
+    bool SyncAndCloseHandle();
+    bool Replace();
+    void RemoveTemp();
 };
 
 // Legacy code page conversion; characters it cannot carry become "?".

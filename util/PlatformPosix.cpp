@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "Platform.h"
@@ -350,21 +351,50 @@ long long FileReader::ReadSome(char* buffer, size_t capacity) {
 
 void FileReader::CloseReader() { close(static_cast<int>(handle_)); }
 
-bool FileWriter::OpenHandle(std::u16string_view name) {
-    // Opened without truncating and without blocking (a FIFO without a
-    // reader fails at once), and emptied only once it is known to be a
-    // regular file.
-    const int fd =
-        open(NativePath(name).c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
+namespace {
+
+WriteError WriteErrorOf(int error) {
+    switch (error) {
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:  // beyond the size this process may write: full, for it
+            return WriteError::DiskFull;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return WriteError::NoPermission;
+        case ENOENT:
+        case ENOTDIR:
+            return WriteError::NoFolder;
+        default:
+            return WriteError::Other;
+    }
+}
+
+}  // namespace
+
+bool FileWriter::OpenHandle() {
+    const std::string target = NativePath(name_);
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ftruncate(fd, 0) != 0) {
-        close(fd);
+    if (stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        Fail(WriteError::Other);
         return false;
     }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    handle_ = fd;
-    return true;
+    // A name of its own beside the old file, made anew (never one that is
+    // already there, whoever left it).
+    const std::string base = target + "." + std::to_string(getpid()) + "-";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string temp = base + std::to_string(attempt) + ".new";
+        const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            handle_ = fd;
+            temp_ = Utf8ToUtf16(temp);
+            return true;
+        }
+        if (errno != EEXIST) break;
+    }
+    Fail(WriteErrorOf(errno));
+    return false;
 }
 
 void FileWriter::Put(std::string_view bytes) {
@@ -373,12 +403,28 @@ void FileWriter::Put(std::string_view bytes) {
         const ssize_t n =
             write(static_cast<int>(handle_), bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok_ = false;
+        if (n < 0) Fail(WriteErrorOf(errno));
+        if (n == 0) Fail(WriteError::Other);
         if (n > 0) done += static_cast<size_t>(n);
     }
 }
 
-bool FileWriter::CloseHandle() { return close(static_cast<int>(handle_)) == 0; }
+bool FileWriter::SyncAndCloseHandle() {
+    const int fd = static_cast<int>(handle_);
+    if (ok_ && fdatasync(fd) != 0) Fail(WriteErrorOf(errno));
+    if (close(fd) != 0) Fail(WriteErrorOf(errno));
+    return ok_;
+}
+
+bool FileWriter::Replace() {
+    if (rename(NativePath(temp_).c_str(), NativePath(name_).c_str()) == 0) return true;
+    Fail(WriteErrorOf(errno));
+    return false;
+}
+
+void FileWriter::RemoveTemp() {
+    if (!temp_.empty()) unlink(NativePath(temp_).c_str());
+}
 
 std::u16string ProgramPath() {
     std::string buf(PATH_MAX, '\0');

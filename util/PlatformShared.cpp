@@ -21,12 +21,18 @@ bool EscapePressed() {
 
 void SetEscapeProbe(std::function<bool()> probe) { EscapeProbe() = std::move(probe); }
 
-FileWriter::FileWriter(std::u16string_view name) {
-    ok_ = open_ = OpenHandle(name);
-    buffer_.reserve(kBuffer);
+FileWriter::FileWriter(std::u16string_view name) : name_(name) {
+    ok_ = open_ = OpenHandle();
+    if (ok_) buffer_.reserve(kBuffer);
 }
 
-FileWriter::~FileWriter() { Close(); }
+FileWriter::~FileWriter() {
+    if (!open_) return;
+    // Not closed: what was written is not the whole file.
+    ok_ = false;
+    SyncAndCloseHandle();
+    RemoveTemp();
+}
 
 void FileWriter::Write(std::string_view bytes) {
     if (!ok_) return;
@@ -46,9 +52,11 @@ void FileWriter::Write(std::string_view bytes) {
 bool FileWriter::Close() {
     if (!open_) return ok_;
     if (ok_) Put(buffer_);
-    buffer_.clear();
+    std::string().swap(buffer_);
     open_ = false;
-    if (!CloseHandle()) ok_ = false;
+    if (!SyncAndCloseHandle()) ok_ = false;
+    if (ok_ && !Replace()) ok_ = false;
+    if (!ok_) RemoveTemp();
     return ok_;
 }
 
@@ -93,10 +101,12 @@ std::u16string ProgramFolder() {
     return path;
 }
 
-bool WriteWholeFile(std::u16string_view name, std::string_view bytes) {
+bool WriteWholeFile(std::u16string_view name, std::string_view bytes, WriteError* why) {
     FileWriter file(name);
     file.Write(bytes);
-    return file.Close();
+    const bool ok = file.Close();
+    if (why) *why = file.Error();
+    return ok;
 }
 
 TextFile ReadTextFile(std::u16string_view name, size_t maxBytes) {

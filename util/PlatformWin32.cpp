@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
+#include <string>
 
 #include "Platform.h"
 #include "PlatformKeyboard.h"
@@ -150,18 +151,71 @@ long long FileReader::ReadSome(char* buffer, size_t capacity) {
 
 void FileReader::CloseReader() { ::CloseHandle(reinterpret_cast<HANDLE>(handle_)); }
 
-bool FileWriter::OpenHandle(std::u16string_view name) {
-    // Opened without truncating, and emptied only once it is known to be a
-    // file on a disk rather than a pipe or a device.
-    const HANDLE h = CreateFileW(WidePath(name).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    if (GetFileType(h) != FILE_TYPE_DISK || !SetEndOfFile(h)) {
-        ::CloseHandle(h);
+namespace {
+
+WriteError WriteErrorOf(DWORD error) {
+    switch (error) {
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+        case ERROR_FILE_TOO_LARGE:
+            return WriteError::DiskFull;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_WRITE_PROTECT:
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            return WriteError::NoPermission;
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_DRIVE:
+            return WriteError::NoFolder;
+        default:
+            return WriteError::Other;
+    }
+}
+
+std::u16string Decimal(unsigned long v) {
+    const std::string s = std::to_string(v);
+    return std::u16string(s.begin(), s.end());
+}
+
+}  // namespace
+
+bool FileWriter::OpenHandle() {
+    const std::wstring target = WidePath(name_);
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        Fail(WriteError::Other);
         return false;
     }
-    handle_ = reinterpret_cast<std::intptr_t>(h);
-    return true;
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        // Something there that is no file on a disk (a device) stays alone.
+        const HANDLE probe = CreateFileW(target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (probe != INVALID_HANDLE_VALUE) {
+            const bool disk = GetFileType(probe) == FILE_TYPE_DISK;
+            ::CloseHandle(probe);
+            if (!disk) {
+                Fail(WriteError::Other);
+                return false;
+            }
+        }
+    }
+    // A name of its own beside the old file, made anew (never one that is
+    // already there, whoever left it).
+    const std::u16string base = name_ + u"." + Decimal(GetCurrentProcessId()) + u"-";
+    DWORD error = ERROR_FILE_EXISTS;
+    for (unsigned attempt = 0; attempt < 100 && error == ERROR_FILE_EXISTS; ++attempt) {
+        const std::u16string temp = base + Decimal(attempt) + u".new";
+        const HANDLE h = CreateFileW(WidePath(temp).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            handle_ = reinterpret_cast<std::intptr_t>(h);
+            temp_ = temp;
+            return true;
+        }
+        error = GetLastError();
+    }
+    Fail(WriteErrorOf(error));
+    return false;
 }
 
 void FileWriter::Put(std::string_view bytes) {
@@ -170,12 +224,34 @@ void FileWriter::Put(std::string_view bytes) {
     while (ok_ && done < bytes.size()) {
         const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
         DWORD written = 0;
-        ok_ = WriteFile(h, bytes.data() + done, chunk, &written, nullptr) && written > 0;
+        if (!WriteFile(h, bytes.data() + done, chunk, &written, nullptr)) {
+            Fail(WriteErrorOf(GetLastError()));
+        } else if (written == 0) {
+            Fail(WriteError::Other);
+        }
         done += written;
     }
 }
 
-bool FileWriter::CloseHandle() { return ::CloseHandle(reinterpret_cast<HANDLE>(handle_)) != 0; }
+bool FileWriter::SyncAndCloseHandle() {
+    const HANDLE h = reinterpret_cast<HANDLE>(handle_);
+    if (ok_ && !FlushFileBuffers(h)) Fail(WriteErrorOf(GetLastError()));
+    if (!::CloseHandle(h)) Fail(WriteErrorOf(GetLastError()));
+    return ok_;
+}
+
+bool FileWriter::Replace() {
+    if (MoveFileExW(WidePath(temp_).c_str(), WidePath(name_).c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return true;
+    }
+    Fail(WriteErrorOf(GetLastError()));
+    return false;
+}
+
+void FileWriter::RemoveTemp() {
+    if (!temp_.empty()) DeleteFileW(WidePath(temp_).c_str());
+}
 
 std::u16string ProgramPath() {
     std::wstring buf(MAX_PATH, L'\0');
