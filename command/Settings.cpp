@@ -21,13 +21,13 @@ constexpr size_t kMaxSettingsBytes = 64 * 1024;
 void TForm1::OpenDatFile() {
     Fmx = Fmy = 50;
     cb1 = cb2 = cb3 = cb4 = 0;
-    const TextFile file = ReadTextFile(DatFile, kMaxSettingsBytes);
-    if (!file.ok) return;
+    std::string bytes;
+    if (!ReadFileBytes(DatFile, bytes, kMaxSettingsBytes)) return;
 
     TEdit* const edits[] = {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6, &Edit7, &Edit8};
     int32_t* const numbers[] = {&Fmx, &Fmy, &cb1, &cb2, &cb3, &cb4};
     int line = 0;
-    ForEachTextLine(file.text, [&](std::u16string_view s) {
+    ForEachDecodedLine(bytes, &DecodeLegacy, [&](std::u16string_view s) {
         ++line;
         if (line <= 6) {
             *numbers[line - 1] = StrToIntZero(s);

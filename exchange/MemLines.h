@@ -19,14 +19,16 @@
 
 namespace tarvik {
 
+static_assert(kFirstSafeControl == kSub + 1, "the quick look finds every character that cuts");
+
 class TMemLines {
 public:
     static constexpr std::string_view kLineEnd = "\r\n";
 
     // Appends line number `count` (1-based) and grows the length by the rule.
     // A count below the lines held drops the lines from there on first. A
-    // CR, LF or NUL inside the line becomes a space: one command stays one
-    // line, whatever text a caller hands in.
+    // CR, LF, NUL or SUB inside the line becomes a space: one command stays
+    // one line, and the answer whole, whatever text a caller hands in.
     void Append(std::string_view utf8, size_t count) {
         std::memcpy(Room(utf8.size(), count), utf8.data(), utf8.size());
         CommitChecked(utf8.size());
@@ -60,7 +62,7 @@ public:
         if (MayBreakOrBeyondAscii(std::string_view(line, size))) {
             bool beyond = false;
             for (size_t k = 0; k < size; ++k) {
-                if (IsLineBreakChar(line[k])) line[k] = ' ';
+                if (CutsTheText(line[k])) line[k] = ' ';
                 if (static_cast<unsigned char>(line[k]) & 0x80) beyond = true;
             }
             if (beyond) c.beyondAscii.push_back(c.used);

@@ -108,7 +108,7 @@ TEST(BadSettings, LineBreaksInTextsDoNotShiftTheLines) {
         TForm1 form(window);
         window.Attach(form);
         form.FormShow();
-        form.Edit2.Text = u"a\r\nb";  // pasted with its line break
+        form.Edit2.Text = u"a\r\nb\x1A";  // pasted with its line break; SUB ends a file
         form.Edit3.Text = u"c\nd\re";
         form.Edit3.Text.push_back(u'\0');
         form.CheckBox2.Checked = true;
@@ -119,10 +119,46 @@ TEST(BadSettings, LineBreaksInTextsDoNotShiftTheLines) {
     TForm1 form(window);
     window.Attach(form);
     form.FormShow();
-    EXPECT_EQ(form.Edit2.Text, u"a  b");
+    EXPECT_EQ(form.Edit2.Text, u"a  b ");
     EXPECT_EQ(form.Edit3.Text, u"c d e ");
     EXPECT_EQ(form.Edit4.Text, u"0.5");  // the lines after them stay in place
     EXPECT_TRUE(form.CheckBox2.Checked);
+}
+
+// A character cut short at the end of a line (a lead byte of the legacy code
+// page, a UTF-8 sequence) decodes as a replacement and keeps the line break:
+// the settings' lines and the host file's lines stay where they are.
+TEST(BadSettings, ACharacterCutShortKeepsTheLineBreak) {
+    struct Case {
+        const char* name;
+        std::string mark, cut;
+        size_t decoded;  // "pre" and the replacements
+    };
+    const Case cases[] = {
+        {"legacy lead byte", "", "pre\x81", 4},
+        {"UTF-8 sequence", "\xEF\xBB\xBF", "pre\xE5\x9B", 5},  // one for each byte, as always
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        WriteBytes(dir.File("JWC_TEMP.TXT"),
+                   c.mark + "hp1 0 0\nch 0 0 1 0 \"" + c.cut + "\nhp2 100 0\r\nhp3 150 20\n");
+        WriteBytes(dir.File("tarvik.dat"), c.mark + "10\n20\n1\n2\n3\n4\n2\n" + c.cut +
+                                               "\nsuf\n0.5\n2\n2\n3\n15\nmm\n1\n1\n");
+        HeadlessWindow window(dir.File16("tarvik.exe"));
+        TForm1 form(window);
+        window.Attach(form);
+        form.FormShow();
+        EXPECT_EQ(form.Edit2.Text.substr(0, 3), u"pre");
+        EXPECT_EQ(form.Edit2.Text.size(), c.decoded);
+        EXPECT_EQ(form.Edit3.Text, u"suf");
+        EXPECT_EQ(form.Edit8.Text, u"15");
+        ASSERT_EQ(form.JG->EntTextN, 1);
+        EXPECT_EQ(form.JG->EntText[0].st.substr(0, 3), u"pre");
+        EXPECT_EQ(form.JG->IPoints[2].x, 100);
+        form.Button1Click();
+        EXPECT_TRUE(window.closed) << window.focused;
+    }
 }
 
 // Points so far apart, or a scale so large, that a number of the figure
@@ -231,8 +267,10 @@ TEST(FailingDisks, AFailedSaveKeepsTheSettingsAndSaysWhy) {
         {"folder gone", kFolderGone, u"フォルダーが見つかりません", true},
     };
     const std::string host = "hp1 0 0\nhp2 100 0\nhp3 150 20\n";
-    const std::string settings = "\xEF\xBB\xBF" "10\r\n20\r\n1\r\n2\r\n3\r\n4\r\n2\r\n"
-                                 "pre\r\nsuf\r\n0.5\r\n2\r\n2\r\n3\r\n15\r\nmm\r\n1\r\n1\r\n";
+    const std::string settings =
+        "\xEF\xBB\xBF"
+        "10\r\n20\r\n1\r\n2\r\n3\r\n4\r\n2\r\n"
+        "pre\r\nsuf\r\n0.5\r\n2\r\n2\r\n3\r\n15\r\nmm\r\n1\r\n1\r\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir top;
@@ -254,8 +292,8 @@ TEST(FailingDisks, AFailedSaveKeepsTheSettingsAndSaysWhy) {
             form.ComboBox4.Select(1);  // a setting changed, that cannot be kept
             if (c.fault == kFolderGone) std::filesystem::remove_all(folder);
             form.Button1Click();
-            const std::u16string want = u"JWC_TEMP.TXT に作図結果を書き込めませんでした：" +
-                                        std::u16string(c.reason);
+            const std::u16string want =
+                u"JWC_TEMP.TXT に作図結果を書き込めませんでした：" + std::u16string(c.reason);
             return window.closed && window.message == want ? 0 : 1;
         });
         EXPECT_EQ(status, 0);  // closed normally, having said why

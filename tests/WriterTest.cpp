@@ -122,9 +122,11 @@ TEST(OutputBuffer, LineBreaksInTextsBecomeSpaces) {
             jg.S_Font(u"F\rG");
             jg.S_Text(0, 0, 0, 1, 0, u"one\nci 0 0 5");
             jg.S_Dim(0, 0, 1, 0, 0, 0, 1, 0, std::u16string(u"d\0e", 3));
+            // SUB ends the file for many readers; other controls stay.
+            jg.S_Text(0, 0, 0, 1, 0, u"s\x1At\x1Bu\tv\x19w");
         },
         {"a  b", "h#x y", "cn\"$F G", "ch 0 0 1 0 \"one ci 0 0 5", "msg", "0 0 1 0",
-         "cs 0 0 1 0 \"d e"});
+         "cs 0 0 1 0 \"d e", "ch 0 0 1 0 \"s t\x1Bu\tv\x19w"});
 }
 
 TEST(SaveTempFile, ExactBytesInBothEncodings) {

@@ -67,8 +67,7 @@ TextFile ReadTextFile(std::u16string_view name, size_t maxBytes);
 enum class WriteError { None, DiskFull, NoPermission, NoFolder, Other };
 
 // Writes a whole file anew as FileWriter does; true only when it is in place.
-bool WriteWholeFile(std::u16string_view name, std::string_view bytes,
-                    WriteError* why = nullptr);
+bool WriteWholeFile(std::u16string_view name, std::string_view bytes, WriteError* why = nullptr);
 
 // Writes a file anew, all or nothing: into a new file beside it, which takes
 // the old one's place (one rename) only once every byte is written and on

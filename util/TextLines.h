@@ -25,18 +25,21 @@ void ForEachTextLine(std::basic_string_view<Char> text, F&& apply) {
     }
 }
 
-// One stored line stays one line: CR, LF and NUL inside a text (a paste can
-// bring them) would end it early or split it, so they become spaces.
+// One stored line stays one line, and the file stays whole: CR, LF and NUL
+// inside a text (a paste can bring them) would end the line early or split
+// it, and SUB (Ctrl+Z) ends the file for many Windows readers, so they
+// become spaces. Other control characters stay as they are.
+inline constexpr unsigned kSub = 0x1A;
 template <typename Char>
-constexpr bool IsLineBreakChar(Char c) {
-    return c == Char('\r') || c == Char('\n') || c == Char(0);
+constexpr bool CutsTheText(Char c) {
+    return c == Char('\r') || c == Char('\n') || c == Char(0) || c == Char(kSub);
 }
 
 template <typename Char>
 std::basic_string<Char> OnOneLine(std::basic_string_view<Char> s) {
     std::basic_string<Char> line(s);
     for (Char& c : line) {
-        if (IsLineBreakChar(c)) c = Char(' ');
+        if (CutsTheText(c)) c = Char(' ');
     }
     return line;
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "TextLines.h"
+
 namespace tarvik {
 
 enum class TextEncoding { Legacy, Utf8Bom, Utf16LE, Utf16BE };
@@ -38,5 +40,29 @@ TextEncoding DetectEncoding(std::string_view bytes, size_t& markLength);
 // legacy decoder is used. Returns the encoding that was chosen.
 TextEncoding DecodeFileBytes(std::string_view bytes, std::u16string& out,
                              std::u16string (*legacy)(std::string_view));
+
+// A file's lines (as ForEachTextLine splits them), each decoded alone by the
+// file's byte-order mark, the legacy decoder without one: an 8-bit file is
+// split on its bytes before anything is decoded, so that a character cut
+// short at a line's end cannot swallow the break (it decodes as the
+// decoder's replacement). Returns the encoding.
+template <typename F>
+TextEncoding ForEachDecodedLine(std::string_view bytes, std::u16string (*legacy)(std::string_view),
+                                F&& apply) {
+    size_t mark = 0;
+    const TextEncoding encoding = DetectEncoding(bytes, mark);
+    const std::string_view body = bytes.substr(mark);
+    if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
+        const std::u16string text = Utf16BytesToText(body, encoding == TextEncoding::Utf16BE);
+        ForEachTextLine<char16_t>(text, apply);
+        return encoding;
+    }
+    ForEachTextLine<char>(body, [&](std::string_view line) {
+        const std::u16string decoded =
+            encoding == TextEncoding::Utf8Bom ? Utf8ToUtf16(line) : legacy(line);
+        apply(std::u16string_view(decoded));
+    });
+    return encoding;
+}
 
 }  // namespace tarvik

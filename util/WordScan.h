@@ -1,6 +1,7 @@
 // Looking at text eight bytes at a time: whether a run of bytes may hold a
-// control character (CR, LF, NUL and the like) or a byte beyond ASCII. Plain
-// ASCII text, nearly all of an exchange file, passes at a word per step.
+// control character that cuts a text (CR, LF, NUL, SUB: TextLines.h) or a
+// byte beyond ASCII. Plain ASCII text, nearly all of an exchange file,
+// passes at a word per step.
 #pragma once
 
 #include <cstdint>
@@ -9,10 +10,13 @@
 
 namespace tarvik {
 
-// Whether any byte of the word is below 14 (CR, LF, NUL, ...) or above 127.
+// Every control character below this may cut a text (SUB is the highest).
+inline constexpr unsigned kFirstSafeControl = 0x1B;
+
+// Whether any byte of the word is below kFirstSafeControl or above 127.
 inline bool WordMayBreakOrBeyondAscii(uint64_t w) {
     constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
-    return (((w - kOnes * 14) & ~w) | w) & kHighs;
+    return (((w - kOnes * kFirstSafeControl) & ~w) | w) & kHighs;
 }
 
 inline uint64_t LoadWord(const char* p) {
@@ -21,7 +25,7 @@ inline uint64_t LoadWord(const char* p) {
     return w;
 }
 
-// False only when no byte is a control character below 14 or beyond ASCII.
+// False only when no byte is below kFirstSafeControl or beyond ASCII.
 inline bool MayBreakOrBeyondAscii(std::string_view s) {
     size_t k = 0;
     for (; k + 8 <= s.size(); k += 8) {
@@ -29,7 +33,7 @@ inline bool MayBreakOrBeyondAscii(std::string_view s) {
     }
     for (; k < s.size(); ++k) {
         const auto b = static_cast<unsigned char>(s[k]);
-        if (b < 14 || b > 127) return true;
+        if (b < kFirstSafeControl || b > 127) return true;
     }
     return false;
 }

@@ -1,5 +1,7 @@
 #include "Win32Window.h"
 
+#include <new>
+
 #include <imm.h>
 
 #include <algorithm>
@@ -164,7 +166,23 @@ INT_PTR CALLBACK Win32Window::DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPA
         self->hwnd_ = hwnd;
     }
     auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, DWLP_USER));
-    return self ? self->Handle(msg, wParam, lParam) : FALSE;
+    if (!self) return FALSE;
+    // No exception may cross the system's call back into this procedure.
+    try {
+        return self->Handle(msg, wParam, lParam);
+    } catch (const std::bad_alloc&) {
+        self->OutOfMemory();
+        return TRUE;
+    }
+}
+
+void Win32Window::OutOfMemory() {
+    // As for a file that cannot be read: nothing is written, and the
+    // program ends without a word from the system.
+    form_.OKflag = false;
+    form_.JG.reset();
+    closing_ = true;
+    EndDialog(hwnd_, 0);
 }
 
 INT_PTR Win32Window::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -55,6 +55,8 @@ private:
 
     static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     INT_PTR Handle(UINT msg, WPARAM wParam, LPARAM lParam);
+    // Memory ran out while a message was handled.
+    void OutOfMemory();
     void CreateControls();
     HWND AddControl(const wchar_t* cls, const wchar_t* text, DWORD style, RECT design, Kind kind,
                     int id = 0, DWORD exStyle = 0);

@@ -5,11 +5,12 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <new>
 #include <string_view>
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
-    InitCommonControlsEx(&controls);
+namespace {
+
+int RunDialog(HINSTANCE instance) {
     tarvik::Win32Window window;
     // The host passes no arguments; the tests ask for the layout report.
     int argc = 0;
@@ -21,4 +22,16 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         LocalFree(argv);
     }
     return window.Run(instance) < 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+    try {
+        return RunDialog(instance);
+    } catch (const std::bad_alloc&) {
+        return 1;  // out of memory outside the dialog: nothing written, no crash dialog
+    }
 }
