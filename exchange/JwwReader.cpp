@@ -6,6 +6,7 @@
 // only a line with other characters is decoded to UTF-16 first, so that each
 // character is whole before the line is split.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <deque>
 #include <exception>
@@ -35,8 +36,11 @@ namespace tarvik {
 
 namespace {
 
-// The piece of the file in memory at a time.
+// The piece of the file in memory at a time; tests make it small, so that
+// the pieces part a small file everywhere.
 constexpr size_t kReadPiece = size_t{1} << 18;
+std::atomic<size_t> readPiece{kReadPiece};
+size_t ReadPiece() { return readPiece.load(std::memory_order_relaxed); }
 
 // A line beyond ASCII as UTF-16.
 std::u16string DecodeLine(std::string_view line, bool utf8) {
@@ -150,8 +154,8 @@ public:
             if (firstPiece) {
                 piece->bytes = std::move(first);
             } else {
-                piece->bytes.resize(kReadPiece + kPadBytes);
-                got = file.Read(piece->bytes.data(), kReadPiece);
+                piece->bytes.resize(ReadPiece() + kPadBytes);
+                got = file.Read(piece->bytes.data(), ReadPiece());
                 skip = 0;
             }
             piece_ = piece.get();
@@ -235,6 +239,8 @@ private:
 
 void SetNumbersAheadProbe(std::function<bool()> probe) { NumbersAheadProbe() = std::move(probe); }
 
+void SetReadPieceSize(size_t bytes) { readPiece.store(bytes == 0 ? kReadPiece : bytes); }
+
 void TJGdata::ReadTempText(std::u16string_view text) {
     LineReader<char16_t> reader(*this);
     ForEachTextLine(text, [&reader](std::u16string_view line) { reader.Apply(line); });
@@ -249,10 +255,11 @@ void TJGdata::ReadTempBytes(std::string_view all) {
         return;
     }
     // Through a padded piece, as the file is read.
-    std::string piece(std::min(kReadPiece, all.size() - mark) + kPadBytes, '\0');
+    const size_t size = ReadPiece();
+    std::string piece(std::min(size, all.size() - mark) + kPadBytes, '\0');
     ByteLines lines(*this, MojiCode);
-    for (size_t at = mark; at < all.size(); at += kReadPiece) {
-        const size_t n = std::min(kReadPiece, all.size() - at);
+    for (size_t at = mark; at < all.size(); at += size) {
+        const size_t n = std::min(size, all.size() - at);
         std::memcpy(piece.data(), all.data() + at, n);
         if (!lines.Feed(std::string_view(piece.data(), n))) break;
     }
@@ -282,14 +289,15 @@ bool TJGdata::OpenTempFile(std::u16string_view fn) {
 }
 
 bool TJGdata::ReadTempFile(FileReader& file) {
-    std::string piece(kReadPiece + kPadBytes, '\0');
-    const size_t got = file.Read(piece.data(), kReadPiece);
+    const size_t size = ReadPiece();
+    std::string piece(size + kPadBytes, '\0');
+    const size_t got = file.Read(piece.data(), size);
     // The byte-order mark decides; a file of UTF-16 is read whole, the rare case.
     size_t mark = 0;
     const TextEncoding encoding = DetectEncoding(std::string_view(piece.data(), got), mark);
     if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
         std::string all(piece.data(), got);
-        for (size_t n; (n = file.Read(piece.data(), kReadPiece)) > 0;) all.append(piece.data(), n);
+        for (size_t n; (n = file.Read(piece.data(), size)) > 0;) all.append(piece.data(), n);
         if (!file.Ok()) return false;
         ReadTempBytes(all);
         return true;
@@ -362,7 +370,7 @@ bool TJGdata::ReadPieces(FileReader& file, std::string& piece, size_t got, size_
     bool more = lines.Feed(std::string_view(piece.data() + mark, got - mark));
     if (more && got < file.Size())
         ReserveForMore(static_cast<double>(file.Size()) / static_cast<double>(got));
-    while (more && (got = file.Read(piece.data(), kReadPiece)) > 0) {
+    while (more && (got = file.Read(piece.data(), piece.size() - kPadBytes)) > 0) {
         more = lines.Feed(std::string_view(piece.data(), got));
     }
     if (!file.Ok()) return false;
