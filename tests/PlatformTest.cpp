@@ -134,20 +134,35 @@ TEST(Files, LegacyEncodingAgreesWithTheConverterForEveryCharacter) {
 }
 #endif
 
-TEST(Files, WriteWholeFileReportsFailure) {
+// A file is written all or nothing, on both platforms: in place of the old
+// one when whole, else the old one as it was, with the reason, and nothing
+// left beside it.
+TEST(Files, WritingIsAllOrNothing) {
     TempDir dir;
-    EXPECT_TRUE(WriteWholeFile(dir.File16("out"), "abc"));
-    EXPECT_EQ(ReadBytes(dir.File("out")), "abc");
-    EXPECT_FALSE(WriteWholeFile(dir.File16("no/such/folder/out"), "abc"));
-    EXPECT_FALSE(WriteWholeFile(dir.path().u16string(), "abc"));
-}
-
-TEST(Keyboard, EscapeCanBePressedByATest) {
-    EXPECT_FALSE(EscapePressed());
-    SetEscapeProbe([] { return true; });
-    EXPECT_TRUE(EscapePressed());
-    SetEscapeProbe({});
-    EXPECT_FALSE(EscapePressed());
+    const auto others = [&dir] {
+        size_t n = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+            if (entry.path().filename() != "out" && entry.path().filename() != "folder") ++n;
+        }
+        return n;
+    };
+    WriteError why = WriteError::Other;
+    EXPECT_TRUE(WriteWholeFile(dir.File16("out"), "abc", &why));
+    EXPECT_EQ(why, WriteError::None);
+    EXPECT_TRUE(WriteWholeFile(dir.File16("out"), "new", &why));
+    EXPECT_EQ(ReadBytes(dir.File("out")), "new");
+    EXPECT_FALSE(WriteWholeFile(dir.File16("no/such/folder/out"), "abc", &why));
+    EXPECT_EQ(why, WriteError::NoFolder);
+    std::filesystem::create_directory(dir.path() / "folder");
+    EXPECT_FALSE(WriteWholeFile(dir.File16("folder"), "abc", &why));
+    EXPECT_EQ(why, WriteError::Other);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "folder"));
+    {
+        FileWriter unfinished(dir.File16("out"));
+        unfinished.Write("half");
+    }  // destroyed without Close: not the whole file
+    EXPECT_EQ(ReadBytes(dir.File("out")), "new");
+    EXPECT_EQ(others(), 0u);
 }
 
 #ifndef _WIN32

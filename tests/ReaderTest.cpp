@@ -27,7 +27,6 @@ TEST(ExchangeObject, DefaultsOfANewObject) {
     EXPECT_EQ(jg.EntSunLine.att.Col, 1);
     EXPECT_EQ(jg.EntSunLine.att.Ltp, 1);
     EXPECT_EQ(AttrContextView{jg}.Font(), u"<\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF>");
-    EXPECT_EQ(AttrContextView{jg}.Font().size(), 9u);
     EXPECT_TRUE(jg.CurFont.empty());
     EXPECT_EQ(jg.ZumenXsize, 1189.0);
     EXPECT_EQ(jg.Mojisyu[10].mc, 2);
