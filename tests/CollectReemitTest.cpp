@@ -220,13 +220,6 @@ TEST(Reemission, EscapeAbortsAndEmptiesTheBuffer) {
     EXPECT_EQ(Lines(curves), (Strings{"lg0", "ly0"}));
 }
 
-// A large store's second half is re-emitted on a helper: the answer must be
-// the one written in turn, with every kind of entity, texts beyond ASCII and
-// with line breaks of a caller's, overrides, and Esc at any point (in either
-// half); also when the entries before the half do not tell the writer's
-// state there (no texts after the first few), so that the helper's answer
-// is left; and when the first half writes nothing (blocks only), so that
-// the lines of the answer before are dropped by the helper's.
 // Reading, re-emitting and reading the answer again keeps every entity.
 TEST(Reemission, RoundTripKeepsEntitiesAndAttributes) {
     const std::string host =
