@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ArcLeader.h"
+#include "Geometry.h"
 #include "StableTrig.h"
 
 namespace tarvik {
@@ -81,8 +82,6 @@ void WriteMarker(TJGdata& jg, const ArcLeaderMarker& m, double markerScale) {
     }
 }
 
-bool Finite(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-
 double NormalTurn(double a) { return a >= 360 ? a - 360 : a; }
 
 }  // namespace
@@ -152,18 +151,17 @@ ArcLeaderFigure MakeArcLeader(const TJGdata& jg, const ArcLeaderOptions& o,
 }
 
 bool IsDrawable(const ArcLeaderFigure& f) {
-    bool finite = Finite(f.centre) && std::isfinite(f.r1) && std::isfinite(f.r2) &&
-                  std::isfinite(f.start) && std::isfinite(f.end) && Finite(f.e1) && Finite(f.e2) &&
-                  Finite(f.text.start) && Finite(f.text.direction) && std::isfinite(f.text.width) &&
-                  std::isfinite(f.text.height) && std::isfinite(f.text.spacing);
+    const auto points = [](auto... p) { return (AllFinite(p.x, p.y) && ...); };
+    const ArcLeaderMarker &m1 = f.marker1, &m2 = f.marker2;
+    bool finite =
+        points(f.centre, f.e1, f.e2, f.text.start, f.text.direction, m1.tip, m1.strokeEnds[0],
+               m1.strokeEnds[1], m2.tip, m2.strokeEnds[0], m2.strokeEnds[1]) &&
+        AllFinite(f.r1, f.r2, f.start, f.end, f.text.width, f.text.height, f.text.spacing, m1.angle,
+                  m2.angle, f.markerScale);
     for (int k = 0; k < f.overshootCount; ++k) {
-        finite = finite && Finite(f.overshoots[k].from) && Finite(f.overshoots[k].to);
+        finite = finite && points(f.overshoots[k].from, f.overshoots[k].to);
     }
-    for (const ArcLeaderMarker* m : {&f.marker1, &f.marker2}) {
-        finite = finite && Finite(m->tip) && std::isfinite(m->angle) && Finite(m->strokeEnds[0]) &&
-                 Finite(m->strokeEnds[1]);
-    }
-    return finite && std::isfinite(f.markerScale);
+    return finite;
 }
 
 void WriteArcLeader(TJGdata& jg, const ArcLeaderFigure& f) {

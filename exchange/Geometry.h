@@ -62,11 +62,10 @@ inline bool CircularSolidOk(double x, double y, double r, double h, double ka, d
                             double da) {
     return CircleOk(x, y, r) && AllFinite(h, ka, sa, da) && !IsZero(h);
 }
-// A ring needs a real outer radius, a real inner radius smaller than it, and
-// a flatness.
-inline bool RingOk(double r, double ri, double h) {
-    return std::isfinite(ri) && !RadiusIsZero(r) && !RadiusIsZero(ri) &&
-           ri < r - myfunc::kLengthTolerance && !IsZero(h);
+// A ring, beyond a circular solid, needs a real inner radius smaller than
+// the outer one.
+inline bool RingOk(double r, double ri) {
+    return std::isfinite(ri) && !RadiusIsZero(ri) && ri < r - myfunc::kLengthTolerance;
 }
 
 // The text of a dimension without its own: the length rounded half up to a

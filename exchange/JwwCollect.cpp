@@ -190,7 +190,7 @@ void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, d
 
 void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
-    if (!CircularSolidOk(ax, ay, ar, ah, aka, asa, ada) || !RingOk(ar, ari, ah)) return;
+    if (!CircularSolidOk(ax, ay, ar, ah, aka, asa, ada) || !RingOk(ar, ari)) return;
     auto& r = AppendEntity(kEntSldO, EntSldON, EntSldO);
     FillCircularSolid(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
     r.ri = ari;
@@ -198,7 +198,7 @@ void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, d
 
 void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
-    if (!CircularSolidOk(ax, ay, ar, ah, aka, asa, ada) || !RingOk(ar, ari, ah)) return;
+    if (!CircularSolidOk(ax, ay, ar, ah, aka, asa, ada) || !RingOk(ar, ari)) return;
     auto& r = AppendEntity(kEntSldG, EntSldGN, EntSldG);
     FillCircularSolid(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
     r.ri = ari;

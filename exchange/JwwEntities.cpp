@@ -127,13 +127,13 @@ void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double
 
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
-    if (!CircularSolidOk(x, y, r, h, ka, sa, da) || !RingOk(r, ri, h)) return;
+    if (!CircularSolidOk(x, y, r, h, ka, sa, da) || !RingOk(r, ri)) return;
     SendLine(OutputLine("so ").Num(x).Num(y).Num(r).Num(h).Num(ka).Num(sa).Num(da).Num(ri));
 }
 
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
-    if (!CircularSolidOk(x, y, r, h, ka, sa, da) || !RingOk(r, ri, h)) return;
+    if (!CircularSolidOk(x, y, r, h, ka, sa, da) || !RingOk(r, ri)) return;
     SendLine(OutputLine("sg ").Num(x).Num(y).Num(r).Num(h).Num(ka).Num(sa).Num(da).Num(ri));
 }
 

@@ -19,8 +19,6 @@
 
 namespace tarvik {
 
-static_assert(kFirstSafeControl == kSub + 1, "the quick look finds every character that cuts");
-
 class TMemLines {
 public:
     static constexpr std::string_view kLineEnd = "\r\n";

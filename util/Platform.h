@@ -104,8 +104,8 @@ private:
     // old one, remove it. Each failing step calls Fail with its reason.
     bool OpenHandle();
     void Put(std::string_view bytes);
-    bool SyncAndCloseHandle();
-    bool Replace();
+    void SyncAndCloseHandle();
+    void Replace();
     void RemoveTemp();
 };
 

@@ -409,17 +409,16 @@ void FileWriter::Put(std::string_view bytes) {
     }
 }
 
-bool FileWriter::SyncAndCloseHandle() {
+void FileWriter::SyncAndCloseHandle() {
     const int fd = static_cast<int>(handle_);
     if (ok_ && fdatasync(fd) != 0) Fail(WriteErrorOf(errno));
     if (close(fd) != 0) Fail(WriteErrorOf(errno));
-    return ok_;
 }
 
-bool FileWriter::Replace() {
-    if (rename(NativePath(temp_).c_str(), NativePath(name_).c_str()) == 0) return true;
-    Fail(WriteErrorOf(errno));
-    return false;
+void FileWriter::Replace() {
+    if (rename(NativePath(temp_).c_str(), NativePath(name_).c_str()) != 0) {
+        Fail(WriteErrorOf(errno));
+    }
 }
 
 void FileWriter::RemoveTemp() {

@@ -54,8 +54,8 @@ bool FileWriter::Close() {
     if (ok_) Put(buffer_);
     std::string().swap(buffer_);
     open_ = false;
-    if (!SyncAndCloseHandle()) ok_ = false;
-    if (ok_ && !Replace()) ok_ = false;
+    SyncAndCloseHandle();
+    if (ok_) Replace();
     if (!ok_) RemoveTemp();
     return ok_;
 }

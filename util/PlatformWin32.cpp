@@ -233,20 +233,17 @@ void FileWriter::Put(std::string_view bytes) {
     }
 }
 
-bool FileWriter::SyncAndCloseHandle() {
+void FileWriter::SyncAndCloseHandle() {
     const HANDLE h = reinterpret_cast<HANDLE>(handle_);
     if (ok_ && !FlushFileBuffers(h)) Fail(WriteErrorOf(GetLastError()));
     if (!::CloseHandle(h)) Fail(WriteErrorOf(GetLastError()));
-    return ok_;
 }
 
-bool FileWriter::Replace() {
-    if (MoveFileExW(WidePath(temp_).c_str(), WidePath(name_).c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        return true;
+void FileWriter::Replace() {
+    if (!MoveFileExW(WidePath(temp_).c_str(), WidePath(name_).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        Fail(WriteErrorOf(GetLastError()));
     }
-    Fail(WriteErrorOf(GetLastError()));
-    return false;
 }
 
 void FileWriter::RemoveTemp() {

@@ -8,10 +8,12 @@
 #include <cstring>
 #include <string_view>
 
+#include "TextLines.h"
+
 namespace tarvik {
 
 // Every control character below this may cut a text (SUB is the highest).
-inline constexpr unsigned kFirstSafeControl = 0x1B;
+inline constexpr unsigned kFirstSafeControl = kSub + 1;
 
 // Whether any byte of the word is below kFirstSafeControl or above 127.
 inline bool WordMayBreakOrBeyondAscii(uint64_t w) {
