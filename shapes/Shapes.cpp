@@ -1,0 +1,124 @@
+#include "Shapes.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "MyFunc.h"
+
+namespace tarvik {
+
+namespace {
+
+bool Same(ShapePoint a, ShapePoint b) { return a.x == b.x && a.y == b.y; }
+
+// How many points of an arc bound it well enough for framing a view.
+constexpr int kArcBoundSteps = 8;
+
+}  // namespace
+
+bool operator==(const Shape& a, const Shape& b) {
+    if (a.kind != b.kind || a.count != b.count || a.colour != b.colour) return false;
+    switch (a.kind) {
+        case ShapeKind::Segment:
+        case ShapeKind::Band:
+            return Same(a.segment.a, b.segment.a) && Same(a.segment.b, b.segment.b);
+        case ShapeKind::Arc: {
+            const ArcShape &p = a.arc, &q = b.arc;
+            return Same(p.centre, q.centre) && p.radius == q.radius && p.start == q.start &&
+                   p.sweep == q.sweep && p.flatness == q.flatness && p.tilt == q.tilt;
+        }
+        case ShapeKind::Polygon:
+            return std::equal(a.polygon.corners, a.polygon.corners + a.count, b.polygon.corners,
+                              Same);
+        case ShapeKind::Disc: {
+            const DiscShape &p = a.disc, &q = b.disc;
+            return Same(p.centre, q.centre) && p.radius == q.radius && p.flatness == q.flatness &&
+                   p.tilt == q.tilt && p.inner == q.inner;
+        }
+        case ShapeKind::Text: {
+            const TextShape &p = a.text, &q = b.text;
+            return Same(p.origin, q.origin) && p.angle == q.angle && p.height == q.height &&
+                   p.text == q.text && p.font == q.font;
+        }
+        case ShapeKind::Dot:
+        case ShapeKind::Pick:
+            return Same(a.dot.at, b.dot.at);
+    }
+    return false;
+}
+
+uint32_t ShapeList::AddString(std::u16string_view s) {
+    strings.emplace_back(s);
+    return static_cast<uint32_t>(strings.size() - 1);
+}
+
+void ShapeBox::Add(double x, double y) {
+    if (!std::isfinite(x) || !std::isfinite(y)) return;
+    minX = std::min(minX, x), maxX = std::max(maxX, x);
+    minY = std::min(minY, y), maxY = std::max(maxY, y);
+}
+
+void ShapeBox::Add(const ShapeBox& other) {
+    if (other.Empty()) return;
+    Add(other.minX, other.minY);
+    Add(other.maxX, other.maxY);
+}
+
+ShapePoint ArcPoint(const ArcShape& arc, double degrees) {
+    const double t = degrees * myfunc::kPi / 180, tilt = arc.tilt * myfunc::kPi / 180;
+    const double ex = arc.radius * std::cos(t), ey = arc.radius * arc.flatness * std::sin(t);
+    return {arc.centre.x + ex * std::cos(tilt) - ey * std::sin(tilt),
+            arc.centre.y + ex * std::sin(tilt) + ey * std::cos(tilt)};
+}
+
+ShapeBox Bounds(const Shape& s, const ShapeList& list) {
+    ShapeBox box;
+    switch (s.kind) {
+        case ShapeKind::Segment:
+        case ShapeKind::Band:
+            box.Add(s.segment.a.x, s.segment.a.y);
+            box.Add(s.segment.b.x, s.segment.b.y);
+            break;
+        case ShapeKind::Arc:
+            if (s.arc.sweep >= 360 && s.arc.flatness == 1) {
+                box.Add(s.arc.centre.x - s.arc.radius, s.arc.centre.y - s.arc.radius);
+                box.Add(s.arc.centre.x + s.arc.radius, s.arc.centre.y + s.arc.radius);
+                break;
+            }
+            for (int k = 0; k <= kArcBoundSteps; ++k) {
+                const ShapePoint p =
+                    ArcPoint(s.arc, s.arc.start + s.arc.sweep * k / kArcBoundSteps);
+                box.Add(p.x, p.y);
+            }
+            break;
+        case ShapeKind::Polygon:
+            for (int k = 0; k < s.count; ++k)
+                box.Add(s.polygon.corners[k].x, s.polygon.corners[k].y);
+            break;
+        case ShapeKind::Disc:
+            box.Add(s.disc.centre.x - s.disc.radius, s.disc.centre.y - s.disc.radius);
+            box.Add(s.disc.centre.x + s.disc.radius, s.disc.centre.y + s.disc.radius);
+            break;
+        case ShapeKind::Text: {
+            const TextShape& t = s.text;
+            const double length = TextLengthUnits(list.String(t.text), t.height, 0);
+            const double a = t.angle * myfunc::kPi / 180;
+            box.Add(t.origin.x, t.origin.y);
+            box.Add(t.origin.x + length * std::cos(a), t.origin.y + length * std::sin(a));
+            break;
+        }
+        case ShapeKind::Dot:
+        case ShapeKind::Pick:
+            box.Add(s.dot.at.x, s.dot.at.y);
+            break;
+    }
+    return box;
+}
+
+ShapeBox Bounds(const ShapeList& list) {
+    ShapeBox box;
+    for (const Shape& s : list.shapes) box.Add(Bounds(s, list));
+    return box;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,101 @@
+// What a drawing is made of once it is to be seen: plain shapes in drawing
+// coordinates (y up), each with the colour it is drawn in. The pictures of
+// the stand-in host and the dialog's preview paint these and nothing else, so
+// the two cannot show different things.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tarvik {
+
+struct ShapePoint {
+    double x, y;
+};
+
+enum class ShapeKind : uint8_t {
+    Segment,  // a hairline from a to b
+    Band,     // a thick line from a to b (a two-point solid)
+    Arc,      // an arc or a whole circle, possibly flattened and tilted
+    Polygon,  // a filled triangle or quadrilateral
+    Disc,     // a filled ellipse, or a ring when it has an inner radius
+    Text,     // a text on its baseline
+    Dot,      // a drawn point: its size is the painter's choice
+    Pick,     // a picked point with its number: its size is the painter's choice
+};
+
+// Angles are degrees, counter-clockwise from +x.
+struct SegmentShape {
+    ShapePoint a, b;
+};
+struct ArcShape {
+    ShapePoint centre;
+    double radius, start, sweep;  // sweep 360: the whole circle
+    double flatness, tilt;        // minor over major axis; turn of the major axis
+};
+struct PolygonShape {
+    ShapePoint corners[4];  // Shape::count of them
+};
+struct DiscShape {
+    ShapePoint centre;
+    double radius, flatness, tilt, inner;  // inner 0: a full disc
+};
+struct TextShape {
+    ShapePoint origin;
+    double angle, height;
+    uint32_t text, font;  // indices into ShapeList::strings
+};
+struct DotShape {
+    ShapePoint at;
+};
+
+struct Shape {
+    ShapeKind kind;
+    uint8_t count;    // the corners of a polygon; the number of a picked point
+    uint32_t colour;  // red in the low byte, then green and blue, as the host gives colours
+    union {
+        SegmentShape segment;  // Segment, Band
+        ArcShape arc;
+        PolygonShape polygon;
+        DiscShape disc;
+        TextShape text;
+        DotShape dot;  // Dot, Pick
+    };
+};
+
+bool operator==(const Shape& a, const Shape& b);
+
+// Shapes with the strings their texts refer to.
+struct ShapeList {
+    std::vector<Shape> shapes;
+    std::vector<std::u16string> strings;
+
+    uint32_t AddString(std::u16string_view s);
+    std::u16string_view String(uint32_t index) const { return strings[index]; }
+    bool operator==(const ShapeList&) const = default;
+};
+
+// An axis-parallel box; empty until something is added.
+struct ShapeBox {
+    double minX = 1e308, minY = 1e308, maxX = -1e308, maxY = -1e308;
+
+    bool Empty() const { return minX > maxX; }
+    void Add(double x, double y);
+    void Add(const ShapeBox& other);
+    bool Overlaps(const ShapeBox& other) const {
+        return !Empty() && !other.Empty() && minX <= other.maxX && other.minX <= maxX &&
+               minY <= other.maxY && other.minY <= maxY;
+    }
+};
+
+// The points a shape reaches: its ends, corners, the whole of an arc or disc,
+// and a text's baseline to its end at the text's measured length. Dots and
+// picked points count as their centres.
+ShapeBox Bounds(const Shape& shape, const ShapeList& list);
+ShapeBox Bounds(const ShapeList& list);
+
+// A point of an arc or ellipse at `degrees` from its major axis.
+ShapePoint ArcPoint(const ArcShape& arc, double degrees);
+
+}  // namespace tarvik
