@@ -1,5 +1,6 @@
-// The settings file beside the program: 17 lines, one value each, in a fixed
-// order, UTF-8 with the byte-order mark and CR LF.
+// The settings file beside the program: 18 lines, one value each, in a fixed
+// order, UTF-8 with the byte-order mark and CR LF. The 18th (whether the
+// preview is shown) came last, so the first 17 read as they always have.
 #include <vector>
 
 #include "ArcLeader.h"
@@ -12,8 +13,8 @@ namespace tarvik {
 
 namespace {
 
-constexpr int kSettingsLines = 17;
-// Seventeen short lines; anything larger is no settings file of ours.
+constexpr int kSettingsLines = 18;
+// Eighteen short lines; anything larger is no settings file of ours.
 constexpr size_t kMaxSettingsBytes = 64 * 1024;
 
 }  // namespace
@@ -21,8 +22,10 @@ constexpr size_t kMaxSettingsBytes = 64 * 1024;
 void TForm1::OpenDatFile() {
     Fmx = Fmy = 50;
     cb1 = cb2 = cb3 = cb4 = 0;
+    PreviewShown = true;  // a first use shows what the dialog draws
     std::string bytes;
     if (!ReadFileBytes(DatFile, bytes, kMaxSettingsBytes)) return;
+    PreviewShown = false;  // a file from before the preview had no line for it
 
     TEdit* const edits[] = {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6, &Edit7, &Edit8};
     int32_t* const numbers[] = {&Fmx, &Fmy, &cb1, &cb2, &cb3, &cb4};
@@ -41,6 +44,8 @@ void TForm1::OpenDatFile() {
             CheckBox1.Checked = StrToIntZero(s) != 0;
         } else if (line == 17) {
             CheckBox2.Checked = StrToIntZero(s) != 0;
+        } else if (line == 18) {
+            PreviewShown = StrToIntZero(s) != 0;
         }
     });
 }
@@ -64,6 +69,7 @@ void TForm1::SaveDatFile() {
         std::u16string(RadioButton2.Checked ? kUnitMetres : kUnitMillimetres),
         CheckBox1.Checked ? u"1" : u"0",
         CheckBox2.Checked ? u"1" : u"0",
+        PreviewShown ? u"1" : u"0",
     };
     std::u16string text;
     for (const auto& line : lines) {

@@ -64,6 +64,7 @@ void TForm1::FormShow() {
     LabelM.Caption.clear();
     OKflag = false;
     JG = std::make_unique<TJGdata>();
+    preview = Preview{};
     JG->OpenTempFile(AppDir + std::u16string(kTempFileName));
     JG->S_Init();
     FillTextKinds();
@@ -84,39 +85,72 @@ void TForm1::FillTextKinds() {
     }
 }
 
-void TForm1::Button1Click() {
-    struct Check {
-        TEdit& edit;
-        bool (*accepts)(double);
-    };
-    const Check checks[] = {
-        {Edit1, [](double v) { return v > 0; }},
-        {Edit5, [](double v) { return v >= 0; }},
-        {Edit6, [](double v) { return v >= 0; }},
-        {Edit7, [](double v) { return v > 0 && v <= kMaxArrowLength; }},
-        {Edit8, [](double v) { return v > 0 && v < kMaxArrowAngle; }},
-    };
-    for (const Check& c : checks) {
-        if (!c.accepts(StrToFloatZero(c.edit.Text))) {
-            window_.FocusEdit(c.edit);
-            return;
+namespace {
+
+// What OK accepts in each field it checks, in the order it checks them, and
+// how the preview says so.
+struct FieldRule {
+    TEdit TForm1::*edit;
+    bool (*accepts)(double);
+    std::u16string_view message;
+};
+constexpr FieldRule kFieldRules[] = {
+    {&TForm1::Edit1, [](double v) { return v > 0; },
+     u"端点倍率には 0 より大きい数を入力してください"},
+    {&TForm1::Edit5, [](double v) { return v >= 0; },
+     u"計測点と寸法補助線の距離には 0 以上の数を入力してください"},
+    {&TForm1::Edit6, [](double v) { return v >= 0; },
+     u"寸法補助線のはみ出し距離には 0 以上の数を入力してください"},
+    {&TForm1::Edit7, [](double v) { return v > 0 && v <= kMaxArrowLength; },
+     u"線矢印の長さには 0 より大きく 1000 以下の数を入力してください"},
+    {&TForm1::Edit8, [](double v) { return v > 0 && v < kMaxArrowAngle; },
+     u"線矢印の角度には 0 より大きく 180 未満の数を入力してください"},
+};
+
+}  // namespace
+
+OkCheck TForm1::CheckForOk() {
+    OkCheck check;
+    for (const FieldRule& rule : kFieldRules) {
+        TEdit& edit = this->*rule.edit;
+        if (!rule.accepts(StrToFloatZero(edit.Text))) {
+            check.field = &edit;
+            check.message = rule.message;
+            return check;
         }
     }
     const TJwwIndPoint& p1 = JG->IPoints[1];
     const TJwwIndPoint& p2 = JG->IPoints[2];
     const double measured = PointDistance(p1.x, p1.y, p2.x, p2.y);
     if (!(measured > myfunc::kLengthTolerance)) {
-        window_.ShowMessage(kTooShortMessage);
-        return;
+        check.message = kTooShortMessage;
+        return check;
     }
+    check.figure = MakeArcLeader(*JG, Options(), numberFormat_);
     // A distance beyond the doubles, or a figure whose numbers overflow,
     // would reach the host as meaningless numbers.
-    if (!std::isfinite(measured) || !IsDrawable(MakeArcLeader(*JG, Options(), numberFormat_))) {
-        window_.ShowMessage(kTooLargeMessage);
+    if (!std::isfinite(measured) || !IsDrawable(check.figure)) check.message = kTooLargeMessage;
+    return check;
+}
+
+void TForm1::Button1Click() {
+    const OkCheck check = CheckForOk();
+    if (check.field) {
+        window_.FocusEdit(*check.field);
+        return;
+    }
+    if (!check.message.empty()) {
+        window_.ShowMessage(check.message);
         return;
     }
     OKflag = true;
     window_.CloseWindow();
+}
+
+void TForm1::UpdatePreview() {
+    if (!JG) return;
+    if (!preview.IsSetUp()) preview.SetUp(*JG);
+    preview.Update(*JG, CheckForOk());
 }
 
 void TForm1::Button2Click() {

@@ -12,6 +12,7 @@
 #include "Controls.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
+#include "Preview.h"
 
 namespace tarvik {
 
@@ -47,6 +48,14 @@ std::u16string SaveFailedMessage(WriteError why);
 inline constexpr std::u16string_view kTooLargeMessage = u"図形が大きすぎて作図できません";
 inline constexpr std::u16string_view kAppTitle = u"Tarvik－円弧引出寸法の作図";
 
+// What OK would do with the dialog's values as they stand: refuse a field
+// (and focus it), show a message, or write the figure.
+struct OkCheck {
+    TEdit* field = nullptr;       // the first field OK refuses
+    std::u16string_view message;  // what OK or the preview says instead of drawing
+    ArcLeaderFigure figure;       // what OK writes, when there is no message
+};
+
 class TForm1 {
 public:
     explicit TForm1(IFormWindow& window, NumberFormat numberFormat = LocaleNumberFormat());
@@ -67,6 +76,8 @@ public:
     bool OKflag = false;
     int32_t Fmx = 50, Fmy = 50;
     int32_t cb1 = 0, cb2 = 0, cb3 = 0, cb4 = 0;
+    bool PreviewShown = true;  // the preview pane beside the dialog
+    Preview preview;
     std::unique_ptr<TJGdata> JG;
 
     // Handlers.
@@ -74,10 +85,13 @@ public:
     void Button1Click();
     void Button2Click();
     void FormClose();
+    // At every change of a value while the preview is shown.
+    void UpdatePreview();
 
     void OpenDatFile();
     void SaveDatFile();
     void RunGaibuProc();
+    OkCheck CheckForOk();
     // The dialog's values as the construction takes them.
     ArcLeaderOptions Options() const;
 

@@ -345,7 +345,7 @@ TEST(Settings, FirstRunWritesTheDesignedValues) {
     EXPECT_EQ(d.Settings(),
               "\xEF\xBB\xBF"
               "50\r\n50\r\n0\r\n0\r\n0\r\n0\r\n1\r\n\r\n\r\n0.5\r\n2\r\n2\r\n3\r\n15\r\n"
-              "mm\r\n0\r\n0\r\n");
+              "mm\r\n0\r\n0\r\n1\r\n");  // a first run shows the preview
 }
 
 TEST(Settings, RoundTripThroughTheNextRun) {
@@ -359,6 +359,7 @@ TEST(Settings, RoundTripThroughTheNextRun) {
     d.form->RadioButton1.Checked = false;
     d.form->RadioButton2.Checked = true;
     d.form->CheckBox1.Checked = true;
+    d.form->PreviewShown = false;
     d.form->Button1Click();
     ASSERT_TRUE(d.window.closed);
 
@@ -373,6 +374,7 @@ TEST(Settings, RoundTripThroughTheNextRun) {
     EXPECT_FALSE(d.form->RadioButton1.Checked);
     EXPECT_TRUE(d.form->CheckBox1.Checked);
     EXPECT_FALSE(d.form->CheckBox2.Checked);
+    EXPECT_FALSE(d.form->PreviewShown);
 }
 
 TEST(Settings, MalformedAndShortFiles) {
@@ -388,7 +390,12 @@ TEST(Settings, MalformedAndShortFiles) {
              EXPECT_TRUE(f.RadioButton2.Checked);
              EXPECT_TRUE(f.CheckBox1.Checked);
              EXPECT_FALSE(f.CheckBox2.Checked);
+             EXPECT_FALSE(f.PreviewShown);  // written before there was a preview
          }},
+        {head + "1\n\n\n0.5\n2\n2\n3\n15\nmm\n0\n0\n1\n",
+         [](const TForm1& f) { EXPECT_TRUE(f.PreviewShown); }},
+        {head + "1\n\n\n0.5\n2\n2\n3\n15\nmm\n0\n0\n0\n",
+         [](const TForm1& f) { EXPECT_FALSE(f.PreviewShown); }},
         {head + "1\n\n\n0.5\n2\n2\n3\n15\n mm \n",
          [](const TForm1& f) { EXPECT_TRUE(f.RadioButton1.Checked); }},
         {head + "1\n\n\n0.5\n2\n2\n3\n15\nMM\n",

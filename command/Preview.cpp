@@ -1,0 +1,110 @@
+#include "Preview.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ArcLeader.h"
+#include "RecordShapes.h"
+#include "Unit1.h"
+
+namespace tarvik {
+
+namespace {
+
+// The margin round the framed figure, as a part of its larger side.
+constexpr double kFrameMargin = 0.08;
+
+// The answer exactly as the host gets it: written by the construction into
+// an exchange object that holds only what writing reads of the host's
+// state, encoded as OK saves it, and read back as the host reads it.
+void AnswerShapes(const TJGdata& host, const ArcLeaderFigure& figure, ShapeList& out) {
+    TJGdata scratch;
+    static_cast<HostCurrent&>(scratch) = host;
+    scratch.MojiCode = host.MojiCode;
+    scratch.Mojisyu = host.Mojisyu;
+    scratch.S_Init();
+    WriteArcLeader(scratch, figure);
+
+    TJGdata answer;
+    answer.Mojisyu = host.Mojisyu;  // an answer names only the text kind
+    answer.ReadTempBytes(scratch.EncodeTempFile());
+    AppendRecordShapes(answer, host.LGrpScale, out);
+}
+
+float Down(double v) { return std::nextafter(static_cast<float>(v), -INFINITY); }
+float Up(double v) { return std::nextafter(static_cast<float>(v), INFINITY); }
+
+}  // namespace
+
+void Preview::SetUp(const TJGdata& host) {
+    context_ = {};
+    picks_ = {};
+    AppendPickedPoints(host, picks_);
+    AppendRecordShapes(host, host.LGrpScale, context_);
+
+    const ShapeBox around = Bounds(picks_);
+    const double cx = around.Empty() ? 0 : (around.minX + around.maxX) / 2;
+    const double cy = around.Empty() ? 0 : (around.minY + around.maxY) / 2;
+    reach_.clear();
+    reach_.reserve(context_.shapes.size());
+    std::vector<float> distance;
+    distance.reserve(context_.shapes.size());
+    for (size_t k = 0; k < context_.shapes.size(); ++k) {
+        const ShapeBox b = Bounds(context_.shapes[k], context_);
+        if (b.Empty()) continue;
+        reach_.push_back(
+            {Down(b.minX), Down(b.minY), Up(b.maxX), Up(b.maxY), static_cast<uint32_t>(k)});
+        const double dx = std::max({b.minX - cx, cx - b.maxX, 0.0});
+        const double dy = std::max({b.minY - cy, cy - b.maxY, 0.0});
+        distance.push_back(static_cast<float>(dx * dx + dy * dy));
+    }
+    std::vector<uint32_t> order(reach_.size());
+    for (uint32_t k = 0; k < order.size(); ++k) order[k] = k;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](uint32_t a, uint32_t b) { return distance[a] < distance[b]; });
+    std::vector<Reach> sorted;
+    sorted.reserve(reach_.size());
+    for (const uint32_t k : order) sorted.push_back(reach_[k]);
+    reach_ = std::move(sorted);
+    setUp_ = true;
+}
+
+void Preview::Update(const TJGdata& host, const OkCheck& check) {
+    figure_.shapes.clear();
+    figure_.strings.clear();
+    message_ = check.message;
+    if (message_.empty()) AnswerShapes(host, check.figure, figure_);
+}
+
+ShapeBox Preview::Frame() const {
+    ShapeBox box = Bounds(figure_);
+    box.Add(Bounds(picks_));
+    if (box.Empty()) return box;
+    const double side = std::max(box.maxX - box.minX, box.maxY - box.minY);
+    // Points on one spot still get a view round them.
+    const double margin =
+        side > 0 ? side * kFrameMargin : std::max(1.0, std::fabs(box.minX) * 1e-6);
+    ShapeBox framed;
+    framed.Add(box.minX - margin, box.minY - margin);
+    framed.Add(box.maxX + margin, box.maxY + margin);
+    return framed;
+}
+
+size_t Preview::ContextInView(const ShapeBox& view, size_t limit,
+                              std::vector<uint32_t>& out) const {
+    out.clear();
+    size_t leftOut = 0;
+    for (const Reach& r : reach_) {
+        if (r.maxX < view.minX || r.minX > view.maxX || r.maxY < view.minY || r.minY > view.maxY) {
+            continue;
+        }
+        if (out.size() < limit) {
+            out.push_back(r.shape);
+        } else {
+            ++leftOut;
+        }
+    }
+    return leftOut;
+}
+
+}  // namespace tarvik
