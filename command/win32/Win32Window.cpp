@@ -28,6 +28,9 @@ constexpr int kSmallFontHeight = 11;
 constexpr int kEditHeight = 24;
 constexpr int kCheckHeight = 17;
 constexpr int kDropDownHeight = 240;  // the list that drops down with the field
+// The preview pane: a square as tall as the dialog, to the right of it.
+constexpr int kPaneSize = kClientHeight;
+constexpr int kPreviewButton = 3000;
 
 constexpr COLORREF kMoneyGreen = RGB(192, 220, 192);
 constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
@@ -68,6 +71,7 @@ constexpr LabelDesign kLabels[] = {
 };
 constexpr const char16_t* kOkCaption = u"ＯＫ (&Y)";
 constexpr const char16_t* kCancelCaption = u"キャンセル (&N)";
+constexpr const char16_t* kPreviewCaption = u"プレビュー (&P)";
 constexpr const char16_t* kGroupingCaption = u"３桁毎カンマの付加";
 constexpr const char16_t* kUnitCaption = u"単位の付加";
 
@@ -130,6 +134,7 @@ RECT ScaledRect(const RECT& r, UINT dpi) {
 Win32Window::Win32Window() : form_(*this) {
     std::vector<std::wstring_view> texts, smallTexts;
     for (const LabelDesign& l : kLabels) (l.small ? smallTexts : texts).push_back(W(l.text));
+    smallTexts.push_back(W(kPreviewCaption));
     for (const auto* caption : {kOkCaption, kCancelCaption, kGroupingCaption, kUnitCaption}) {
         texts.push_back(W(caption));
     }
@@ -194,6 +199,7 @@ INT_PTR Win32Window::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             LayOut(WindowDpi(hwnd_));
             form_.FormShow();
             PushToWidgets();
+            ShowPane();
             SendMessageW(hwnd_, DM_SETDEFID, IDOK, 0);
             if (!reportPath_.empty()) PostMessageW(hwnd_, kReportMessage, 0, 0);
             return TRUE;
@@ -204,6 +210,7 @@ INT_PTR Win32Window::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             SetWindowPos(hwnd_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                          SWP_NOZORDER | SWP_NOACTIVATE);
             LayOut(HIWORD(wParam));
+            pane_.Show(form_.preview);
             return TRUE;
         }
         case kReportMessage:
@@ -215,6 +222,11 @@ INT_PTR Win32Window::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             if (msg != WM_CTLCOLORDLG) SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
             return reinterpret_cast<INT_PTR>(background_);
         case WM_COMMAND:
+            if (LOWORD(wParam) == kPreviewButton && HIWORD(wParam) == BN_CLICKED) {
+                TogglePreview();
+                return TRUE;
+            }
+            if (lParam && Notified(reinterpret_cast<HWND>(lParam), HIWORD(wParam))) return TRUE;
             if (LOWORD(wParam) == IDOK && HIWORD(wParam) == BN_CLICKED) {
                 PullFromWidgets();  // the logic decides on what the user typed
                 form_.Button1Click();
@@ -240,8 +252,8 @@ HWND Win32Window::AddControl(const wchar_t* cls, const wchar_t* text, DWORD styl
                                 hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                 GetModuleHandleW(nullptr), nullptr);
     TakeOverDpiChangesOfControl(hwnd);
-    SendMessageW(hwnd, WM_SETFONT,
-                 reinterpret_cast<WPARAM>(kind == Kind::SmallLabel ? smallFont_ : font_), FALSE);
+    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(SmallFont(kind) ? smallFont_ : font_),
+                 FALSE);
     placed_.push_back({hwnd, design, kind});
     return hwnd;
 }
@@ -265,8 +277,8 @@ void Win32Window::MakeFonts(UINT dpi) {
     HFONT small = MakeFont(smallFace_, Scaled(kSmallFontHeight, dpi), SHIFTJIS_CHARSET,
                            FIXED_PITCH | FF_MODERN);
     for (const Placed& p : placed_) {
-        SendMessageW(p.hwnd, WM_SETFONT,
-                     reinterpret_cast<WPARAM>(p.kind == Kind::SmallLabel ? small : font), FALSE);
+        SendMessageW(p.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(SmallFont(p.kind) ? small : font),
+                     FALSE);
     }
     if (font_) DeleteObject(font_);
     if (smallFont_) DeleteObject(smallFont_);
@@ -292,8 +304,9 @@ void Win32Window::CreateControls() {
         bound_.push_back({h, &e, nullptr, nullptr});
     };
     auto check = [&](TCheckBox& c, std::u16string_view caption, DWORD kind, int x, int y, int w) {
-        HWND h = AddControl(L"BUTTON", W(caption), kind | WS_TABSTOP, Rect(x, y, w, kCheckHeight),
-                            Kind::Other, ++id);
+        // Told when they take the focus, as the fields are, for Alt+P.
+        HWND h = AddControl(L"BUTTON", W(caption), kind | BS_NOTIFY | WS_TABSTOP,
+                            Rect(x, y, w, kCheckHeight), Kind::Other, ++id);
         bound_.push_back({h, nullptr, nullptr, &c});
     };
 
@@ -327,18 +340,25 @@ void Win32Window::CreateControls() {
                Rect(4, kMainPanel + 4, 85, 35), Kind::Other, IDOK);
     AddControl(L"BUTTON", W(kCancelCaption), BS_PUSHBUTTON | WS_TABSTOP,
                Rect(100, kMainPanel + 4, 130, 35), Kind::Other, IDCANCEL);
+    // The free space is narrower than the caption in the dialog's font.
+    AddControl(L"BUTTON", W(kPreviewCaption), BS_PUSHBUTTON | WS_TABSTOP,
+               Rect(234, kMainPanel + 4, 86, 35), Kind::SmallButton, kPreviewButton);
+
+    const HWND pane = pane_.Create(hwnd_, face_, kMoneyGreen);
+    TakeOverDpiChangesOfControl(pane);
+    placed_.push_back({pane, Rect(kClientWidth, 0, kPaneSize, kPaneSize), Kind::Pane});
 }
 
 void Win32Window::LayOut(UINT dpi) {
     dpi_ = dpi;
+    pane_.SetDpi(dpi);
     MakeFonts(dpi);
     SetIcons(dpi);
     for (const Placed& p : placed_) {
         RECT r = ScaledRect(p.design, dpi);
         if (p.kind == Kind::Label || p.kind == Kind::SmallLabel) {
             // A text never wider than its label: fonts do not scale exactly.
-            const SIZE text =
-                TextSize(hwnd_, p.kind == Kind::SmallLabel ? smallFont_ : font_, Text(p.hwnd));
+            const SIZE text = TextSize(hwnd_, SmallFont(p.kind) ? smallFont_ : font_, Text(p.hwnd));
             r.right = std::max<LONG>(r.right, r.left + text.cx);
         }
         SetWindowPos(p.hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
@@ -346,16 +366,67 @@ void Win32Window::LayOut(UINT dpi) {
         if (p.kind == Kind::Combo) FitComboField(p, dpi);
         InvalidateRect(p.hwnd, nullptr, TRUE);
     }
+    SizeToDesign();
+}
+
+void Win32Window::SizeToDesign() {
     // The frame as it is drawn now (its caption follows the DPI by itself)
-    // around the client area of the design.
+    // around the client area of the design, with the pane when it is shown.
     RECT window{}, client{};
     GetWindowRect(hwnd_, &window);
     GetClientRect(hwnd_, &client);
     const int frameWidth = window.right - window.left - client.right;
     const int frameHeight = window.bottom - window.top - client.bottom;
-    SetWindowPos(hwnd_, nullptr, 0, 0, Scaled(kClientWidth, dpi) + frameWidth,
-                 Scaled(kClientHeight, dpi) + frameHeight,
+    const int width = kClientWidth + (form_.PreviewShown ? kPaneSize : 0);
+    SetWindowPos(hwnd_, nullptr, 0, 0, Scaled(width, dpi_) + frameWidth,
+                 Scaled(kClientHeight, dpi_) + frameHeight,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Window::ShowPane() {
+    SizeToDesign();
+    const HWND pane = placed_.back().hwnd;
+    ShowWindow(pane, form_.PreviewShown ? SW_SHOWNA : SW_HIDE);
+    if (form_.PreviewShown) {
+        PullFromWidgets();
+        form_.UpdatePreview();
+        pane_.Show(form_.preview);
+    }
+    // Wider now, it may reach past the screen's edge.
+    MoveTo(Left(), Top());
+}
+
+void Win32Window::TogglePreview() {
+    // From Alt+P the user goes on typing where they were; the button took
+    // the focus only to be pressed.
+    const bool byKey = GetKeyState(VK_MENU) < 0;
+    form_.PreviewShown = !form_.PreviewShown;
+    ShowPane();
+    if (byKey && lastField_)
+        SendMessageW(hwnd_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(lastField_), TRUE);
+}
+
+bool Win32Window::Notified(HWND control, WORD code) {
+    const auto b = std::find_if(bound_.begin(), bound_.end(),
+                                [control](const Bound& bound) { return bound.hwnd == control; });
+    if (b == bound_.end()) return false;
+    const bool focus = b->edit    ? code == EN_SETFOCUS
+                       : b->combo ? code == CBN_SETFOCUS
+                                  : code == BN_SETFOCUS;
+    const bool change = b->edit    ? code == EN_CHANGE
+                        : b->combo ? code == CBN_SELCHANGE
+                                   : code == BN_CLICKED;
+    if (focus) lastField_ = control;
+    if (change) ValuesChanged();
+    return focus || change;
+}
+
+void Win32Window::ValuesChanged() {
+    if (pushing_ || !form_.PreviewShown) return;
+    pane_.ChangeStarted();
+    PullFromWidgets();
+    form_.UpdatePreview();
+    pane_.Show(form_.preview);
 }
 
 void Win32Window::SetIcons(UINT dpi) {
@@ -394,6 +465,8 @@ void Win32Window::FitComboField(const Placed& p, UINT dpi) {
 }
 
 void Win32Window::PushToWidgets() {
+    // Setting one widget must not read the others back half set.
+    pushing_ = true;
     for (const Bound& b : bound_) {
         if (b.edit) SetText(b.hwnd, b.edit->Text);
         if (b.check)
@@ -407,6 +480,7 @@ void Win32Window::PushToWidgets() {
         }
     }
     SetText(label_, form_.LabelM.Caption);
+    pushing_ = false;
 }
 
 void Win32Window::PullFromWidgets() {
@@ -429,9 +503,10 @@ void Win32Window::ReportLayout(const char* state) {
         RECT r{};
         GetWindowRect(p.hwnd, &r);
         MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&r), 2);
-        const char* kind = p.kind == Kind::Combo   ? "combo"
-                           : p.kind == Kind::Other ? "control"
-                                                   : "label";
+        const char* kind = p.kind == Kind::Combo                                  ? "combo"
+                           : p.kind == Kind::Other || p.kind == Kind::SmallButton ? "control"
+                           : p.kind == Kind::Pane                                 ? "pane"
+                                                                                  : "label";
         report_ += std::string(kind) + " " + std::to_string(k) + " " + std::to_string(r.left) +
                    " " + std::to_string(r.top) + " " + std::to_string(r.right - r.left) + " " +
                    std::to_string(r.bottom - r.top) + "\n";
@@ -471,6 +546,8 @@ void Win32Window::RunLayoutReport() {
     report_ += "dpiAware " + ManifestValue("dpiAware") + "\n";
     report_ += "dpiAwareness " + ManifestValue("dpiAwareness") + "\n";
     report_ += "face " + Utf16ToUtf8(std::u16string(face_.begin(), face_.end())) + "\n";
+    report_ += std::string("pane-shown ") + (form_.PreviewShown ? "1" : "0") + "\n";
+    report_ += pane_.Report();
     WriteWholeFile(reportPath_, report_);
 }
 
@@ -489,6 +566,8 @@ int Win32Window::Top() {
 }
 
 void Win32Window::MoveTo(int left, int top) {
+    // The settings just told whether the pane is shown: the size first.
+    SizeToDesign();
     RECT rc{};
     GetWindowRect(hwnd_, &rc);
     const int w = rc.right - rc.left, h = rc.bottom - rc.top;

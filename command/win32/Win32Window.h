@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "PreviewPane.h"
 #include "Unit1.h"
 
 namespace tarvik {
@@ -39,7 +40,10 @@ public:
     void CloseWindow() override;
 
 private:
-    enum class Kind { Label, SmallLabel, Combo, Other };
+    enum class Kind { Label, SmallLabel, Combo, Other, SmallButton, Pane };
+    static bool SmallFont(Kind kind) {
+        return kind == Kind::SmallLabel || kind == Kind::SmallButton;
+    }
     // A child window with its rectangle at 96 DPI.
     struct Placed {
         HWND hwnd;
@@ -64,6 +68,12 @@ private:
     void MakeFonts(UINT dpi);
     void LayOut(UINT dpi);
     void FitComboField(const Placed& p, UINT dpi);
+    void SizeToDesign();
+    void ShowPane();
+    void TogglePreview();
+    // A value changed, or a field took the focus; false for other controls.
+    bool Notified(HWND control, WORD code);
+    void ValuesChanged();
     void SetIcons(UINT dpi);
     void ReportLayout(const char* state);
     void RunLayoutReport();
@@ -84,6 +94,9 @@ private:
     std::vector<Placed> placed_;
     std::vector<Bound> bound_;
     bool closing_ = false;
+    bool pushing_ = false;
+    HWND lastField_ = nullptr;  // the field the user was in, for Alt+P
+    PreviewPane pane_;
     std::u16string reportPath_;
     std::string report_;
 };
