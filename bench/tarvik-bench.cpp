@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "HeadlessWindow.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
 #include "Platform.h"
@@ -254,6 +255,57 @@ double SpawnSeconds(std::vector<std::string> argv, int repeats) {
     return best;
 }
 
+// The dialog's preview with the 1M-entity selection as its context: opening
+// the dialog (reading the file), the preview's one-time set-up, then each
+// keystroke from the changed field to the pane's shapes, and what painting
+// asks of the context when the view moves.
+void PreviewKeystrokes(const std::string& dir, const std::string& name) {
+    const std::string folder = dir + "/preview";
+    mkdir(folder.c_str(), 0755);
+    const std::string exchange = folder + "/JWC_TEMP.TXT";
+    std::remove(exchange.c_str());
+    if (symlink((dir + "/" + name).c_str(), exchange.c_str()) != 0) return;
+    std::remove((folder + "/tarvik.dat").c_str());
+
+    HeadlessWindow window(Utf8ToUtf16(folder + "/tarvik.exe"));
+    TForm1 form(window);
+    window.Attach(form);
+    const auto t0 = Clock::now();
+    form.FormShow();
+    const auto t1 = Clock::now();
+    form.UpdatePreview();
+    const auto t2 = Clock::now();
+
+    // Keystrokes: the text's distance typed anew, the markers chosen anew.
+    constexpr int kKeystrokes = 400;
+    std::vector<double> keystroke, context;
+    std::vector<uint32_t> shown;
+    size_t inView = 0;
+    for (int k = 0; k < kKeystrokes; ++k) {
+        form.Edit4.Text = k % 2 ? u"0.75" : u"0.5";
+        form.ComboBox1.Select(k % 12);
+        const auto a = Clock::now();
+        form.UpdatePreview();
+        const auto b = Clock::now();
+        inView = shown.size() + form.preview.ContextInView(form.preview.Frame(), kMaxContextShapes,
+                                                           shown);
+        const auto c = Clock::now();
+        keystroke.push_back(Seconds(a, b));
+        context.push_back(Seconds(b, c));
+    }
+    std::sort(keystroke.begin(), keystroke.end());
+    std::sort(context.begin(), context.end());
+    std::printf(
+        "\n| preview, %s as context | opening (reading) | set-up, once | keystroke median | "
+        "keystroke max | context in view, median | shapes in view |\n|---|---|---|---|---|---|---|\n",
+        name.c_str());
+    std::printf("| %zu shapes | %.1f ms | %.1f ms | %.3f ms | %.3f ms | %.2f ms | %zu |\n",
+                form.preview.Context().shapes.size(), Seconds(t0, t1) * 1e3,
+                Seconds(t1, t2) * 1e3, keystroke[keystroke.size() / 2] * 1e3,
+                keystroke.back() * 1e3, context[context.size() / 2] * 1e3, inView);
+    form.Button2Click();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -365,5 +417,6 @@ int main(int argc, char** argv) {
         std::printf("| %.2f ms | %.2f ms | %.1f× |\n", whole * 1e3, 2 * trivial * 1e3,
                     whole / (2 * trivial));
     }
+    PreviewKeystrokes(dir, "1000k-cp932.txt");
     return 0;
 }

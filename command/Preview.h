@@ -14,6 +14,10 @@ namespace tarvik {
 
 struct OkCheck;
 
+// Beyond this many selection shapes in view, a painter paints the nearest
+// and counts the rest: painting stays quick with any selection.
+inline constexpr size_t kMaxContextShapes = 5000;
+
 class Preview {
 public:
     // The picked points and the selection's shapes: made once, when the

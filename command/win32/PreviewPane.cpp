@@ -32,9 +32,6 @@ constexpr int kNoteFont = 11;
 constexpr double kDotRadius = 1.5;
 constexpr double kBandWidth = 3;
 constexpr double kArcStep = 3;  // pixels along an arc per straight piece
-// Beyond this many selection shapes in view, the nearest are painted and
-// the rest counted: painting stays quick with any selection.
-constexpr size_t kMaxContextShapes = 5000;
 // Texts smaller than this (pixels) are too small to read in the context.
 constexpr double kSmallestContextText = 2;
 

@@ -546,6 +546,12 @@ void Win32Window::RunLayoutReport() {
     report_ += "dpiAware " + ManifestValue("dpiAware") + "\n";
     report_ += "dpiAwareness " + ManifestValue("dpiAwareness") + "\n";
     report_ += "face " + Utf16ToUtf8(std::u16string(face_.begin(), face_.end())) + "\n";
+    POINT origin{0, 0};
+    ClientToScreen(hwnd_, &origin);
+    RECT window{};
+    GetWindowRect(hwnd_, &window);
+    report_ += "client-origin " + std::to_string(origin.x - window.left) + " " +
+               std::to_string(origin.y - window.top) + "\n";
     report_ += std::string("pane-shown ") + (form_.PreviewShown ? "1" : "0") + "\n";
     report_ += pane_.Report();
     WriteWholeFile(reportPath_, report_);

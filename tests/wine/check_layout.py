@@ -9,7 +9,8 @@ at every DPI the client area and each control are the 96-DPI ones scaled by
 DPI / 96, within a pixel. Labels size themselves to their text, whose font
 height rounds to whole pixels: they may be wider, never narrower. The report
 also lays the dialog out at 144 DPI (96 when it started at 144) and back, which must give the same
-layout as a start there and keep what was typed.
+layout as a start there and keep what was typed. With the preview pane shown, the
+client area is wider by the pane, and the pane's sheet lies within its margin.
 """
 import sys
 
@@ -22,8 +23,10 @@ DESIGN = {
     29: (200, 160, 49, 17), 30: (256, 160, 49, 17), 31: (8, 184, 153, 17),
     32: (200, 184, 97, 17), 33: (200, 204, 57, 24), 34: (200, 228, 57, 24),
     35: (200, 252, 57, 24), 36: (0, 279, 324, 16), 37: (4, 299, 85, 35),
-    38: (100, 299, 130, 35),
+    38: (100, 299, 130, 35), 39: (234, 299, 86, 35), 40: (324, 0, 336, 336),
 }
+PANE = 40
+PANE_MARGIN = 8
 LABELS = [(8, 8), (8, 32), (8, 52), (8, 68), (82, 68), (8, 92), (88, 92), (8, 116),
           (128, 116), (136, 8), (136, 60), (136, 84), (8, 140), (8, 160), (8, 208),
           (8, 232), (8, 256), (258, 208), (258, 232), (258, 256)]
@@ -41,7 +44,7 @@ def parse(path):
                 current = states.setdefault(w[1], {"dpi": int(w[3]), "items": {}})
             elif w[0] == "client":
                 current["client"] = (int(w[1]), int(w[2]))
-            elif w[0] in ("label", "combo", "control"):
+            elif w[0] in ("label", "combo", "control", "pane"):
                 current["items"][int(w[1])] = (w[0], tuple(int(v) for v in w[2:6]))
             else:
                 extra[w[0]] = " ".join(w[1:])
@@ -52,10 +55,11 @@ def scaled(v, dpi):
     return (v * dpi + 48) // 96  # MulDiv's rounding for positive values
 
 
-def compare(state, base, dpi, errors, name):
+def compare(state, base, dpi, errors, name, pane):
     if state["dpi"] != dpi:
         errors.append(f"{name}: laid out at {state['dpi']} DPI, not {dpi}")
-    want = (scaled(324, dpi), scaled(336, dpi))
+    # The preview pane widens the dialog by a square as tall as it is.
+    want = (scaled(324 + (336 if pane else 0), dpi), scaled(336, dpi))
     got = state["client"]
     if abs(got[0] - want[0]) > 1 or abs(got[1] - want[1]) > 1:
         errors.append(f"{name}: client area {got}, want {want}")
@@ -73,6 +77,7 @@ def main():
     states, extra = parse(report)
     base = parse(base_path)[0]["shown"]
     errors = []
+    pane = extra.get("pane-shown") == "1"
     if dpi == 96:
         for k, d in DESIGN.items():
             r = base["items"][k][1]
@@ -82,9 +87,14 @@ def main():
             r = base["items"][k][1]
             if (r[0], r[1]) != (x, y):
                 errors.append(f"96 DPI: label {k} at {r}, designed at {(x, y)}")
-    compare(states["shown"], base, dpi, errors, "shown")
+    compare(states["shown"], base, dpi, errors, "shown", pane)
     moved = states["moved"]
-    compare(moved, base, moved["dpi"], errors, f"moved to {moved['dpi']} DPI")
+    compare(moved, base, moved["dpi"], errors, f"moved to {moved['dpi']} DPI", pane)
+    # The pane's sheet lies within its own margin.
+    m, side = scaled(PANE_MARGIN, dpi), scaled(336, dpi)
+    sheet = tuple(int(v) for v in extra.get("pane-sheet", "0 0 0 0").split())
+    if pane and any(abs(a - b) > 1 for a, b in zip(sheet, (m, m, side - 2 * m, side - 2 * m))):
+        errors.append(f"pane sheet at {sheet}, want {(m, m, side - 2 * m, side - 2 * m)}")
     if states["back"]["items"] != states["shown"]["items"] or \
             states["back"]["client"] != states["shown"]["client"]:
         errors.append("moved back: the layout differs from the first")

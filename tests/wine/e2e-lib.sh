@@ -72,10 +72,13 @@ finish() {
     wait "$pid"
 }
 
-# A settings file that chooses the dialog's values (the last OK's choices).
+# A settings file that chooses the dialog's values (the last OK's choices):
+# settings UNIT DIR [PANE]. Without PANE, the 17 lines of a file written
+# before the preview (the pane hidden); with it, the 18th line.
 settings() {
     printf '\xEF\xBB\xBF50\r\n50\r\n1\r\n9\r\n2\r\n2\r\n1.5\r\n%s\r\n mm\r\n0.8\r\n1\r\n3\r\n4\r\n20\r\n%s\r\n1\r\n1\r\n' \
         "寸法=" "$1" >"$2/tarvik.dat"
+    [ -z "${3:-}" ] || printf '%s\r\n' "$3" >>"$2/tarvik.dat"
 }
 
 case_ok() {  # name folder (under the work folder unless absolute) encoding-flag unit

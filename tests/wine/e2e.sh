@@ -45,37 +45,135 @@ case_position fits 100 120 100 120
 
 # At each scale of the screen the dialog is its design scaled, lays itself out
 # again when moved to another scale, and answers exactly as the headless
-# command does.
-case_layout() {  # dpi
-    local dpi=$1 dir="$work/レイアウト $1" ref="$work/ref-layout-$1"
+# command does. With the preview pane shown (PANE=1) the dialog is wider by
+# the pane, and the pane shows the answer: ink where the dimension line is.
+case_layout() {  # dpi [pane]
+    local dpi=$1 pane=${2:-} tag=""
+    [ -n "$pane" ] && tag="-pane"
+    local dir="$work/レイアウト $dpi$tag" ref="$work/ref-layout-$dpi$tag"
     mkdir -p "$dir"
-    "$host" pick "$dir" --p1 12.5,-3 --p2 412.25,180 --p3 300,400 --scale 2
-    settings mm "$dir"
+    if [ -z "$pane" ]; then
+        "$host" pick "$dir" --p1 12.5,-3 --p2 412.25,180 --p3 300,400 --scale 2
+    else
+        # A room's corner, with a small selection around the picked points
+        # that the pane draws faintly behind the figure.
+        "$host" pick "$dir" --p1 0,0 --p2 60,10 --p3 75,45 --scale 2
+        printf '%s\r\n' lc3 "-12 -10 92 -10" "92 -10 92 62" "92 62 44 84" "44 84 -12 84" \
+            "-12 84 -12 -10" "ci 30 32 9" 'ch -8 70 1 0 "居間' >>"$dir/JWC_TEMP.TXT"
+    fi
+    settings mm "$dir" $pane
     cp -r "$dir" "$ref"
-    local report="$work/layout-$dpi.txt"
-    if ! start "$dir" --layout-report "Z:${report//\//\\}"; then fail "layout $dpi: no window"; return; fi
+    local report="$work/layout-$dpi$tag.txt"
+    if ! start "$dir" --layout-report "Z:${report//\//\\}"; then fail "layout $dpi$tag: no window"; return; fi
     for _ in $(seq 100); do [ -s "$report" ] && break; sleep 0.1; done
+    local shot="$work/shot-$dpi$tag.png"
+    sleep 0.5
+    import -window "$win" "$shot" 2>/dev/null || true
     if [ -n "$shots" ] && { [ "$dpi" = 96 ] || [ "$dpi" = 144 ]; }; then
         local suffix=""
         [ "$dpi" = 96 ] || suffix="-${dpi}dpi"
-        import -window "$win" "$shots/dialog$suffix.png" 2>/dev/null || true
+        cp "$shot" "$shots/dialog${tag/-pane/-preview}$suffix.png"
     fi
     press Return
-    if ! finish; then fail "layout $dpi: did not end cleanly"; return; fi
+    if ! finish; then fail "layout $dpi$tag: did not end cleanly"; return; fi
     "$host" run "$ref"
-    cmp -s "$dir/JWC_TEMP.TXT" "$ref/JWC_TEMP.TXT" || { fail "layout $dpi: answers differ"; return; }
+    cmp -s "$dir/JWC_TEMP.TXT" "$ref/JWC_TEMP.TXT" || { fail "layout $dpi$tag: answers differ"; return; }
     local why
-    if why=$(python3 "$here/check_layout.py" "$report" "$dpi" "$work/layout-96.txt"); then
-        ok
-    else
-        fail "layout $dpi: $why"
+    if ! why=$(python3 "$here/check_layout.py" "$report" "$dpi" "$work/layout-96$tag.txt"); then
+        fail "layout $dpi$tag: $why"
+        return
     fi
+    if [ -n "$pane" ] && ! why=$(python3 "$here/check_pane.py" ink "$report" "$ref/JWC_TEMP.TXT" "$shot"); then
+        fail "layout $dpi$tag: $why"
+        return
+    fi
+    ok
 }
 for dpi in 96 120 144 192; do
     wine_set_dpi "$dpi"
     case_layout "$dpi"
+    { [ "$dpi" = 96 ] || [ "$dpi" = 144 ]; } && case_layout "$dpi" 1
 done
 wine_set_dpi 96
+
+# The pane follows the values: another marker, another distance.
+case_pane_follows() {
+    local dir="$work/follows" report="$work/follows.txt"
+    mkdir -p "$dir"
+    "$host" pick "$dir" --p1 0,0 --p2 100,0 --p3 150,20
+    settings mm "$dir" 1
+    if ! start "$dir" --layout-report "Z:${report//\//\\}"; then fail "follows: no window"; return; fi
+    for _ in $(seq 100); do [ -s "$report" ] && break; sleep 0.1; done
+    sleep 0.5
+    import -window "$win" "$work/follows-1.png"
+    press Down  # the first marker list has the focus
+    sleep 0.5
+    import -window "$win" "$work/follows-2.png"
+    # Back to the overshoot distance, the last field, and another value.
+    for _ in 1 2 3 4; do press shift+Tab; done
+    xdotool type 9
+    sleep 0.5
+    import -window "$win" "$work/follows-3.png"
+    press Escape
+    finish || true
+    local why
+    if ! why=$(python3 "$here/check_pane.py" differs "$report" "$work/follows-1.png" "$work/follows-2.png"); then
+        fail "follows, marker: $why"
+    elif ! why=$(python3 "$here/check_pane.py" differs "$report" "$work/follows-2.png" "$work/follows-3.png"); then
+        fail "follows, distance: $why"
+    else
+        ok
+    fi
+}
+case_pane_follows
+
+# The pane is shown and hidden by Alt+P from a field and by a click on its
+# button; whether it is shown is the settings file's 18th line, and the
+# answer is the same either way.
+width_now() {
+    local WIDTH
+    eval "$(xdotool getwindowgeometry --shell "$win" | grep -E '^WIDTH=')"
+    echo "$WIDTH"
+}
+case_pane_toggle() {  # name settings-pane(""|0|1) how(key|click) want-line-18
+    local name=$1 dir="$work/toggle-$1" ref="$work/ref-toggle-$1" report="$work/toggle-$1.txt"
+    mkdir -p "$dir"
+    "$host" pick "$dir" --p1 12.5,-3 --p2 412.25,180 --p3 300,400 --scale 2
+    settings mm "$dir" $2
+    cp -r "$dir" "$ref"
+    if ! start "$dir" --layout-report "Z:${report//\//\\}"; then fail "toggle $name: no window"; return; fi
+    for _ in $(seq 100); do [ -s "$report" ] && break; sleep 0.1; done
+    local widths
+    widths=$(width_now)
+    if [ "$3" = key ]; then
+        for _ in 1 2 3; do press alt+p; sleep 0.4; widths="$widths $(width_now)"; done
+        # The focus stayed in the first marker list: the next entry.
+        press Down
+        "$host" run "$ref" --set ComboBox1=2 >/dev/null
+    else
+        local ox oy
+        read -r ox oy < <(sed -n 's/^client-origin //p' "$report")
+        xdotool mousemove --window "$win" $((ox + 234 + 43)) $((oy + 299 + 17)) click 1
+        sleep 0.4
+        widths="$widths $(width_now)"
+        "$host" run "$ref" >/dev/null
+    fi
+    press Return
+    if ! finish; then fail "toggle $name: did not end cleanly"; return; fi
+    local line18
+    line18=$(sed -n '18p' "$dir/tarvik.dat" | tr -d '\r')
+    if ! cmp -s "$dir/JWC_TEMP.TXT" "$ref/JWC_TEMP.TXT"; then
+        fail "toggle $name: answers differ"
+    elif [ "$widths" != "$5" ]; then
+        fail "toggle $name: widths $widths, want $5"
+    elif [ "$line18" != "$4" ]; then
+        fail "toggle $name: 18th settings line '$line18', want '$4'"
+    else
+        ok
+    fi
+}
+case_pane_toggle by-key "" key 1 "330 666 330 666"
+case_pane_toggle by-click 1 click 0 "666 330"
 
 # With a Tahoma that has no Japanese characters (the one of fonts-wine) and
 # no font linked to it, the labels take a face that can draw them.

@@ -1,0 +1,102 @@
+#!/usr/bin/env python3
+"""Reads the preview pane off screenshots of tarvik.exe's window.
+
+    check_pane.py ink REPORT ANSWER SHOT     the dimension line of ANSWER is drawn
+    check_pane.py differs REPORT SHOT1 SHOT2 the pane differs between the two
+
+REPORT is the layout report of the run (the pane's place, its sheet and the
+part of the drawing fitted to the sheet); ANSWER the answer the dialog wrote.
+"""
+import subprocess
+import sys
+
+
+def image(path):
+    data = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], check=True,
+                          capture_output=True).stdout
+    fields, at = [], 0
+    while len(fields) < 4:  # P6 width height maxval, then one whitespace
+        while data[at:at + 1].isspace():
+            at += 1
+        start = at
+        while not data[at:at + 1].isspace():
+            at += 1
+        fields.append(data[start:at])
+    width, height = int(fields[1]), int(fields[2])
+    pixels = data[at + 1:]
+    return width, height, lambda x, y: tuple(pixels[3 * (y * width + x):3 * (y * width + x) + 3])
+
+
+def report(path):
+    extra, pane = {}, None
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            w = line.split()
+            if w and w[0] == "pane":
+                pane = tuple(int(v) for v in w[2:6])  # the last state: the dialog as it is
+            elif w:
+                extra[w[0]] = w[1:]
+    return extra, pane
+
+
+def pane_origin(extra, pane):
+    ox, oy = (int(v) for v in extra["client-origin"])
+    return ox + pane[0], oy + pane[1]
+
+
+def to_pixel(extra, pane, x, y):
+    """The drawing point's pixel in the window, as the pane fits its frame."""
+    left, top, w, h = (int(v) for v in extra["pane-sheet"])
+    x0, y0, x1, y1 = (float(v) for v in extra["pane-frame"])
+    scale = min(w / (x1 - x0), h / (y1 - y0))
+    vx = (x0 + x1) / 2 - w / 2 / scale
+    vy = (y0 + y1) / 2 + h / 2 / scale
+    px, py = pane_origin(extra, pane)
+    return px + left + (x - vx) * scale, py + top + (vy - y) * scale
+
+
+def dimension_line(answer):
+    with open(answer, "rb") as f:
+        lines = f.read().decode("utf-8", "replace").splitlines()
+    at = lines.index("msg")
+    return [float(v) for v in lines[at + 1].split()]
+
+
+def ink(report_path, answer, shot):
+    extra, pane = report(report_path)
+    width, height, pixel = image(shot)
+    x1, y1, x2, y2 = dimension_line(answer)
+    errors = []
+    for t in (0.15, 0.3, 0.5, 0.7, 0.85):
+        px, py = to_pixel(extra, pane, x1 + (x2 - x1) * t, y1 + (y2 - y1) * t)
+        near = [pixel(x, y) for x in range(int(px) - 2, int(px) + 3)
+                for y in range(int(py) - 2, int(py) + 3) if 0 <= x < width and 0 <= y < height]
+        if not any(max(p) < 140 for p in near):
+            errors.append(f"no ink at {t:.2f} of the dimension line ({px:.0f}, {py:.0f})")
+    # The sheet itself is white where nothing is drawn: its inner corner.
+    left, top = (int(v) for v in extra["pane-sheet"][:2])
+    ox, oy = pane_origin(extra, pane)
+    if pixel(ox + left + 3, oy + top + 3) != (255, 255, 255):
+        errors.append(f"the sheet is not white: {pixel(ox + left + 3, oy + top + 3)}")
+    return errors
+
+
+def differs(report_path, shot1, shot2):
+    extra, pane = report(report_path)
+    ox, oy = pane_origin(extra, pane)
+    _, _, a = image(shot1)
+    _, _, b = image(shot2)
+    changed = sum(a(x, y) != b(x, y) for x in range(ox, ox + pane[2], 2)
+                  for y in range(oy, oy + pane[3], 2))
+    return [] if changed > 20 else [f"the pane did not change ({changed} pixels)"]
+
+
+def main():
+    errors = ink(*sys.argv[2:5]) if sys.argv[1] == "ink" else differs(*sys.argv[2:5])
+    for e in errors:
+        print(e)
+    sys.exit(1 if errors else 0)
+
+
+if __name__ == "__main__":
+    main()
