@@ -403,8 +403,8 @@ void PreviewPane::Paint(HDC dc) {
         LARGE_INTEGER now{}, frequency{};
         QueryPerformanceCounter(&now);
         QueryPerformanceFrequency(&frequency);
-        lastChangeMs_ = 1000.0 * static_cast<double>(now.QuadPart - changeStart_.QuadPart) /
-                        static_cast<double>(frequency.QuadPart);
+        changeMs_.push_back(1000.0 * static_cast<double>(now.QuadPart - changeStart_.QuadPart) /
+                            static_cast<double>(frequency.QuadPart));
         changeStart_.QuadPart = 0;
     }
 }
@@ -414,12 +414,15 @@ std::string PreviewPane::Report() const {
     GetClientRect(hwnd_, &client);
     const RECT sheet = Sheet(client.right, client.bottom);
     const ShapeBox frame = preview_ ? preview_->Frame() : ShapeBox{};
-    char line[256];
+    std::vector<double> ms = changeMs_;
+    std::sort(ms.begin(), ms.end());
+    char line[320];
     std::snprintf(line, sizeof line,
                   "pane-sheet %ld %ld %ld %ld\npane-frame %.17g %.17g %.17g %.17g\n"
-                  "pane-change-ms %.3f\n",
+                  "pane-change-ms median %.3f max %.3f count %zu\n",
                   sheet.left, sheet.top, sheet.right - sheet.left, sheet.bottom - sheet.top,
-                  frame.minX, frame.minY, frame.maxX, frame.maxY, lastChangeMs_);
+                  frame.minX, frame.minY, frame.maxX, frame.maxY,
+                  ms.empty() ? 0 : ms[ms.size() / 2], ms.empty() ? 0 : ms.back(), ms.size());
     return line;
 }
 

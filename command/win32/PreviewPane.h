@@ -32,7 +32,7 @@ public:
     void SetDpi(UINT dpi);
 
     // For the tests: the sheet in the pane, the part of the drawing fitted
-    // to it, and how long the last change took from the keystroke to the
+    // to it, and how long the changes took from the keystroke to the
     // painted pane.
     std::string Report() const;
     void ChangeStarted();
@@ -59,7 +59,7 @@ private:
     std::vector<uint32_t> shown_;  // reused between views
 
     LARGE_INTEGER changeStart_{};
-    double lastChangeMs_ = -1;
+    std::vector<double> changeMs_;
 };
 
 }  // namespace tarvik

@@ -611,6 +611,8 @@ void Win32Window::RepaintLabel(TLabel& label) {
 void Win32Window::CloseWindow() {
     if (closing_) return;
     closing_ = true;
+    // The report again, with what the pane did meanwhile.
+    if (!report_.empty()) WriteWholeFile(reportPath_, report_ + pane_.Report());
     form_.FormClose();  // reads the controls only after OK, which took them in
     EndDialog(hwnd_, 0);
 }

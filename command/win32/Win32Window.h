@@ -27,7 +27,7 @@ public:
 
     // For the tests: once shown, write the layout to `path`, lay the dialog
     // out at 144 DPI and back as a move between monitors would, and write
-    // it again after each step.
+    // it again after each step; on closing, add what the preview pane did.
     void ReportLayoutTo(std::u16string path) { reportPath_ = std::move(path); }
 
     std::u16string ExecutablePath() override;

@@ -20,11 +20,14 @@ case_untouched too-short "--p1 5,5 --p2 5,5 --p3 9,9" 2 Return Escape Escape
 # Stored positions: one on no monitor now and one that leaves the dialog
 # partly off the screen (1280 x 1024) are moved just enough to show it whole;
 # one where it fits is used exactly.
-case_position() {  # name x y want-x want-y ("fit": anywhere whole on the screen)
+case_position() {  # name x y want-x want-y ("fit": anywhere whole on the screen) [pane]
     local name=$1 dir="$work/position-$1"
     mkdir -p "$dir"
     "$host" pick "$dir" --p1 0,0 --p2 100,0 --p3 150,20
-    printf '\xEF\xBB\xBF%s\r\n%s\r\n' "$2" "$3" >"$dir/tarvik.dat"
+    local rest=""
+    # The whole settings with the pane shown, but for the position.
+    [ -n "${6:-}" ] && settings mm "$dir" 1 && rest=$(tail -n +3 "$dir/tarvik.dat")
+    printf '\xEF\xBB\xBF%s\r\n%s\r\n%s' "$2" "$3" "$rest" >"$dir/tarvik.dat"
     if ! start "$dir"; then fail "position $name: no window"; return; fi
     local X Y WIDTH HEIGHT
     eval "$(xdotool getwindowgeometry --shell "$win" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
@@ -42,6 +45,8 @@ case_position() {  # name x y want-x want-y ("fit": anywhere whole on the screen
 case_position off-every-monitor 9000 -7000 fit
 case_position partly-off 1100 800 fit
 case_position fits 100 120 100 120
+# Where the narrow dialog would fit, the one widened by the pane may not.
+case_position wide-partly-off 900 100 fit "" pane
 
 # At each scale of the screen the dialog is its design scaled, lays itself out
 # again when moved to another scale, and answers exactly as the headless
