@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -264,7 +265,10 @@ void PreviewKeystrokes(const std::string& dir, const std::string& name) {
     mkdir(folder.c_str(), 0755);
     const std::string exchange = folder + "/JWC_TEMP.TXT";
     std::remove(exchange.c_str());
-    if (symlink((dir + "/" + name).c_str(), exchange.c_str()) != 0) return;
+    char* data = realpath((dir + "/" + name).c_str(), nullptr);
+    const bool linked = data && symlink(data, exchange.c_str()) == 0;
+    std::free(data);
+    if (!linked) return;
     std::remove((folder + "/tarvik.dat").c_str());
 
     HeadlessWindow window(Utf8ToUtf16(folder + "/tarvik.exe"));
@@ -287,8 +291,8 @@ void PreviewKeystrokes(const std::string& dir, const std::string& name) {
         const auto a = Clock::now();
         form.UpdatePreview();
         const auto b = Clock::now();
-        inView = shown.size() + form.preview.ContextInView(form.preview.Frame(), kMaxContextShapes,
-                                                           shown);
+        inView = shown.size() +
+                 form.preview.ContextInView(form.preview.Frame(), kMaxContextShapes, shown);
         const auto c = Clock::now();
         keystroke.push_back(Seconds(a, b));
         context.push_back(Seconds(b, c));
@@ -297,12 +301,13 @@ void PreviewKeystrokes(const std::string& dir, const std::string& name) {
     std::sort(context.begin(), context.end());
     std::printf(
         "\n| preview, %s as context | opening (reading) | set-up, once | keystroke median | "
-        "keystroke max | context in view, median | shapes in view |\n|---|---|---|---|---|---|---|\n",
+        "keystroke max | context in view, median | shapes in view "
+        "|\n|---|---|---|---|---|---|---|\n",
         name.c_str());
     std::printf("| %zu shapes | %.1f ms | %.1f ms | %.3f ms | %.3f ms | %.2f ms | %zu |\n",
-                form.preview.Context().shapes.size(), Seconds(t0, t1) * 1e3,
-                Seconds(t1, t2) * 1e3, keystroke[keystroke.size() / 2] * 1e3,
-                keystroke.back() * 1e3, context[context.size() / 2] * 1e3, inView);
+                form.preview.Context().shapes.size(), Seconds(t0, t1) * 1e3, Seconds(t1, t2) * 1e3,
+                keystroke[keystroke.size() / 2] * 1e3, keystroke.back() * 1e3,
+                context[context.size() / 2] * 1e3, inView);
     form.Button2Click();
 }
 

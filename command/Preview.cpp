@@ -13,6 +13,9 @@ namespace {
 
 // The margin round the framed figure, as a part of its larger side.
 constexpr double kFrameMargin = 0.08;
+// The view stays while the figure fits in it and fills this much of it, so
+// that typing does not make it jump (nor the selection be painted anew).
+constexpr double kRefitBelow = 0.75;
 
 // The answer exactly as the host gets it: written by the construction into
 // an exchange object that holds only what writing reads of the host's
@@ -74,20 +77,24 @@ void Preview::Update(const TJGdata& host, const OkCheck& check) {
     figure_.strings.clear();
     message_ = check.message;
     if (message_.empty()) AnswerShapes(host, check.figure, figure_);
-}
 
-ShapeBox Preview::Frame() const {
-    ShapeBox box = Bounds(figure_);
-    box.Add(Bounds(picks_));
-    if (box.Empty()) return box;
-    const double side = std::max(box.maxX - box.minX, box.maxY - box.minY);
+    ShapeBox content = Bounds(figure_);
+    content.Add(Bounds(picks_));
+    if (content.Empty()) {
+        frame_ = content;
+        return;
+    }
+    const double side = std::max(content.maxX - content.minX, content.maxY - content.minY);
+    const bool fits = !frame_.Empty() && frame_.minX < content.minX && content.maxX < frame_.maxX &&
+                      frame_.minY < content.minY && content.maxY < frame_.maxY;
+    const double frameSide = std::max(frame_.maxX - frame_.minX, frame_.maxY - frame_.minY);
+    if (fits && side * (1 + 2 * kFrameMargin) >= kRefitBelow * frameSide) return;
     // Points on one spot still get a view round them.
     const double margin =
-        side > 0 ? side * kFrameMargin : std::max(1.0, std::fabs(box.minX) * 1e-6);
-    ShapeBox framed;
-    framed.Add(box.minX - margin, box.minY - margin);
-    framed.Add(box.maxX + margin, box.maxY + margin);
-    return framed;
+        side > 0 ? side * kFrameMargin : std::max(1.0, std::fabs(content.minX) * 1e-6);
+    frame_ = {};
+    frame_.Add(content.minX - margin, content.minY - margin);
+    frame_.Add(content.maxX + margin, content.maxY + margin);
 }
 
 size_t Preview::ContextInView(const ShapeBox& view, size_t limit,

@@ -35,8 +35,9 @@ public:
     std::u16string_view Message() const { return message_; }
 
     // What the pane shows: the figure and the picked points with a margin.
-    // The context never moves it. Empty when there is nothing to frame.
-    ShapeBox Frame() const;
+    // It stays while they fit in it and fill most of it; the context never
+    // moves it. Empty when there is nothing to frame.
+    const ShapeBox& Frame() const { return frame_; }
 
     // The context shapes that reach into `view`, the nearest to the picked
     // points first, at most `limit` of them, as indices into Context(); the
@@ -53,6 +54,7 @@ private:
     bool setUp_ = false;
     ShapeList context_, picks_, figure_;
     std::vector<Reach> reach_;  // nearest first
+    ShapeBox frame_;
     std::u16string_view message_;
 };
 

@@ -242,3 +242,22 @@ TEST(View, FitsTheFrameKeepingItsShape) {
     EXPECT_NEAR(p.ToPixel({3, 4}).x, 50, 1e-3);  // one spot, in the middle
     EXPECT_NEAR(p.ToPixel({3, 4}).y, 50, 1e-3);
 }
+
+TEST(Preview, TheViewStaysWhileTheFigureFits) {
+    Dialog d(HostBytes({{0, 0}, {100, 0}, {150, 20}}));
+    d.form.UpdatePreview();
+    const ShapeBox first = d.form.preview.Frame();
+    auto frameAfter = [&](const char* setting) {
+        EXPECT_TRUE(ApplySetting(d.form, setting));
+        d.form.UpdatePreview();
+        return d.form.preview.Frame();
+    };
+    auto same = [](const ShapeBox& a, const ShapeBox& b) {
+        return a.minX == b.minX && a.minY == b.minY && a.maxX == b.maxX && a.maxY == b.maxY;
+    };
+    EXPECT_TRUE(same(frameAfter("Edit6=2.5"), first)) << "a small change keeps the view";
+    const ShapeBox grown = frameAfter("Edit6=80");  // the overshoots reach far out
+    EXPECT_GT(grown.maxX, first.maxX);
+    EXPECT_TRUE(same(frameAfter("Edit6=2"), first)) << "back to the figure's own view";
+    EXPECT_TRUE(same(frameAfter("Edit7=0"), first)) << "the points alone still fill the view";
+}

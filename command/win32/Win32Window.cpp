@@ -542,6 +542,7 @@ void Win32Window::RunLayoutReport() {
     report_ += std::string("kept ") + (kept ? "1" : "0") + "\n";
     SetText(typed.hwnd, oldText);
     SendMessageW(chosen.hwnd, CB_SETCURSEL, static_cast<WPARAM>(oldChoice), 0);
+    ValuesChanged();  // a list set by the program tells nobody
 
     report_ += "dpiAware " + ManifestValue("dpiAware") + "\n";
     report_ += "dpiAwareness " + ManifestValue("dpiAwareness") + "\n";

@@ -64,7 +64,8 @@ case_layout() {  # dpi [pane]
         # that the pane draws faintly behind the figure.
         "$host" pick "$dir" --p1 0,0 --p2 60,10 --p3 75,45 --scale 2
         printf '%s\r\n' lc3 "-12 -10 92 -10" "92 -10 92 62" "92 62 44 84" "44 84 -12 84" \
-            "-12 84 -12 -10" "ci 30 32 9" 'ch -8 70 1 0 "居間' >>"$dir/JWC_TEMP.TXT"
+            "-12 84 -12 -10" "ci 30 32 9" 'ch -8 70 1 0 "居間' |
+            iconv -f UTF-8 -t CP932 >>"$dir/JWC_TEMP.TXT"
     fi
     settings mm "$dir" $pane
     cp -r "$dir" "$ref"
