@@ -50,25 +50,14 @@ void Preview::SetUp(const TJGdata& host) {
     const double cy = around.Empty() ? 0 : (around.minY + around.maxY) / 2;
     reach_.clear();
     reach_.reserve(context_.shapes.size());
-    std::vector<float> distance;
-    distance.reserve(context_.shapes.size());
     for (size_t k = 0; k < context_.shapes.size(); ++k) {
         const ShapeBox b = Bounds(context_.shapes[k], context_);
         if (b.Empty()) continue;
-        reach_.push_back(
-            {Down(b.minX), Down(b.minY), Up(b.maxX), Up(b.maxY), static_cast<uint32_t>(k)});
         const double dx = std::max({b.minX - cx, cx - b.maxX, 0.0});
         const double dy = std::max({b.minY - cy, cy - b.maxY, 0.0});
-        distance.push_back(static_cast<float>(dx * dx + dy * dy));
+        reach_.push_back({Down(b.minX), Down(b.minY), Up(b.maxX), Up(b.maxY),
+                          static_cast<float>(dx * dx + dy * dy), static_cast<uint32_t>(k)});
     }
-    std::vector<uint32_t> order(reach_.size());
-    for (uint32_t k = 0; k < order.size(); ++k) order[k] = k;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](uint32_t a, uint32_t b) { return distance[a] < distance[b]; });
-    std::vector<Reach> sorted;
-    sorted.reserve(reach_.size());
-    for (const uint32_t k : order) sorted.push_back(reach_[k]);
-    reach_ = std::move(sorted);
     setUp_ = true;
 }
 
@@ -99,19 +88,25 @@ void Preview::Update(const TJGdata& host, const OkCheck& check) {
 
 size_t Preview::ContextInView(const ShapeBox& view, size_t limit,
                               std::vector<uint32_t>& out) const {
-    out.clear();
-    size_t leftOut = 0;
+    // The shapes that reach into the view, then the nearest of them: the
+    // order is worked out per view, for what is in it, not for the whole
+    // selection when the dialog opens.
+    std::vector<const Reach*>& in = inView_;
+    in.clear();
     for (const Reach& r : reach_) {
         if (r.maxX < view.minX || r.minX > view.maxX || r.maxY < view.minY || r.minY > view.maxY) {
             continue;
         }
-        if (out.size() < limit) {
-            out.push_back(r.shape);
-        } else {
-            ++leftOut;
-        }
+        in.push_back(&r);
     }
-    return leftOut;
+    const auto nearer = [](const Reach* a, const Reach* b) {
+        return a->distance < b->distance || (a->distance == b->distance && a->shape < b->shape);
+    };
+    const size_t kept = std::min(limit, in.size());
+    std::partial_sort(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(kept), in.end(), nearer);
+    out.clear();
+    for (size_t k = 0; k < kept; ++k) out.push_back(in[k]->shape);
+    return in.size() - kept;
 }
 
 }  // namespace tarvik

@@ -48,12 +48,15 @@ private:
     // A context shape's reach, kept small: there may be a million of them.
     struct Reach {
         float minX, minY, maxX, maxY;
+        float distance;  // squared, from the middle of the picked points
         uint32_t shape;
     };
 
     bool setUp_ = false;
     ShapeList context_, picks_, figure_;
-    std::vector<Reach> reach_;  // nearest first
+    std::vector<Reach> reach_;
+    // Reused from view to view (the preview lives on the dialog's thread).
+    mutable std::vector<const Reach*> inView_;
     ShapeBox frame_;
     std::u16string_view message_;
 };

@@ -58,7 +58,7 @@ public:
                   std::atan2(dy, dx) * 180 / myfunc::kPi,
                   height,
                   out_.AddString(text),
-                  out_.AddString(font)};
+                  out_.AddShared(font)};
         out_.shapes.push_back(s);
     }
     void Dot(ShapePoint at, ShapeKind kind = ShapeKind::Dot, uint8_t number = 0) {

@@ -52,6 +52,11 @@ uint32_t ShapeList::AddString(std::u16string_view s) {
     return static_cast<uint32_t>(strings.size() - 1);
 }
 
+uint32_t ShapeList::AddShared(std::u16string_view s) {
+    if (shared_ >= strings.size() || strings[shared_] != s) shared_ = AddString(s);
+    return shared_;
+}
+
 void ShapeBox::Add(double x, double y) {
     if (!std::isfinite(x) || !std::isfinite(y)) return;
     minX = std::min(minX, x), maxX = std::max(maxX, x);

@@ -72,8 +72,14 @@ struct ShapeList {
     std::vector<std::u16string> strings;
 
     uint32_t AddString(std::u16string_view s);
+    // A string that runs of texts share (their font's name): kept once for
+    // as long as it repeats.
+    uint32_t AddShared(std::u16string_view s);
     std::u16string_view String(uint32_t index) const { return strings[index]; }
     bool operator==(const ShapeList&) const = default;
+
+private:
+    uint32_t shared_ = UINT32_MAX;
 };
 
 // An axis-parallel box; empty until something is added.
