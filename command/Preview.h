@@ -16,7 +16,7 @@ struct OkCheck;
 
 // Beyond this many selection shapes in view, a painter paints the nearest
 // and counts the rest: painting stays quick with any selection.
-inline constexpr size_t kMaxContextShapes = 5000;
+inline constexpr size_t kMaxContextShapes = 2000;
 
 class Preview {
 public:

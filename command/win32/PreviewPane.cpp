@@ -102,7 +102,9 @@ private:
 class ShapePainter {
 public:
     ShapePainter(Gp::Graphics& g, const View& view, Families& families, UINT dpi)
-        : g_(g), view_(view), families_(families), dpi_(dpi) {}
+        : g_(g), view_(view), families_(families), dpi_(dpi) {
+        pen_.SetLineCap(Gp::LineCapRound, Gp::LineCapRound, Gp::DashCapRound);
+    }
 
     void Paint(const Shape& s, const ShapeList& list, const Gp::Color* override = nullptr) {
         const Gp::Color colour = override ? *override : ColourOf(s.colour);
@@ -113,22 +115,19 @@ public:
                 const Gp::REAL width = s.kind == ShapeKind::Band
                                            ? static_cast<Gp::REAL>(kBandWidth * dpi_ / 96)
                                            : line;
-                Gp::Pen pen(colour, width);
-                pen.SetLineCap(Gp::LineCapRound, Gp::LineCapRound, Gp::DashCapRound);
-                g_.DrawLine(&pen, Pixel(view_, s.segment.a), Pixel(view_, s.segment.b));
+                g_.DrawLine(Pen(colour, width), Pixel(view_, s.segment.a),
+                            Pixel(view_, s.segment.b));
                 break;
             }
             case ShapeKind::Arc: {
-                Gp::Pen pen(colour, line);
                 const std::vector<Gp::PointF> points = ArcPoints(s.arc);
-                g_.DrawLines(&pen, points.data(), static_cast<INT>(points.size()));
+                g_.DrawLines(Pen(colour, line), points.data(), static_cast<INT>(points.size()));
                 break;
             }
             case ShapeKind::Polygon: {
                 Gp::PointF corners[4];
                 for (int k = 0; k < s.count; ++k) corners[k] = Pixel(view_, s.polygon.corners[k]);
-                Gp::SolidBrush brush(colour);
-                g_.FillPolygon(&brush, corners, s.count);
+                g_.FillPolygon(Brush(colour), corners, s.count);
                 break;
             }
             case ShapeKind::Disc: {
@@ -139,8 +138,7 @@ public:
                     const std::vector<Gp::PointF> points = ArcPoints(outline);
                     path.AddPolygon(points.data(), static_cast<INT>(points.size()));
                 }
-                Gp::SolidBrush brush(colour);
-                g_.FillPath(&brush, &path);
+                g_.FillPath(Brush(colour), &path);
                 break;
             }
             case ShapeKind::Text:
@@ -149,22 +147,19 @@ public:
             case ShapeKind::Dot: {
                 const Gp::PointF p = Pixel(view_, s.dot.at);
                 const Gp::REAL r = static_cast<Gp::REAL>(kDotRadius * dpi_ / 96);
-                Gp::SolidBrush brush(colour);
-                g_.FillEllipse(&brush, p.X - r, p.Y - r, 2 * r, 2 * r);
+                g_.FillEllipse(Brush(colour), p.X - r, p.Y - r, 2 * r, 2 * r);
                 break;
             }
             case ShapeKind::Pick: {
                 const Gp::PointF p = Pixel(view_, s.dot.at);
                 const Gp::REAL arm = static_cast<Gp::REAL>(Scaled(kPickArm, dpi_));
-                Gp::Pen pen(kPick, line);
-                g_.DrawLine(&pen, p.X - arm, p.Y - arm, p.X + arm, p.Y + arm);
-                g_.DrawLine(&pen, p.X - arm, p.Y + arm, p.X + arm, p.Y - arm);
+                g_.DrawLine(Pen(kPick, line), p.X - arm, p.Y - arm, p.X + arm, p.Y + arm);
+                g_.DrawLine(Pen(kPick, line), p.X - arm, p.Y + arm, p.X + arm, p.Y - arm);
                 const std::wstring number = std::to_wstring(s.count);
                 Gp::Font font(&families_.Own(), static_cast<Gp::REAL>(Scaled(kNoteFont, dpi_)),
                               Gp::FontStyleRegular, Gp::UnitPixel);
-                Gp::SolidBrush brush(kPick);
                 g_.DrawString(number.c_str(), -1, &font, Gp::PointF(p.X + arm, p.Y + arm / 2),
-                              &brush);
+                              Brush(kPick));
                 break;
             }
         }
@@ -175,6 +170,24 @@ private:
     const View& view_;
     Families& families_;
     UINT dpi_;
+    // One pen and one brush, changed only when the colour or width does: a
+    // selection paints thousands of shapes in one colour.
+    Gp::Pen pen_{Gp::Color(), 1};
+    Gp::SolidBrush brush_{Gp::Color()};
+
+    Gp::Pen* Pen(const Gp::Color& colour, Gp::REAL width) {
+        Gp::Color now;
+        pen_.GetColor(&now);
+        if (now.GetValue() != colour.GetValue()) pen_.SetColor(colour);
+        if (pen_.GetWidth() != width) pen_.SetWidth(width);
+        return &pen_;
+    }
+    Gp::SolidBrush* Brush(const Gp::Color& colour) {
+        Gp::Color now;
+        brush_.GetColor(&now);
+        if (now.GetValue() != colour.GetValue()) brush_.SetColor(colour);
+        return &brush_;
+    }
 
     // An arc as short straight pieces, a few pixels each.
     std::vector<Gp::PointF> ArcPoints(const ArcShape& a) const {
@@ -202,11 +215,10 @@ private:
         g_.GetTransform(&kept);
         g_.TranslateTransform(at.X, at.Y);
         g_.RotateTransform(static_cast<Gp::REAL>(-t.angle));
-        Gp::SolidBrush brush(colour);
         const std::u16string text(list.String(t.text));
         g_.DrawString(W(text), static_cast<INT>(text.size()), &font,
                       Gp::PointF(0, static_cast<Gp::REAL>(-ascent)),
-                      Gp::StringFormat::GenericTypographic(), &brush);
+                      Gp::StringFormat::GenericTypographic(), Brush(colour));
         g_.SetTransform(&kept);
     }
 };
@@ -328,13 +340,15 @@ void PreviewPane::PaintBase(HDC dc, int width, int height) {
             L" \u500B\u306E\u56F3\u5F62\u306F\u7701\u7565";  // ほか N 個の図形は省略
         Gp::Font font(&families.Own(), static_cast<Gp::REAL>(Scaled(kNoteFont, dpi_)),
                       Gp::FontStyleRegular, Gp::UnitPixel);
-        Gp::SolidBrush brush(kNoteText);
-        const Gp::REAL pad = static_cast<Gp::REAL>(Scaled(3, dpi_));
-        g.DrawString(note.c_str(), -1, &font,
-                     Gp::PointF(static_cast<Gp::REAL>(sheet.left) + pad,
-                                static_cast<Gp::REAL>(sheet.bottom) - pad -
-                                    static_cast<Gp::REAL>(Scaled(kNoteFont + 3, dpi_))),
-                     &brush);
+        // On a box of its own, over whatever lies in the corner.
+        Gp::RectF box;
+        g.MeasureString(note.c_str(), -1, &font, Gp::PointF(0, 0), &box);
+        const Gp::REAL pad = static_cast<Gp::REAL>(Scaled(2, dpi_));
+        box.X = static_cast<Gp::REAL>(sheet.left) + pad;
+        box.Y = static_cast<Gp::REAL>(sheet.bottom) - pad - box.Height;
+        Gp::SolidBrush back(kMessageBox), ink(kNoteText);
+        g.FillRectangle(&back, box);
+        g.DrawString(note.c_str(), -1, &font, Gp::PointF(box.X, box.Y), &ink);
     }
 }
 
@@ -414,16 +428,18 @@ std::string PreviewPane::Report() const {
     GetClientRect(hwnd_, &client);
     const RECT sheet = Sheet(client.right, client.bottom);
     const ShapeBox frame = preview_ ? preview_->Frame() : ShapeBox{};
-    std::vector<double> ms = changeMs_;
-    std::sort(ms.begin(), ms.end());
-    char line[320];
+    char line[256];
     std::snprintf(line, sizeof line,
-                  "pane-sheet %ld %ld %ld %ld\npane-frame %.17g %.17g %.17g %.17g\n"
-                  "pane-change-ms median %.3f max %.3f count %zu\n",
-                  sheet.left, sheet.top, sheet.right - sheet.left, sheet.bottom - sheet.top,
-                  frame.minX, frame.minY, frame.maxX, frame.maxY,
-                  ms.empty() ? 0 : ms[ms.size() / 2], ms.empty() ? 0 : ms.back(), ms.size());
-    return line;
+                  "pane-sheet %ld %ld %ld %ld\npane-frame %.17g %.17g %.17g %.17g\n", sheet.left,
+                  sheet.top, sheet.right - sheet.left, sheet.bottom - sheet.top, frame.minX,
+                  frame.minY, frame.maxX, frame.maxY);
+    std::string report = line;
+    report += "pane-change-ms";
+    for (const double ms : changeMs_) {
+        std::snprintf(line, sizeof line, " %.2f", ms);
+        report += line;
+    }
+    return report + "\n";
 }
 
 }  // namespace tarvik
