@@ -86,9 +86,10 @@ def differs(report_path, shot1, shot2):
     ox, oy = pane_origin(extra, pane)
     _, _, a = image(shot1)
     _, _, b = image(shot2)
-    changed = sum(a(x, y) != b(x, y) for x in range(ox, ox + pane[2], 2)
-                  for y in range(oy, oy + pane[3], 2))
-    return [] if changed > 20 else [f"the pane did not change ({changed} pixels)"]
+    # The pane alone is drawn anew: no caret blinks in it, so any pixel counts.
+    changed = sum(a(x, y) != b(x, y) for x in range(ox, ox + pane[2])
+                  for y in range(oy, oy + pane[3]))
+    return [] if changed >= 5 else [f"the pane did not change ({changed} pixels)"]
 
 
 def main():
