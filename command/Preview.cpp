@@ -62,6 +62,7 @@ void Preview::SetUp(const TJGdata& host) {
 }
 
 void Preview::Update(const TJGdata& host, const OkCheck& check) {
+    if (gaveUp_) return;
     figure_.shapes.clear();
     figure_.strings.clear();
     message_ = check.message;
@@ -84,6 +85,12 @@ void Preview::Update(const TJGdata& host, const OkCheck& check) {
     frame_ = {};
     frame_.Add(content.minX - margin, content.minY - margin);
     frame_.Add(content.maxX + margin, content.maxY + margin);
+}
+
+void Preview::GiveUp(std::u16string_view message) {
+    *this = Preview{};
+    setUp_ = gaveUp_ = true;  // not to be tried again with every keystroke
+    message_ = message;
 }
 
 size_t Preview::ContextInView(const ShapeBox& view, size_t limit,

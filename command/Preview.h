@@ -28,6 +28,9 @@ public:
     // The figure for the dialog's values now, or nothing and the reason.
     void Update(const TJGdata& host, const OkCheck& check);
 
+    // Lets go of everything and shows only `message` from now on.
+    void GiveUp(std::u16string_view message);
+
     const ShapeList& Figure() const { return figure_; }
     const ShapeList& Picks() const { return picks_; }
     const ShapeList& Context() const { return context_; }
@@ -52,7 +55,7 @@ private:
         uint32_t shape;
     };
 
-    bool setUp_ = false;
+    bool setUp_ = false, gaveUp_ = false;
     ShapeList context_, picks_, figure_;
     std::vector<Reach> reach_;
     // Reused from view to view (the preview lives on the dialog's thread).

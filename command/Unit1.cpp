@@ -3,6 +3,7 @@
 #include "Unit1.h"
 
 #include <cmath>
+#include <new>
 
 #include "ArcLeader.h"
 #include "Platform.h"
@@ -149,8 +150,14 @@ void TForm1::Button1Click() {
 
 void TForm1::UpdatePreview() {
     if (!JG) return;
-    if (!preview.IsSetUp()) preview.SetUp(*JG);
-    preview.Update(*JG, CheckForOk());
+    // The preview only looks: short of memory for it (a huge selection),
+    // the dialog goes on without it, and OK still answers.
+    try {
+        if (!preview.IsSetUp()) preview.SetUp(*JG);
+        preview.Update(*JG, CheckForOk());
+    } catch (const std::bad_alloc&) {
+        preview.GiveUp(kPreviewOutOfMemoryMessage);
+    }
 }
 
 void TForm1::Button2Click() {

@@ -46,6 +46,9 @@ std::u16string SaveFailedMessage(WriteError why);
 // Points so far apart (or a scale so large) that the figure's numbers
 // overflow: the host could not draw it.
 inline constexpr std::u16string_view kTooLargeMessage = u"図形が大きすぎて作図できません";
+// The preview could not be made: memory ran short.
+inline constexpr std::u16string_view kPreviewOutOfMemoryMessage =
+    u"メモリが足りないため、プレビューを表示できません";
 inline constexpr std::u16string_view kAppTitle = u"Tarvik－円弧引出寸法の作図";
 
 // What OK would do with the dialog's values as they stand: refuse a field

@@ -175,6 +175,18 @@ TEST(Preview, SaysWhichFieldAndWhatItTakes) {
     EXPECT_FALSE(std::filesystem::exists(empty.path() / "JWC_TEMP.TXT"));
 }
 
+TEST(Preview, GivenUpItSaysWhyAndOkStillAnswers) {
+    Dialog d(HostBytes({{0, 0}, {100, 0}, {150, 20}}));
+    d.form.UpdatePreview();
+    d.form.preview.GiveUp(kPreviewOutOfMemoryMessage);
+    ASSERT_TRUE(ApplySetting(d.form, "ComboBox1=3"));
+    d.form.UpdatePreview();
+    EXPECT_EQ(d.form.preview.Message(), kPreviewOutOfMemoryMessage);
+    EXPECT_TRUE(d.form.preview.Figure().shapes.empty());
+    EXPECT_TRUE(d.form.preview.Context().shapes.empty());
+    EXPECT_FALSE(d.OkShapes().shapes.empty());
+}
+
 TEST(Preview, LooksWithoutChangingTheAnswer) {
     const std::string host = HostBytes({{12.5, -3}, {412.25, 180}, {300, 400}, 2, true});
     // One dialog at a time: the program folder is the process's own.

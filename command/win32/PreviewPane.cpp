@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <new>
 
 // GDI+ wants min and max, which NOMINMAX keeps from windows.h.
 namespace Gdiplus {
@@ -291,7 +292,12 @@ LRESULT CALLBACK PreviewPane::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPA
         case WM_PAINT: {
             PAINTSTRUCT ps;
             HDC dc = BeginPaint(hwnd, &ps);
-            if (self) self->Paint(dc);
+            // No exception may cross the system's call back into this
+            // procedure; short of memory, the pane stays as it was.
+            try {
+                if (self) self->Paint(dc);
+            } catch (const std::bad_alloc&) {
+            }
             EndPaint(hwnd, &ps);
             return 0;
         }
