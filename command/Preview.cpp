@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "ArcLeader.h"
 #include "RecordShapes.h"
@@ -34,8 +35,17 @@ void AnswerShapes(const TJGdata& host, const ArcLeaderFigure& figure, ShapeList&
     AppendRecordShapes(answer, host.LGrpScale, out);
 }
 
-float Down(double v) { return std::nextafter(static_cast<float>(v), -INFINITY); }
-float Up(double v) { return std::nextafter(static_cast<float>(v), INFINITY); }
+// A reach kept in floats may only grow: each bound is rounded outwards, and
+// one beyond the floats' range becomes infinite.
+constexpr double kFloatMax = std::numeric_limits<float>::max();
+float Down(double v) {
+    return v < -kFloatMax ? -INFINITY
+                          : std::nextafter(static_cast<float>(std::min(v, kFloatMax)), -INFINITY);
+}
+float Up(double v) {
+    return v > kFloatMax ? INFINITY
+                         : std::nextafter(static_cast<float>(std::max(v, -kFloatMax)), INFINITY);
+}
 
 }  // namespace
 
@@ -56,7 +66,8 @@ void Preview::SetUp(const TJGdata& host) {
         const double dx = std::max({b.minX - cx, cx - b.maxX, 0.0});
         const double dy = std::max({b.minY - cy, cy - b.maxY, 0.0});
         reach_.push_back({Down(b.minX), Down(b.minY), Up(b.maxX), Up(b.maxY),
-                          static_cast<float>(dx * dx + dy * dy), static_cast<uint32_t>(k)});
+                          static_cast<float>(std::min(dx * dx + dy * dy, kFloatMax)),
+                          static_cast<uint32_t>(k)});
     }
     setUp_ = true;
 }

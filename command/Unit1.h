@@ -1,7 +1,9 @@
 // The arc-leader dimension command: the dialog TForm1 with its handlers, the
 // settings file and the construction. One use of the command reads top to
-// bottom: FormShow (settings, exchange file, lists), Button1Click (checks),
-// FormClose (RunGaibuProc, position, SaveDatFile).
+// bottom: FormShow (settings, exchange file, lists), UpdatePreview at every
+// change while the preview is shown (CheckForOk, the figure as OK would write
+// it), Button1Click (CheckForOk), FormClose (RunGaibuProc, position,
+// SaveDatFile).
 #pragma once
 
 #include <memory>
