@@ -86,10 +86,10 @@ void Preview::Update(const TJGdata& host, const OkCheck& check) {
         return;
     }
     const double side = std::max(content.maxX - content.minX, content.maxY - content.minY);
-    const bool fits = !frame_.Empty() && frame_.minX < content.minX && content.maxX < frame_.maxX &&
-                      frame_.minY < content.minY && content.maxY < frame_.maxY;
     const double frameSide = std::max(frame_.maxX - frame_.minX, frame_.maxY - frame_.minY);
-    if (fits && side * (1 + 2 * kFrameMargin) >= kRefitBelow * frameSide) return;
+    if (frame_.Encloses(content) && side * (1 + 2 * kFrameMargin) >= kRefitBelow * frameSide) {
+        return;
+    }
     // Points on one spot still get a view round them.
     const double margin =
         side > 0 ? side * kFrameMargin : std::max(1.0, std::fabs(content.minX) * 1e-6);

@@ -76,7 +76,9 @@ struct ShapeList {
     // as long as it repeats.
     uint32_t AddShared(std::u16string_view s);
     std::u16string_view String(uint32_t index) const { return strings[index]; }
-    bool operator==(const ShapeList&) const = default;
+    bool operator==(const ShapeList& other) const {
+        return shapes == other.shapes && strings == other.strings;
+    }
 
 private:
     uint32_t shared_ = UINT32_MAX;
@@ -89,10 +91,12 @@ struct ShapeBox {
     bool Empty() const { return minX > maxX; }
     void Add(double x, double y);
     void Add(const ShapeBox& other);
-    bool Overlaps(const ShapeBox& other) const {
-        return !Empty() && !other.Empty() && minX <= other.maxX && other.minX <= maxX &&
-               minY <= other.maxY && other.minY <= maxY;
+    // Whether `other` lies wholly inside, clear of the edges.
+    bool Encloses(const ShapeBox& other) const {
+        return !Empty() && !other.Empty() && minX < other.minX && other.maxX < maxX &&
+               minY < other.minY && other.maxY < maxY;
     }
+    bool operator==(const ShapeBox&) const = default;
 };
 
 // The points a shape reaches: its ends, corners, the whole of an arc or disc,

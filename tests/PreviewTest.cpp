@@ -264,12 +264,9 @@ TEST(Preview, TheViewStaysWhileTheFigureFits) {
         d.form.UpdatePreview();
         return d.form.preview.Frame();
     };
-    auto same = [](const ShapeBox& a, const ShapeBox& b) {
-        return a.minX == b.minX && a.minY == b.minY && a.maxX == b.maxX && a.maxY == b.maxY;
-    };
-    EXPECT_TRUE(same(frameAfter("Edit6=2.5"), first)) << "a small change keeps the view";
+    EXPECT_EQ(frameAfter("Edit6=2.5"), first) << "a small change keeps the view";
     const ShapeBox grown = frameAfter("Edit6=80");  // the overshoots reach far out
     EXPECT_GT(grown.maxX, first.maxX);
-    EXPECT_TRUE(same(frameAfter("Edit6=2"), first)) << "back to the figure's own view";
-    EXPECT_TRUE(same(frameAfter("Edit7=0"), first)) << "the points alone still fill the view";
+    EXPECT_EQ(frameAfter("Edit6=2"), first) << "back to the figure's own view";
+    EXPECT_EQ(frameAfter("Edit7=0"), first) << "the points alone still fill the view";
 }

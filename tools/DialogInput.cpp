@@ -1,7 +1,6 @@
 #include "DialogInput.h"
 
-#include <charconv>
-
+#include "StrictNumbers.h"
 #include "Unicode.h"
 
 namespace tarvik {
@@ -15,10 +14,7 @@ bool ApplySetting(TForm1& form, std::string_view setting) {
     for (TComboBox* box : lists) {
         if (name == box->Name) {
             int index = 0;
-            const auto res = std::from_chars(value.data(), value.data() + value.size(), index);
-            if (res.ec != std::errc() || res.ptr != value.data() + value.size() || value.empty()) {
-                return false;
-            }
+            if (!ParseInt(value, index)) return false;
             box->Select(index);
             return true;
         }

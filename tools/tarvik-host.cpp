@@ -1,6 +1,5 @@
 // tarvik-host: a stand-in for the CAD host. It writes host files, runs the
 // command headless, shows what the library reads, and re-emits drawings.
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +16,7 @@
 #include "JwwGaibu.h"
 #include "Platform.h"
 #include "Render.h"
+#include "StrictNumbers.h"
 #include "TextLines.h"
 #include "Unicode.h"
 #include "Unit1.h"
@@ -82,18 +82,6 @@ bool ReadInput(TJGdata& jg, std::string_view name) {
             throw std::bad_alloc();
     }
     return false;
-}
-
-// Strict number parsing for the command line: the whole argument or nothing.
-bool ParseInt(std::string_view s, int& out) {
-    const auto res = std::from_chars(s.data(), s.data() + s.size(), out);
-    return res.ec == std::errc() && res.ptr == s.data() + s.size() && !s.empty();
-}
-
-bool ParseDouble(std::string_view s, double& out) {
-    if (!s.empty() && s[0] == '+') s.remove_prefix(1);
-    const auto res = std::from_chars(s.data(), s.data() + s.size(), out);
-    return res.ec == std::errc() && res.ptr == s.data() + s.size() && !s.empty();
 }
 
 bool ParsePoint(std::string_view s, Point& p) {

@@ -56,6 +56,8 @@ Gp::PointF Pixel(const View& v, ShapePoint p) {
 
 const WCHAR* W(std::u16string_view s) { return reinterpret_cast<const WCHAR*>(s.data()); }
 
+}  // namespace
+
 // Faces that draw Japanese, in the order they are tried where a text's own
 // font or the dialog's face is missing (GDI+ finds only installed faces,
 // not the substitutes GDI would take).
@@ -63,10 +65,11 @@ constexpr const wchar_t* kFallbackFaces[] = {L"Meiryo UI", L"MS UI Gothic", L"Yu
                                              L"IPAGothic", L"Noto Sans CJK JP"};
 
 // Font families by the name a text gives, a face that draws Japanese where
-// that name is not installed.
-class Families {
+// that name is not installed. Finding a family is slow: each is looked up
+// once for the pane's life.
+class FontFamilies {
 public:
-    explicit Families(const std::wstring& face) {
+    explicit FontFamilies(const std::wstring& face) {
         fallback_ = std::make_unique<Gp::FontFamily>(face.c_str());
         for (const wchar_t* name : kFallbackFaces) {
             if (fallback_->IsAvailable()) break;
@@ -98,11 +101,13 @@ private:
     std::map<std::u16string, std::unique_ptr<Gp::FontFamily>> families_;
 };
 
+namespace {
+
 // Paints shapes in one graphics at one view. `override` paints every shape
 // in one colour (the faint context); otherwise each takes its own.
 class ShapePainter {
 public:
-    ShapePainter(Gp::Graphics& g, const View& view, Families& families, UINT dpi)
+    ShapePainter(Gp::Graphics& g, const View& view, FontFamilies& families, UINT dpi)
         : g_(g), view_(view), families_(families), dpi_(dpi) {
         pen_.SetLineCap(Gp::LineCapRound, Gp::LineCapRound, Gp::DashCapRound);
     }
@@ -169,7 +174,7 @@ public:
 private:
     Gp::Graphics& g_;
     const View& view_;
-    Families& families_;
+    FontFamilies& families_;
     UINT dpi_;
     // One pen and one brush, changed only when the colour or width does: a
     // selection paints thousands of shapes in one colour.
@@ -236,8 +241,9 @@ Gp::RectF RectF(const RECT& r) {
                      static_cast<Gp::REAL>(r.bottom - r.top));
 }
 
-bool SameBox(const ShapeBox& a, const ShapeBox& b) {
-    return a.minX == b.minX && a.minY == b.minY && a.maxX == b.maxX && a.maxY == b.maxY;
+// The frame fitted to the sheet.
+View SheetView(const ShapeBox& frame, const RECT& sheet) {
+    return View(frame, sheet.left, sheet.top, sheet.right - sheet.left, sheet.bottom - sheet.top);
 }
 
 }  // namespace
@@ -250,11 +256,12 @@ PreviewPane::PreviewPane() {
 PreviewPane::~PreviewPane() {
     if (base_) DeleteObject(base_);
     if (back_) DeleteObject(back_);
+    families_.reset();  // GDI+ objects go before GDI+ does
     if (gdiplus_) Gp::GdiplusShutdown(gdiplus_);
 }
 
-HWND PreviewPane::Create(HWND parent, std::wstring face, COLORREF background) {
-    face_ = std::move(face);
+HWND PreviewPane::Create(HWND parent, const std::wstring& face, COLORREF background) {
+    face_ = face;
     background_ = background;
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW wc{};
@@ -329,11 +336,9 @@ void PreviewPane::PaintBase(HDC dc, int width, int height) {
 
     const ShapeBox frame = preview_->Frame();
     if (frame.Empty()) return;
-    const View view(frame, sheet.left, sheet.top, sheet.right - sheet.left,
-                    sheet.bottom - sheet.top);
+    const View view = SheetView(frame, sheet);
     g.SetClip(RectF(sheet));
-    Families families(face_);
-    ShapePainter painter(g, view, families, dpi_);
+    ShapePainter painter(g, view, *families_, dpi_);
     const size_t leftOut = preview_->ContextInView(view.Shown(), kMaxContextShapes, shown_);
     // The farthest first, so that the nearest lie on top.
     for (auto k = shown_.rbegin(); k != shown_.rend(); ++k) {
@@ -344,7 +349,7 @@ void PreviewPane::PaintBase(HDC dc, int width, int height) {
         const std::wstring note =
             L"\u307B\u304B " + std::to_wstring(leftOut) +
             L" \u500B\u306E\u56F3\u5F62\u306F\u7701\u7565";  // ほか N 個の図形は省略
-        Gp::Font font(&families.Own(), static_cast<Gp::REAL>(Scaled(kNoteFont, dpi_)),
+        Gp::Font font(&families_->Own(), static_cast<Gp::REAL>(Scaled(kNoteFont, dpi_)),
                       Gp::FontStyleRegular, Gp::UnitPixel);
         // On a box of its own, over whatever lies in the corner.
         Gp::RectF box;
@@ -363,6 +368,8 @@ void PreviewPane::Paint(HDC dc) {
     GetClientRect(hwnd_, &client);
     const int width = client.right, height = client.bottom;
     if (width <= 0 || height <= 0) return;
+    // Looked up at the first paint, not when a hidden pane is made.
+    if (!families_) families_ = std::make_unique<FontFamilies>(face_);
     HDC baseDc = CreateCompatibleDC(dc), backDc = CreateCompatibleDC(dc);
     if (width != width_ || height != height_ || !base_) {
         if (base_) DeleteObject(base_);
@@ -370,14 +377,14 @@ void PreviewPane::Paint(HDC dc) {
         base_ = CreateCompatibleBitmap(dc, width, height);
         back_ = CreateCompatibleBitmap(dc, width, height);
         width_ = width, height_ = height;
-        baseValid_ = false;
+        baseDpi_ = 0;  // nothing kept
     }
     HGDIOBJ oldBase = SelectObject(baseDc, base_), oldBack = SelectObject(backDc, back_);
 
     const ShapeBox frame = preview_ ? preview_->Frame() : ShapeBox{};
-    if (!baseValid_ || baseDpi_ != dpi_ || !SameBox(frame, baseFrame_)) {
+    if (baseDpi_ != dpi_ || frame != baseFrame_) {
         PaintBase(baseDc, width, height);
-        baseFrame_ = frame, baseDpi_ = dpi_, baseValid_ = true;
+        baseFrame_ = frame, baseDpi_ = dpi_;
     }
     BitBlt(backDc, 0, 0, width, height, baseDc, 0, 0, SRCCOPY);
 
@@ -385,19 +392,17 @@ void PreviewPane::Paint(HDC dc) {
     if (preview_) {
         Gp::Graphics g(backDc);
         Prepare(g);
-        Families families(face_);
         if (!frame.Empty()) {
             g.SetClip(RectF(sheet));
-            const View view(frame, sheet.left, sheet.top, sheet.right - sheet.left,
-                            sheet.bottom - sheet.top);
-            ShapePainter painter(g, view, families, dpi_);
+            const View view = SheetView(frame, sheet);
+            ShapePainter painter(g, view, *families_, dpi_);
             for (const Shape& s : preview_->Figure().shapes) painter.Paint(s, preview_->Figure());
             g.ResetClip();
         }
         if (!preview_->Message().empty()) {
             // Why there is no figure, in the middle of the sheet.
             const std::u16string message(preview_->Message());
-            Gp::Font font(&families.Own(), static_cast<Gp::REAL>(Scaled(kMessageFont, dpi_)),
+            Gp::Font font(&families_->Own(), static_cast<Gp::REAL>(Scaled(kMessageFont, dpi_)),
                           Gp::FontStyleRegular, Gp::UnitPixel);
             Gp::StringFormat format;
             format.SetAlignment(Gp::StringAlignmentCenter);

@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include "Shapes.h"
 
 namespace tarvik {
+
+class FontFamilies;
 
 class PreviewPane {
 public:
@@ -26,7 +29,8 @@ public:
     PreviewPane& operator=(const PreviewPane&) = delete;
 
     // `face` draws the pane's own words; `background` is the dialog's.
-    HWND Create(HWND parent, std::wstring face, COLORREF background);
+    HWND Create(HWND parent, const std::wstring& face, COLORREF background);
+    HWND Window() const { return hwnd_; }
     // The preview changed: paint it now, before the next keystroke lands.
     void Show(const Preview& preview);
     void SetDpi(UINT dpi);
@@ -47,6 +51,7 @@ private:
     ULONG_PTR gdiplus_ = 0;
     const Preview* preview_ = nullptr;
     std::wstring face_;
+    std::unique_ptr<FontFamilies> families_;
     COLORREF background_ = 0;
     UINT dpi_ = 96;
 
@@ -54,8 +59,7 @@ private:
     HBITMAP base_ = nullptr, back_ = nullptr;
     int width_ = 0, height_ = 0;
     ShapeBox baseFrame_;
-    UINT baseDpi_ = 0;
-    bool baseValid_ = false;
+    UINT baseDpi_ = 0;             // 0: nothing kept
     std::vector<uint32_t> shown_;  // reused between views
 
     LARGE_INTEGER changeStart_{};

@@ -384,16 +384,17 @@ void Win32Window::SizeToDesign() {
 }
 
 void Win32Window::ShowPane() {
-    SizeToDesign();
-    const HWND pane = placed_.back().hwnd;
-    ShowWindow(pane, form_.PreviewShown ? SW_SHOWNA : SW_HIDE);
-    if (form_.PreviewShown) {
-        PullFromWidgets();
-        form_.UpdatePreview();
-        pane_.Show(form_.preview);
-    }
-    // Wider now, it may reach past the screen's edge.
+    // Sized for the pane first; wider now, it may reach past the screen's edge.
     MoveTo(Left(), Top());
+    ShowWindow(pane_.Window(), form_.PreviewShown ? SW_SHOWNA : SW_HIDE);
+    RefreshPreview();
+}
+
+void Win32Window::RefreshPreview() {
+    if (!form_.PreviewShown) return;
+    PullFromWidgets();
+    form_.UpdatePreview();
+    pane_.Show(form_.preview);
 }
 
 void Win32Window::TogglePreview() {
@@ -424,9 +425,7 @@ bool Win32Window::Notified(HWND control, WORD code) {
 void Win32Window::ValuesChanged() {
     if (pushing_ || !form_.PreviewShown) return;
     pane_.ChangeStarted();
-    PullFromWidgets();
-    form_.UpdatePreview();
-    pane_.Show(form_.preview);
+    RefreshPreview();
 }
 
 void Win32Window::SetIcons(UINT dpi) {
@@ -542,7 +541,7 @@ void Win32Window::RunLayoutReport() {
     report_ += std::string("kept ") + (kept ? "1" : "0") + "\n";
     SetText(typed.hwnd, oldText);
     SendMessageW(chosen.hwnd, CB_SETCURSEL, static_cast<WPARAM>(oldChoice), 0);
-    ValuesChanged();  // a list set by the program tells nobody
+    RefreshPreview();  // a list set by the program tells nobody
 
     report_ += "dpiAware " + ManifestValue("dpiAware") + "\n";
     report_ += "dpiAwareness " + ManifestValue("dpiAwareness") + "\n";

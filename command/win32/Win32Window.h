@@ -74,6 +74,8 @@ private:
     // A value changed, or a field took the focus; false for other controls.
     bool Notified(HWND control, WORD code);
     void ValuesChanged();
+    // The preview for the values in the widgets now, when it is shown.
+    void RefreshPreview();
     void SetIcons(UINT dpi);
     void ReportLayout(const char* state);
     void RunLayoutReport();
