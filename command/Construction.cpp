@@ -4,6 +4,7 @@
 
 #include "ArcLeader.h"
 #include "Geometry.h"
+#include "Markers.h"
 #include "StableTrig.h"
 
 namespace tarvik {
@@ -31,25 +32,9 @@ private:
 
 // The size by which a marker reaches along the dimension line, in paper
 // millimetres before the layer scale.
-double MarkerSize(int entry, const ArcLeaderOptions& o) {
-    switch (entry) {
-        case 1:
-        case 6:
-        case 9:
-        case 11:
-            return 7.5 * o.markerScale;
-        case 2:
-        case 3:
-        case 4:
-        case 5:
-        case 7:
-            return 1.25 * o.markerScale;
-        case 8:
-        case 10:
-            return 1.25 * std::sqrt(2.0) * o.markerScale;
-        default:  // the line arrow
-            return StableCos(o.arrowAngle * myfunc::kPiOver180) * o.arrowLength;
-    }
+double MarkerReach(int entry, const ArcLeaderOptions& o) {
+    if (IsListedMarker(entry)) return MarkerSize(entry) * o.markerScale;
+    return StableCos(o.arrowAngle * myfunc::kPiOver180) * o.arrowLength;  // the line arrow
 }
 
 // A marker at a tip: a host marker (entries 1 to 11) as its code, or the line
@@ -59,8 +44,8 @@ ArcLeaderMarker MakeMarker(Point tip, double angle, int entry, double scale,
     ArcLeaderMarker m;
     m.tip = tip;
     m.angle = angle;
-    m.entry = entry >= 1 && entry <= 11 ? entry : 0;
-    if (m.entry != 0) return m;
+    m.entry = IsListedMarker(entry) ? entry : kLineArrow;
+    if (m.entry != kLineArrow) return m;
     const double length = o.arrowLength * scale;
     for (int k = 0; k < 2; ++k) {
         const double sign = k == 0 ? 1.0 : -1.0;
@@ -71,7 +56,7 @@ ArcLeaderMarker MakeMarker(Point tip, double angle, int entry, double scale,
 }
 
 void WriteMarker(TJGdata& jg, const ArcLeaderMarker& m, double markerScale) {
-    if (m.entry != 0) {
+    if (m.entry != kLineArrow) {
         jg.S_Attr(kEntityAttr);
         jg.S_Mark(m.tip.x, m.tip.y, markerScale, m.angle, m.entry);
         return;
@@ -139,8 +124,8 @@ ArcLeaderFigure MakeArcLeader(const TJGdata& jg, const ArcLeaderOptions& o,
 
     // Markers point out of the dimension line, or inward from outside when
     // they would not fit between its ends.
-    const double size1 = MarkerSize(o.marker1, o) * s;
-    const double size2 = MarkerSize(o.marker2, o) * s;
+    const double size1 = MarkerReach(o.marker1, o) * s;
+    const double size2 = MarkerReach(o.marker2, o) * s;
     const double flip = size1 + size2 > PointDistance(f.e1.x, f.e1.y, f.e2.x, f.e2.y) ? 180 : 0;
     const double a1 = NormalTurn(LineAngleDeg(f.e1.x - f.e2.x, f.e1.y - f.e2.y) + flip);
     const double a2 = NormalTurn(LineAngleDeg(f.e2.x - f.e1.x, f.e2.y - f.e1.y) + flip);

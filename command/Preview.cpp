@@ -4,9 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "ArcLeader.h"
 #include "RecordShapes.h"
-#include "Unit1.h"
 
 namespace tarvik {
 
@@ -18,10 +16,19 @@ constexpr double kFrameMargin = 0.08;
 // that typing does not make it jump (nor the selection be painted anew).
 constexpr double kRefitBelow = 0.75;
 
+// The text kind as the caption names it: its number (or "Free" for a free
+// size), width and height.
+std::u16string KindText(const TJwwEntText& t) {
+    const std::u16string size = u" W" + FloatToText(t.mw) + u" H" + FloatToText(t.mh);
+    return (t.cn == 0 ? std::u16string(u"Free") : u"No" + IntToText(t.cn)) + size;
+}
+
 // The answer exactly as the host gets it: written by the construction into
 // an exchange object that holds only what writing reads of the host's
-// state, encoded as OK saves it, and read back as the host reads it.
-void AnswerShapes(const TJGdata& host, const ArcLeaderFigure& figure, ShapeList& out) {
+// state, encoded as OK saves it, and read back as the host reads it. The
+// caption is the text of the dimension read back.
+void AnswerShapes(const TJGdata& host, const ArcLeaderFigure& figure, ShapeList& out,
+                  PreviewCaption& caption) {
     TJGdata scratch;
     static_cast<HostCurrent&>(scratch) = host;
     scratch.MojiCode = host.MojiCode;
@@ -33,6 +40,7 @@ void AnswerShapes(const TJGdata& host, const ArcLeaderFigure& figure, ShapeList&
     answer.Mojisyu = host.Mojisyu;  // an answer names only the text kind
     answer.ReadTempBytes(scratch.EncodeTempFile());
     AppendRecordShapes(answer, host.LGrpScale, out);
+    if (answer.EntDimN > 0) caption = {answer.EntDim[0].txt.st, KindText(answer.EntDim[0].txt)};
 }
 
 // A reach kept in floats may only grow: each bound is rounded outwards, and
@@ -55,29 +63,27 @@ void Preview::SetUp(const TJGdata& host) {
     AppendPickedPoints(host, picks_);
     AppendRecordShapes(host, host.LGrpScale, context_);
 
-    const ShapeBox around = Bounds(picks_);
-    const double cx = around.Empty() ? 0 : (around.minX + around.maxX) / 2;
-    const double cy = around.Empty() ? 0 : (around.minY + around.maxY) / 2;
     reach_.clear();
     reach_.reserve(context_.shapes.size());
     for (size_t k = 0; k < context_.shapes.size(); ++k) {
         const ShapeBox b = Bounds(context_.shapes[k], context_);
         if (b.Empty()) continue;
-        const double dx = std::max({b.minX - cx, cx - b.maxX, 0.0});
-        const double dy = std::max({b.minY - cy, cy - b.maxY, 0.0});
+        const double size = std::max(b.maxX - b.minX, b.maxY - b.minY);
         reach_.push_back({Down(b.minX), Down(b.minY), Up(b.maxX), Up(b.maxY),
-                          static_cast<float>(std::min(dx * dx + dy * dy, kFloatMax)),
-                          static_cast<uint32_t>(k)});
+                          static_cast<float>(std::min(size, kFloatMax)), static_cast<uint32_t>(k)});
     }
     setUp_ = true;
 }
 
-void Preview::Update(const TJGdata& host, const OkCheck& check) {
+void Preview::Update(const TJGdata& host, const ArcLeaderFigure* figure, std::u16string message,
+                     std::vector<std::u16string> notes) {
     if (gaveUp_) return;
     figure_.shapes.clear();
     figure_.strings.clear();
-    message_ = check.message;
-    if (message_.empty()) AnswerShapes(host, check.figure, figure_);
+    caption_ = {};
+    message_ = std::move(message);
+    notes_ = std::move(notes);
+    if (figure && message_.empty()) AnswerShapes(host, *figure, figure_, caption_);
 
     ShapeBox content = Bounds(figure_);
     content.Add(Bounds(picks_));
@@ -104,11 +110,14 @@ void Preview::GiveUp(std::u16string_view message) {
     message_ = message;
 }
 
+int ThinningGrid(size_t limit) {
+    constexpr int kMostCellsASide = 256;  // a cell's number fits 16 bits
+    const double side = std::sqrt(static_cast<double>(limit / kShapesPerCell));
+    return static_cast<int>(std::clamp(side, 1.0, double{kMostCellsASide}));
+}
+
 size_t Preview::ContextInView(const ShapeBox& view, size_t limit,
                               std::vector<uint32_t>& out) const {
-    // The shapes that reach into the view, then the nearest of them: the
-    // order is worked out per view, for what is in it, not for the whole
-    // selection when the dialog opens.
     std::vector<const Reach*>& in = inView_;
     in.clear();
     for (const Reach& r : reach_) {
@@ -117,14 +126,80 @@ size_t Preview::ContextInView(const ShapeBox& view, size_t limit,
         }
         in.push_back(&r);
     }
-    const auto nearer = [](const Reach* a, const Reach* b) {
-        return a->distance < b->distance || (a->distance == b->distance && a->shape < b->shape);
-    };
-    const size_t kept = std::min(limit, in.size());
-    std::partial_sort(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(kept), in.end(), nearer);
     out.clear();
-    for (size_t k = 0; k < kept; ++k) out.push_back(in[k]->shape);
-    return in.size() - kept;
+    if (in.size() <= limit) {
+        for (const Reach* r : in) out.push_back(r->shape);
+        return 0;
+    }
+
+    // Thinned, the selection must still read as the drawing: each shape
+    // counts in the grid cell of the middle of its part in the view, and
+    // every cell gives its largest shapes in turn, one round after another.
+    const int grid = ThinningGrid(limit);
+    const size_t kCells = static_cast<size_t>(grid) * static_cast<size_t>(grid);
+    const double cellWidth = (view.maxX - view.minX) / grid;
+    const double cellHeight = (view.maxY - view.minY) / grid;
+    const auto cellIndex = [grid](double at, double from, double step) {
+        const double k = step > 0 ? (at - from) / step : 0;
+        return k >= 0 ? static_cast<size_t>(std::min<double>(k, grid - 1)) : size_t{0};
+    };
+    cellOf_.resize(in.size());  // a grid of up to 65536 cells
+    cellStart_.assign(kCells + 1, 0);
+    for (size_t k = 0; k < in.size(); ++k) {
+        const Reach& r = *in[k];
+        const double x =
+            (std::max<double>(r.minX, view.minX) + std::min<double>(r.maxX, view.maxX)) / 2;
+        const double y =
+            (std::max<double>(r.minY, view.minY) + std::min<double>(r.maxY, view.maxY)) / 2;
+        const size_t cell = cellIndex(y, view.minY, cellHeight) * static_cast<size_t>(grid) +
+                            cellIndex(x, view.minX, cellWidth);
+        cellOf_[k] = static_cast<uint16_t>(cell);
+        ++cellStart_[cell + 1];
+    }
+    for (size_t c = 0; c < kCells; ++c) cellStart_[c + 1] += cellStart_[c];
+    byCell_.resize(in.size());
+    {
+        std::vector<uint32_t> next(cellStart_.begin(), cellStart_.end() - 1);
+        for (size_t k = 0; k < in.size(); ++k) byCell_[next[cellOf_[k]]++] = in[k];
+    }
+    const auto count = [&](size_t c) { return size_t{cellStart_[c + 1] - cellStart_[c]}; };
+
+    // Whole rounds while they fit the limit; then the largest of the next.
+    size_t rounds = 0;
+    for (size_t lo = 0, hi = limit; lo <= hi;) {
+        const size_t mid = (lo + hi) / 2;
+        size_t taken = 0;
+        for (size_t c = 0; c < kCells; ++c) taken += std::min(count(c), mid);
+        if (taken <= limit) {
+            rounds = mid, lo = mid + 1;
+        } else {
+            if (mid == 0) break;
+            hi = mid - 1;
+        }
+    }
+    // Among shapes of one size, a fixed scatter of their numbers rather
+    // than the numbers themselves: neighbours in the file lie side by side.
+    const auto scatter = [](uint32_t shape) { return shape * 0x9E3779B1u; };
+    const auto larger = [&](const Reach* a, const Reach* b) {
+        if (a->size != b->size) return a->size > b->size;
+        return scatter(a->shape) < scatter(b->shape);
+    };
+    std::vector<const Reach*>& partRound = in;  // the in-view list is no longer needed
+    partRound.clear();
+    for (size_t c = 0; c < kCells; ++c) {
+        const auto first = byCell_.begin() + cellStart_[c];
+        const size_t n = count(c);
+        const size_t sorted = std::min(n, rounds + 1);
+        std::partial_sort(first, first + static_cast<std::ptrdiff_t>(sorted),
+                          first + static_cast<std::ptrdiff_t>(n), larger);
+        for (size_t k = 0; k < std::min(n, rounds); ++k) out.push_back(first[k]->shape);
+        if (n > rounds) partRound.push_back(first[rounds]);
+    }
+    const size_t rest = std::min(limit - out.size(), partRound.size());
+    std::partial_sort(partRound.begin(), partRound.begin() + static_cast<std::ptrdiff_t>(rest),
+                      partRound.end(), larger);
+    for (size_t k = 0; k < rest; ++k) out.push_back(partRound[k]->shape);
+    return byCell_.size() - out.size();
 }
 
 }  // namespace tarvik

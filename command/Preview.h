@@ -1,22 +1,34 @@
 // The dialog's preview: the answer OK would write, drawn from the answer's
 // own lines as the host reads them, over the picked points and the host's
-// selection as faint context.
+// selection as faint context. The dialog hands it the figure it checked (or
+// why OK would refuse) and its notes; the preview knows nothing else of it.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "ArcLeader.h"
 #include "JwwGaibu.h"
 #include "Shapes.h"
 
 namespace tarvik {
 
-struct OkCheck;
-
-// Beyond this many selection shapes in view, a painter paints the nearest
-// and counts the rest: painting stays quick with any selection.
+// Beyond this many selection shapes in view, a painter paints a thinned
+// selection and counts the rest: painting stays quick with any selection.
 inline constexpr size_t kMaxContextShapes = 2000;
+// A thinned selection is spread over a grid on the view with about this
+// many shapes a cell: ThinningGrid(limit) cells a side.
+inline constexpr size_t kShapesPerCell = 4;
+int ThinningGrid(size_t limit);
+
+// The line under the figure: the value text exactly as the answer carries
+// it, and the text kind it is written in ("No2 W2 H2", "Free W3 H3").
+struct PreviewCaption {
+    std::u16string text, kind;
+    bool operator==(const PreviewCaption&) const = default;
+};
 
 class Preview {
 public:
@@ -25,8 +37,11 @@ public:
     void SetUp(const TJGdata& host);
     bool IsSetUp() const { return setUp_; }
 
-    // The figure for the dialog's values now, or nothing and the reason.
-    void Update(const TJGdata& host, const OkCheck& check);
+    // The figure for the dialog's values now (`figure`, which the preview
+    // draws as the host would read it), or nothing and `message`, the
+    // reason; `notes` say what the figure took other than as typed.
+    void Update(const TJGdata& host, const ArcLeaderFigure* figure, std::u16string message,
+                std::vector<std::u16string> notes);
 
     // Lets go of everything and shows only `message` from now on.
     void GiveUp(std::u16string_view message);
@@ -35,23 +50,27 @@ public:
     const ShapeList& Picks() const { return picks_; }
     const ShapeList& Context() const { return context_; }
     // Why there is no figure; empty when there is one.
-    std::u16string_view Message() const { return message_; }
+    const std::u16string& Message() const { return message_; }
+    const std::vector<std::u16string>& Notes() const { return notes_; }
+    // Empty when there is no figure.
+    const PreviewCaption& Caption() const { return caption_; }
 
     // What the pane shows: the figure and the picked points with a margin.
     // It stays while they fit in it and fill most of it; the context never
     // moves it. Empty when there is nothing to frame.
     const ShapeBox& Frame() const { return frame_; }
 
-    // The context shapes that reach into `view`, the nearest to the picked
-    // points first, at most `limit` of them, as indices into Context(); the
-    // number of those left out is returned.
+    // The context shapes that reach into `view`, as indices into Context():
+    // all of them when they are at most `limit`, else at most `limit` spread
+    // over a grid on the view, the largest of each cell first. Returns the
+    // number left out.
     size_t ContextInView(const ShapeBox& view, size_t limit, std::vector<uint32_t>& out) const;
 
 private:
     // A context shape's reach, kept small: there may be a million of them.
     struct Reach {
         float minX, minY, maxX, maxY;
-        float distance;  // squared, from the middle of the picked points
+        float size;  // the larger side
         uint32_t shape;
     };
 
@@ -59,9 +78,13 @@ private:
     ShapeList context_, picks_, figure_;
     std::vector<Reach> reach_;
     // Reused from view to view (the preview lives on the dialog's thread).
-    mutable std::vector<const Reach*> inView_;
+    mutable std::vector<const Reach*> inView_, byCell_;
+    mutable std::vector<uint16_t> cellOf_;
+    mutable std::vector<uint32_t> cellStart_;
     ShapeBox frame_;
-    std::u16string_view message_;
+    std::u16string message_;
+    std::vector<std::u16string> notes_;
+    PreviewCaption caption_;
 };
 
 }  // namespace tarvik

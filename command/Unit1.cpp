@@ -6,6 +6,7 @@
 #include <new>
 
 #include "ArcLeader.h"
+#include "Markers.h"
 #include "Platform.h"
 
 namespace tarvik {
@@ -17,8 +18,6 @@ namespace {
 constexpr double kMaxArrowLength = 1000;
 constexpr double kMaxArrowAngle = 180;
 
-const char16_t* const kMarkerEntries[] = {u"線矢印", u"△", u"□",  u"Ｏ", u"○",  u"■",
-                                          u"▲",      u"●", u"～", u"＞", u"／", u"△"};
 const char16_t* const kPrecisionEntries[] = {u"1",        u"0.1",       u"0.01",
                                              u"0.001",    u"0.0001",    u"0.00001",
                                              u"0.000001", u"0.0000001", u"0.00000001"};
@@ -47,9 +46,9 @@ int EntryOrZero(const TComboBox& box) { return box.ItemIndex < 0 ? 0 : box.ItemI
 
 TForm1::TForm1(IFormWindow& window, NumberFormat numberFormat)
     : window_(window), numberFormat_(std::move(numberFormat)) {
-    for (const auto* entry : kMarkerEntries) {
-        ComboBox1.Add(entry);
-        ComboBox2.Add(entry);
+    for (const MarkerKind& marker : kMarkerKinds) {
+        ComboBox1.Add(std::u16string(marker.symbol));
+        ComboBox2.Add(std::u16string(marker.symbol));
     }
     for (const auto* entry : kPrecisionEntries) ComboBox4.Add(entry);
 }
@@ -65,6 +64,7 @@ void TForm1::FormShow() {
     LabelM.Caption.clear();
     OKflag = false;
     JG = std::make_unique<TJGdata>();
+    checked_.reset();
     preview = Preview{};
     JG->OpenTempFile(AppDir + std::u16string(kTempFileName));
     JG->S_Init();
@@ -88,8 +88,20 @@ void TForm1::FillTextKinds() {
 
 namespace {
 
+// The numeric fields in the dialog's order, with the labels beside them.
+struct NumericField {
+    TEdit TForm1::*edit;
+    std::u16string_view label;
+};
+constexpr NumericField kNumericFields[] = {
+    {&TForm1::Edit7, kLabelArrowLength}, {&TForm1::Edit8, kLabelArrowAngle},
+    {&TForm1::Edit1, kLabelMarkerScale}, {&TForm1::Edit4, kLabelTextDistance},
+    {&TForm1::Edit5, kLabelGap},         {&TForm1::Edit6, kLabelOvershoot},
+};
+
 // What OK accepts in each field it checks, in the order it checks them, and
-// how the preview says so.
+// how the preview says so. A line of the pane breaks only at a space or a
+// zero-width space, so a number stays with its qualifier.
 struct FieldRule {
     TEdit TForm1::*edit;
     bool (*accepts)(double);
@@ -97,16 +109,28 @@ struct FieldRule {
 };
 constexpr FieldRule kFieldRules[] = {
     {&TForm1::Edit1, [](double v) { return v > 0; },
-     u"端点倍率には 0 より大きい数を入力してください"},
+     u"端点倍率には 0\u00A0より大きい数を\u200B入力してください"},
     {&TForm1::Edit5, [](double v) { return v >= 0; },
-     u"計測点と寸法補助線の距離には 0 以上の数を入力してください"},
+     u"計測点と寸法補助線の距離には 0\u00A0以上の数を\u200B入力してください"},
     {&TForm1::Edit6, [](double v) { return v >= 0; },
-     u"寸法補助線のはみ出し距離には 0 以上の数を入力してください"},
+     u"寸法補助線のはみ出し距離には 0\u00A0以上の数を\u200B入力してください"},
     {&TForm1::Edit7, [](double v) { return v > 0 && v <= kMaxArrowLength; },
-     u"線矢印の長さには 0 より大きく 1000 以下の数を入力してください"},
+     u"線矢印の長さには 0\u00A0より大きく 1000\u00A0以下の数を\u200B入力してください"},
     {&TForm1::Edit8, [](double v) { return v > 0 && v < kMaxArrowAngle; },
-     u"線矢印の角度には 0 より大きく 180 未満の数を入力してください"},
+     u"線矢印の角度には 0\u00A0より大きく 180\u00A0未満の数を\u200B入力してください"},
 };
+
+std::u16string_view LabelOf(const TEdit TForm1::*edit) {
+    for (const NumericField& f : kNumericFields) {
+        if (f.edit == edit) return f.label;
+    }
+    return {};
+}
+
+// 「label」の「text」は, the start of what is said of a text that is no number.
+std::u16string NotANumber(std::u16string_view label, std::u16string_view text) {
+    return u"「" + std::u16string(label) + u"」の「" + std::u16string(text) + u"」は\u200B";
+}
 
 }  // namespace
 
@@ -116,7 +140,10 @@ OkCheck TForm1::CheckForOk() {
         TEdit& edit = this->*rule.edit;
         if (!rule.accepts(StrToFloatZero(edit.Text))) {
             check.field = &edit;
-            check.message = rule.message;
+            check.message = ReadsAsNumber(edit.Text) ? std::u16string()
+                                                     : NotANumber(LabelOf(rule.edit), edit.Text) +
+                                                           u"数として読めません。\n";
+            check.message += rule.message;
             return check;
         }
     }
@@ -130,12 +157,23 @@ OkCheck TForm1::CheckForOk() {
     check.figure = MakeArcLeader(*JG, Options(), numberFormat_);
     // A distance beyond the doubles, or a figure whose numbers overflow,
     // would reach the host as meaningless numbers.
-    if (!std::isfinite(measured) || !IsDrawable(check.figure)) check.message = kTooLargeMessage;
+    if (!std::isfinite(measured) || !IsDrawable(check.figure)) {
+        check.message = kTooLargeMessage;
+        return check;
+    }
+    // OK reads such a text as 0, as it always has; the preview says so.
+    for (const NumericField& f : kNumericFields) {
+        const std::u16string& text = (this->*f.edit).Text;
+        if (!ReadsAsNumber(text)) {
+            check.notes.push_back(NotANumber(f.label, text) +
+                                  u"数として読めないため 0\u00A0として作図します");
+        }
+    }
     return check;
 }
 
 void TForm1::Button1Click() {
-    const OkCheck check = CheckForOk();
+    OkCheck check = CheckForOk();
     if (check.field) {
         window_.FocusEdit(*check.field);
         return;
@@ -144,6 +182,7 @@ void TForm1::Button1Click() {
         window_.ShowMessage(check.message);
         return;
     }
+    checked_ = std::move(check.figure);
     OKflag = true;
     window_.CloseWindow();
 }
@@ -154,7 +193,9 @@ void TForm1::UpdatePreview() {
     // the dialog goes on without it, and OK still answers.
     try {
         if (!preview.IsSetUp()) preview.SetUp(*JG);
-        preview.Update(*JG, CheckForOk());
+        OkCheck check = CheckForOk();
+        preview.Update(*JG, check.message.empty() ? &check.figure : nullptr,
+                       std::move(check.message), std::move(check.notes));
     } catch (const std::bad_alloc&) {
         preview.GiveUp(kPreviewOutOfMemoryMessage);
     }
@@ -217,7 +258,9 @@ ArcLeaderOptions TForm1::Options() const {
 }
 
 void TForm1::RunGaibuProc() {
-    BuildArcLeader(*JG, Options(), numberFormat_);
+    // The figure OK checked; built here only for a close that OK did not check.
+    if (!checked_) checked_ = MakeArcLeader(*JG, Options(), numberFormat_);
+    WriteArcLeader(*JG, *checked_);
 
     LabelM.Caption = kSavingMessage;
     window_.RepaintLabel(LabelM);

@@ -7,8 +7,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ArcLeader.h"
 #include "Controls.h"
@@ -53,12 +55,24 @@ inline constexpr std::u16string_view kPreviewOutOfMemoryMessage =
     u"メモリが足りないため、プレビューを表示できません";
 inline constexpr std::u16string_view kAppTitle = u"Tarvik－円弧引出寸法の作図";
 
+// The labels of the numeric fields, as the dialog shows them beside each.
+inline constexpr std::u16string_view kLabelArrowLength = u"長さ";
+inline constexpr std::u16string_view kLabelArrowAngle = u"角度";
+inline constexpr std::u16string_view kLabelMarkerScale = u"端点倍率";
+inline constexpr std::u16string_view kLabelTextDistance = u"寸法値と水平線との距離";
+inline constexpr std::u16string_view kLabelGap = u"計測点と寸法補助線の距離";
+inline constexpr std::u16string_view kLabelOvershoot = u"寸法補助線のはみ出し距離";
+
 // What OK would do with the dialog's values as they stand: refuse a field
-// (and focus it), show a message, or write the figure.
+// (and focus it), show a message, or write the figure. The preview's texts
+// mark where their lines may break (TextWrap.h).
 struct OkCheck {
-    TEdit* field = nullptr;       // the first field OK refuses
-    std::u16string_view message;  // what OK or the preview says instead of drawing
-    ArcLeaderFigure figure;       // what OK writes, when there is no message
+    TEdit* field = nullptr;  // the first field OK refuses
+    std::u16string message;  // what OK or the preview says instead of drawing
+    ArcLeaderFigure figure;  // what OK writes, when there is no message
+    // For the preview: each numeric field whose text is no number, and so
+    // counts as 0.
+    std::vector<std::u16string> notes;
 };
 
 class TForm1 {
@@ -103,6 +117,8 @@ public:
 private:
     IFormWindow& window_;
     NumberFormat numberFormat_;
+    // The figure of the last OK that passed its checks: what the close writes.
+    std::optional<ArcLeaderFigure> checked_;
 
     void FillTextKinds();
 };

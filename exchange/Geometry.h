@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "JwwGaibu.h"
+#include "Markers.h"
 #include "MyFunc.h"
 
 namespace tarvik {
@@ -52,7 +53,7 @@ inline bool DimensionOk(double lx1, double ly1, double lx2, double ly2, double t
            !VectorIsZero(tx2, ty2);
 }
 
-inline Integer NormalMarkCode(Integer cod) { return cod < -7 || cod > 11 ? -3 : cod; }
+inline Integer NormalMarkCode(Integer cod) { return IsMarkerCode(cod) ? cod : kDefaultMarkerCode; }
 inline double NormalMarkScale(double bai) { return IsZero(bai) ? 1.0 : bai; }
 
 inline bool SolidCCodeOk(Integer cod) { return cod == 0 || cod == 5 || cod == 100 || cod == -1; }

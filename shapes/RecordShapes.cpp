@@ -3,6 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "Markers.h"
 #include "MyFunc.h"
 
 namespace tarvik {
@@ -73,8 +74,8 @@ private:
     uint32_t colour_;
 };
 
-// A host marker as the symbol the dialog's list shows for its code, `size`
-// across at a multiplier of 1, pointing along its angle.
+// A host marker as the symbol the dialog's list shows for its code, reaching
+// `size` along its angle at a multiplier of 1, pointing along that angle.
 void AddMarker(Pen& pen, const TJwwEntMark& m, double size) {
     const double s = size * (m.bai > 0 ? m.bai : 1) / 2;
     const double a = m.ang * myfunc::kPi / 180;
@@ -167,7 +168,7 @@ void AddRecord(const TJGdata& g, const TJwwEntNo& e, const LayerGroupScales& sca
         case kEntMark: {
             const auto& r = g.EntMark[n];
             Pen pen(out, LineColour(r.att.Col));
-            AddMarker(pen, r, kMarkerPaperSize * GroupScale(scales, r.att.LGrp));
+            AddMarker(pen, r, MarkerSize(r.cod) * GroupScale(scales, r.att.LGrp));
             break;
         }
         case kEntDim: {
@@ -180,7 +181,7 @@ void AddRecord(const TJGdata& g, const TJwwEntNo& e, const LayerGroupScales& sca
         }
         case kEntBlk: {  // a block insertion as a small diamond at its point
             const auto& r = g.EntBlk[n];
-            const double s = kMarkerPaperSize * GroupScale(scales, r.att.LGrp) / 2;
+            const double s = kBlockMarkPaperSize * GroupScale(scales, r.att.LGrp) / 2;
             Pen pen(out, LineColour(r.att.Col));
             const ShapePoint corners[] = {
                 {r.px - s, r.py}, {r.px, r.py + s}, {r.px + s, r.py}, {r.px, r.py - s}};

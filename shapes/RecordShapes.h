@@ -8,8 +8,8 @@
 
 namespace tarvik {
 
-// A host marker's size on paper at scale 1, in millimetres.
-inline constexpr double kMarkerPaperSize = 2.5;
+// A block insertion's mark, across on paper at scale 1, in millimetres.
+inline constexpr double kBlockMarkPaperSize = 2.5;
 
 using LayerGroupScales = std::array<double, kLayers>;
 

@@ -126,4 +126,34 @@ ShapeBox Bounds(const ShapeList& list) {
     return box;
 }
 
+namespace {
+
+// The relative luminance of a colour (red in the low byte) with each channel
+// times `k`, as the sRGB standard weighs them.
+double Luminance(uint32_t c, double k) {
+    const auto linear = [k](uint32_t channel) {
+        const double v = k * (channel & 0xFF) / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c) + 0.7152 * linear(c >> 8) + 0.0722 * linear(c >> 16);
+}
+
+}  // namespace
+
+uint32_t InkOnWhite(uint32_t colour) {
+    // White's luminance is 1; a contrast is (1.05) / (L + 0.05).
+    const double most = 1.05 / kInkContrast - 0.05;
+    if (Luminance(colour, 1) <= most) return colour;
+    double lo = 0, hi = 1;  // the channels' factor: lo is dark enough
+    for (int step = 0; step < 30; ++step) {
+        const double mid = (lo + hi) / 2;
+        (Luminance(colour, mid) <= most ? lo : hi) = mid;
+    }
+    uint32_t dark = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        dark |= static_cast<uint32_t>(lo * ((colour >> shift) & 0xFF)) << shift;
+    }
+    return dark;
+}
+
 }  // namespace tarvik

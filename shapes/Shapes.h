@@ -105,6 +105,12 @@ struct ShapeBox {
 ShapeBox Bounds(const Shape& shape, const ShapeList& list);
 ShapeBox Bounds(const ShapeList& list);
 
+// A colour as it can be read on white: one too light to stand out (the
+// host's colours 1, 3, 4 and 9 among them) darkened, its hue kept, to a
+// contrast of kInkContrast against white; others as they are.
+inline constexpr double kInkContrast = 3.0;
+uint32_t InkOnWhite(uint32_t colour);
+
 // A point of an arc or ellipse at `degrees` from its major axis.
 ShapePoint ArcPoint(const ArcShape& arc, double degrees);
 

@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "DialogInput.h"
 #include "HeadlessWindow.h"
 #include "HostFile.h"
+#include "Markers.h"
 #include "Platform.h"
 #include "Preview.h"
 #include "RecordShapes.h"
 #include "TestSupport.h"
+#include "TextWrap.h"
 #include "Unit1.h"
 #include "View.h"
 #include "WorkedExample.h"
@@ -42,19 +47,23 @@ struct Dialog {
     }
 
     // Presses OK; the shapes of the answer it wrote, read as the host reads
-    // it, or nothing when OK refused.
-    ShapeList OkShapes() {
+    // it, or nothing when OK refused. `answer` gets the answer's records.
+    ShapeList OkShapes(TJGdata* answer = nullptr) {
         form.Button1Click();
         ShapeList shapes;
         if (!window.closed) return shapes;
-        TJGdata h, answer;
+        TJGdata h, read;
+        TJGdata& a = answer ? *answer : read;
         h.ReadTempBytes(host);
-        answer.Mojisyu = h.Mojisyu;
-        answer.ReadTempBytes(ReadBytes(dir.File("JWC_TEMP.TXT")));
-        AppendRecordShapes(answer, h.LGrpScale, shapes);
+        a.Mojisyu = h.Mojisyu;
+        a.ReadTempBytes(ReadBytes(dir.File("JWC_TEMP.TXT")));
+        AppendRecordShapes(a, h.LGrpScale, shapes);
         return shapes;
     }
 };
+
+// The pane's texts as they read.
+std::u16string Plain(std::u16string_view s) { return PlainText(s); }
 
 // The preview for the dialog's values now, then OK: the two must agree.
 void ExpectPreviewIsTheAnswer(Dialog& d, const std::string& what) {
@@ -62,15 +71,24 @@ void ExpectPreviewIsTheAnswer(Dialog& d, const std::string& what) {
     d.form.UpdatePreview();
     const ShapeList preview = d.form.preview.Figure();
     const std::u16string message(d.form.preview.Message());
-    const ShapeList answer = d.OkShapes();
+    const PreviewCaption caption = d.form.preview.Caption();
+    TJGdata read;
+    const ShapeList answer = d.OkShapes(&read);
     if (!d.window.closed) {
         EXPECT_TRUE(preview.shapes.empty());
         EXPECT_FALSE(message.empty());
+        EXPECT_EQ(caption, PreviewCaption{});
         return;
     }
     EXPECT_TRUE(message.empty());
     EXPECT_FALSE(preview.shapes.empty());
     EXPECT_TRUE(preview == answer);
+    // The caption is the answer's own value text, and its text kind.
+    ASSERT_EQ(read.EntDimN, 1);
+    const TJwwEntText& t = read.EntDim[0].txt;
+    EXPECT_EQ(caption.text, t.st);
+    EXPECT_EQ(caption.kind, (t.cn == 0 ? u"Free" : u"No" + IntToText(t.cn)) + u" W" +
+                                FloatToText(t.mw) + u" H" + FloatToText(t.mh));
     // Whatever the figure, the pane frames all of it.
     const ShapeBox frame = d.form.preview.Frame();
     const ShapeBox drawn = Bounds(preview);
@@ -100,6 +118,12 @@ TEST(Preview, ShowsTheAnswerOkWrites) {
         {"prefix and suffix in Japanese", scaled, {"Edit2=寸法＝", "Edit3=（外寸）", "Edit4=3"}},
         {"between the points, below", between, {"Edit5=0", "Edit6=0"}},
         {"text kind entries", plain, {"ComboBox3=10", "ComboBox4=8"}},
+        {"grouping at no decimals",
+         {{0, 0}, {98765.4321, 0}, {0, 50}},
+         {"CheckBox1=1", "ComboBox4=0"}},
+        {"metres, a unit and a suffix",
+         {{0, 0}, {2500, 0}, {0, 50}},
+         {"RadioButton2=1", "CheckBox2=1", "Edit3=(W)", "ComboBox4=2"}},
         {"too close", {{5, 5}, {5, 5}, {9, 9}}, {}},
         {"a refused field", plain, {"Edit7=0"}},
         {"another refused field", plain, {"Edit8=180"}},
@@ -119,6 +143,13 @@ TEST(Preview, ShowsTheAnswerOkWrites) {
         ExpectPreviewIsTheAnswer(
             d, std::string(c.what) + " " + (c.settings.empty() ? "" : c.settings[0]));
     }
+    // The host's current text kind a free size: the caption names it so.
+    std::string host = HostBytes(plain);
+    host.replace(host.find("cn1\r\n"), 5, "cn0 3.5 4 0.5 2\r\n");
+    Dialog d(host);
+    d.form.UpdatePreview();
+    EXPECT_EQ(d.form.preview.Caption().kind, u"Free W3.5 H4");
+    ExpectPreviewIsTheAnswer(d, "a free text size");
 }
 
 #ifdef TARVIK_CONFORMANCE_DIR
@@ -150,13 +181,24 @@ TEST(Preview, SaysWhichFieldAndWhatItTakes) {
         {"Edit5=-1", u"計測点と寸法補助線の距離には 0 以上の数を入力してください"},
         {"Edit6=-0.5", u"寸法補助線のはみ出し距離には 0 以上の数を入力してください"},
         {"Edit7=1000.5", u"線矢印の長さには 0 より大きく 1000 以下の数を入力してください"},
-        {"Edit8=", u"線矢印の角度には 0 より大きく 180 未満の数を入力してください"},
+        {"Edit8=179.99999999999999",
+         u"線矢印の角度には 0 より大きく 180 未満の数を入力してください"},
+        // A refused text that is no number is said to be one.
+        {"Edit8=",
+         u"「角度」の「」は数として読めません。\n"
+         u"線矢印の角度には 0 より大きく 180 未満の数を入力してください"},
+        {"Edit1=1e400",
+         u"「端点倍率」の「1e400」は数として読めません。\n"
+         u"端点倍率には 0 より大きい数を入力してください"},
+        {"Edit7=1,5",
+         u"「長さ」の「1,5」は数として読めません。\n"
+         u"線矢印の長さには 0 より大きく 1000 以下の数を入力してください"},
     };
     for (const Case& c : cases) {
         Dialog d(HostBytes({{0, 0}, {100, 0}, {150, 20}}));
         ASSERT_TRUE(ApplySetting(d.form, c.setting));
         d.form.UpdatePreview();
-        EXPECT_EQ(d.form.preview.Message(), c.message) << c.setting;
+        EXPECT_EQ(Plain(d.form.preview.Message()), c.message) << c.setting;
         EXPECT_TRUE(d.window.focused.empty()) << "the preview only looks";
         // The picked points still frame the view.
         EXPECT_EQ(d.form.preview.Picks().shapes.size(), 3u);
@@ -207,32 +249,197 @@ TEST(Preview, LooksWithoutChangingTheAnswer) {
     EXPECT_EQ(quiet, answer(true));
 }
 
-TEST(Preview, ContextNearestFirstWithinTheView) {
-    // A selection of lines, one per unit further from the picked points.
-    std::string host = "lg0\nly0\nlc2\nlt1\ncn1\nhp1 0 0\nhp2 10 0\nhp3 15 2\n";
-    for (int k = 40; k >= 1; --k) {
-        host += std::to_string(100 + k) + " 0 " + std::to_string(100 + k) + " 1\n";
+TEST(Preview, NamesEveryFieldThatIsNoNumberAndDrawsWithZero) {
+    struct Case {
+        std::string setting;
+        std::u16string label;
+    };
+    // Each numeric field that OK does not refuse at 0 (and two that it
+    // accepts as typed but cannot read).
+    const Case cases[] = {
+        {"Edit4=abc", u"寸法値と水平線との距離"},   {"Edit5=", u"計測点と寸法補助線の距離"},
+        {"Edit6=1,5", u"寸法補助線のはみ出し距離"}, {"Edit6=1e400", u"寸法補助線のはみ出し距離"},
+        {"Edit4=２", u"寸法値と水平線との距離"},
+    };
+    for (const Case& c : cases) {
+        Dialog d(HostBytes({{0, 0}, {100, 0}, {150, 20}}));
+        ASSERT_TRUE(ApplySetting(d.form, c.setting));
+        d.form.UpdatePreview();
+        const std::u16string text = Utf8ToUtf16(c.setting.substr(c.setting.find('=') + 1));
+        ASSERT_EQ(d.form.preview.Notes().size(), 1u) << c.setting;
+        EXPECT_EQ(
+            Plain(d.form.preview.Notes()[0]),
+            u"「" + c.label + u"」の「" + text + u"」は数として読めないため 0 として作図します")
+            << c.setting;
+        ExpectPreviewIsTheAnswer(d, c.setting);  // and OK still writes it with 0
     }
-    host += "-5000 0 -5001 0\n";  // far off
+    // Numbers as typed give no note; every field at once gives one each.
+    Dialog fine(HostBytes({{0, 0}, {100, 0}, {150, 20}}));
+    for (const char* s : {"Edit4=-0.5", "Edit5=0", "Edit6=1e3", "Edit1= 2"}) {
+        ASSERT_TRUE(ApplySetting(fine.form, s));
+    }
+    fine.form.UpdatePreview();
+    EXPECT_TRUE(fine.form.preview.Notes().empty());
+    Dialog all(HostBytes({{0, 0}, {100, 0}, {150, 20}}));
+    for (const char* s : {"Edit4=a", "Edit5=b", "Edit6=c"}) ASSERT_TRUE(ApplySetting(all.form, s));
+    all.form.UpdatePreview();
+    EXPECT_EQ(all.form.preview.Notes().size(), 3u);
+}
+
+TEST(Preview, MessagesBreakBetweenPhrasesOnly) {
+    // The pane's line at 96 and 144 DPI, with a Japanese character an em
+    // wide and a Latin one about half.
+    for (const double scale : {1.0, 1.5}) {
+        const double em = 13 * scale, width = 296 * scale;
+        const MeasureText measure = [em](std::u16string_view s) {
+            double w = 0;
+            for (const char16_t c : s) w += c < 0x2000 ? em * 0.55 : em;
+            return w;
+        };
+        std::vector<std::u16string> messages;
+        for (const char* s : {"Edit1=0", "Edit5=-1", "Edit6=-1", "Edit7=0", "Edit8=0", "Edit8=x",
+                              "Edit7=1000000000000000"}) {
+            Dialog d(HostBytes({{0, 0}, {100, 0}, {150, 20}}));
+            ASSERT_TRUE(ApplySetting(d.form, s));
+            d.form.UpdatePreview();
+            messages.emplace_back(d.form.preview.Message());
+        }
+        Dialog note(HostBytes({{0, 0}, {100, 0}, {150, 20}}));
+        ASSERT_TRUE(ApplySetting(note.form, "Edit6=abcdefghijklmnop"));
+        note.form.UpdatePreview();
+        messages.push_back(note.form.preview.Notes().at(0));
+        for (const std::u16string& m : messages) {
+            const std::vector<std::u16string> lines = WrapPhrases(m, width, measure);
+            std::u16string joined;
+            for (const std::u16string& line : lines) {
+                SCOPED_TRACE(Utf16ToUtf8(line));
+                EXPECT_LE(measure(line), width);
+                for (const std::u16string_view qualifier :
+                     {u"より", u"以上", u"以下", u"未満", u"として"}) {
+                    EXPECT_NE(line.rfind(qualifier, 0), 0u) << "a line starts with a qualifier";
+                }
+                joined += line;
+            }
+            // Nothing lost but the breaks.
+            std::u16string plain = Plain(m);
+            std::erase(plain, u'\n');
+            std::erase(plain, u' ');
+            std::erase(joined, u' ');
+            EXPECT_EQ(joined, plain);
+        }
+    }
+}
+
+TEST(TextWrap, BreaksAtSpacesAndMarksOnly) {
+    const MeasureText chars = [](std::u16string_view s) { return static_cast<double>(s.size()); };
+    using Lines = std::vector<std::u16string>;
+    EXPECT_EQ(WrapPhrases(u"ab cd ef", 5, chars), (Lines{u"ab cd", u"ef"}));
+    EXPECT_EQ(WrapPhrases(u"ab\u200Bcd\u200Bef", 4, chars), (Lines{u"abcd", u"ef"}));
+    EXPECT_EQ(WrapPhrases(u"a\u00A0bcd ef", 4, chars), (Lines{u"a bc", u"d ef"}))
+        << "a phrase wider than the line is broken only when it must be";
+    EXPECT_EQ(WrapPhrases(u"a\u00A0b cd", 9, chars), (Lines{u"a b cd"}));
+    EXPECT_EQ(WrapPhrases(u"ab\n\ncd", 9, chars), (Lines{u"ab", u"", u"cd"}));
+    EXPECT_EQ(WrapPhrases(u"", 9, chars), Lines{});
+}
+
+TEST(Preview, ThinnedContextSpreadsOverTheView) {
+    // A dense drawing: a mesh of short lines over a square, with a few long
+    // lines across it; far more than the pane paints.
+    std::string host = "lg0\nly0\nlc2\nlt1\ncn1\nhp1 0 0\nhp2 100 0\nhp3 150 20\n";
+    for (int i = 0; i < 120; ++i) {
+        for (int j = 0; j < 120; ++j) {
+            const double x = -60 + i * 2.5, y = -120 + j * 2.5;
+            host += std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(x + 1) +
+                    " " + std::to_string(y + 0.5) + "\n";
+        }
+    }
+    host += "-60 -120 240 180\n-60 180 240 -120\n";
     Dialog d(host);
     d.form.UpdatePreview();
     const Preview& p = d.form.preview;
-    ASSERT_EQ(p.Context().shapes.size(), 41u);
-    const ShapeBox frameBefore = p.Frame();
-    ASSERT_FALSE(p.Figure().shapes.empty());
-
     ShapeBox view;
-    view.Add(-50, -50), view.Add(200, 50);
-    std::vector<uint32_t> shown;
-    EXPECT_EQ(p.ContextInView(view, 5, shown), 35u);
-    ASSERT_EQ(shown.size(), 5u);
-    for (size_t k = 0; k < shown.size(); ++k) {
-        // The nearest five: the lines at x = 101 to 105, read in from 140 down.
-        EXPECT_EQ(p.Context().shapes[shown[k]].segment.a.x, static_cast<double>(101 + k));
+    view.Add(-60, -120), view.Add(240, 180);
+    std::vector<uint32_t> all, kept;
+    ASSERT_EQ(p.ContextInView(view, 1u << 30, all), 0u);
+    const size_t left = p.ContextInView(view, 500, kept);
+    EXPECT_EQ(kept.size(), 500u);
+    EXPECT_EQ(left, all.size() - 500);
+    // Cells of the thinning's grid that hold a shape, and those a kept
+    // shape is in.
+    const int grid = ThinningGrid(500);
+    auto cells = [&](const std::vector<uint32_t>& shapes) {
+        std::set<int> in;
+        for (const uint32_t k : shapes) {
+            const ShapeBox b = Bounds(p.Context().shapes[k], p.Context());
+            const double x = (b.minX + b.maxX) / 2, y = (b.minY + b.maxY) / 2;
+            in.insert(std::min(static_cast<int>((y + 120) / 300 * grid), grid - 1) * grid +
+                      std::min(static_cast<int>((x + 60) / 300 * grid), grid - 1));
+        }
+        return in;
+    };
+    EXPECT_GE(cells(kept).size() * 10, cells(all).size() * 9) << "most cells keep something";
+    // The longest lines are kept first.
+    const auto longest = static_cast<uint32_t>(p.Context().shapes.size() - 1);
+    EXPECT_NE(std::find(kept.begin(), kept.end(), longest), kept.end());
+    EXPECT_NE(std::find(kept.begin(), kept.end(), longest - 1), kept.end());
+    // Thinning never frames the view.
+    EXPECT_LT(p.Frame().maxX, 200);
+}
+
+TEST(Markers, OneTableForTheListTheFlipAndTheDrawing) {
+    HeadlessWindow window(u"/nowhere/tarvik.exe");
+    TForm1 form(window, kDot);
+    ASSERT_EQ(form.ComboBox1.Items.size(), kMarkerKinds.size());
+    const std::u16string scales = u"hs 2 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n";
+    for (int code = 1; code <= kMaxMarkerCode; ++code) {
+        SCOPED_TRACE(code);
+        const MarkerKind& kind = kMarkerKinds[static_cast<size_t>(code)];
+        EXPECT_EQ(form.ComboBox1.Items[static_cast<size_t>(code)], kind.symbol);
+        EXPECT_EQ(form.ComboBox2.Items[static_cast<size_t>(code)], kind.symbol);
+        // The flip: markers of this code at both ends of a line, at scale 2
+        // and a marker scale of 1.5, turn inward just when they do not fit.
+        const double reach = kind.size * 1.5 * 2;
+        for (const double length : {2 * reach * 0.999, 2 * reach * 1.001}) {
+            TJGdata jg;
+            jg.ReadTempText(scales + u"hp1 0 0\nhp2 " + FloatToText(length) + u" 0\nhp3 " +
+                            FloatToText(length) + u" 5\n");
+            ArcLeaderOptions o;
+            o.marker1 = o.marker2 = code;
+            o.markerScale = 1.5;
+            const ArcLeaderFigure f = MakeArcLeader(jg, o, kDot);
+            const bool flipped = std::fabs(f.marker1.angle - 270) < 1e-9;
+            EXPECT_EQ(flipped, length < 2 * reach) << length;
+        }
+        // The drawing: as long along its angle as the table says, times the
+        // marker scale and the layer group's scale.
+        TJGdata mark;
+        mark.ReadTempText(scales + u"lg0\npt 10 20 1.5 0 " + IntToText(code) + u"\n");
+        ASSERT_EQ(mark.EntMarkN, 1);
+        ShapeList shapes;
+        AppendRecordShapes(mark, mark.LGrpScale, shapes);
+        const ShapeBox b = Bounds(shapes);
+        EXPECT_NEAR(b.maxX - b.minX, reach, 1e-9);
     }
-    EXPECT_EQ(p.ContextInView(view, 1000, shown), 0u);
-    EXPECT_EQ(shown.size(), 40u);
-    EXPECT_LT(frameBefore.maxX, 100) << "the context never frames the view";
+}
+
+TEST(Shapes, InkOnWhiteDarkensOnlyFaintColours) {
+    const auto rgb = [](uint32_t r, uint32_t g, uint32_t b) { return r | g << 8 | b << 16; };
+    for (const uint32_t dark : {rgb(0, 0, 0), rgb(0, 0, 255), rgb(255, 0, 0), rgb(0, 128, 128)}) {
+        EXPECT_EQ(InkOnWhite(dark), dark);
+    }
+    for (const Integer host : {1, 3, 4, 9, 105, 107, 115}) {
+        const uint32_t c = LineColour(host), ink = InkOnWhite(c);
+        SCOPED_TRACE(host);
+        EXPECT_NE(ink, c);
+        EXPECT_EQ(InkOnWhite(ink), ink) << "dark enough";
+        // The same hue: each channel scaled alike, within rounding.
+        const uint32_t top = std::max({c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF});
+        const uint32_t topInk = std::max({ink & 0xFF, (ink >> 8) & 0xFF, (ink >> 16) & 0xFF});
+        const double k = static_cast<double>(topInk) / top;
+        for (int shift = 0; shift < 24; shift += 8) {
+            EXPECT_NEAR((ink >> shift) & 0xFF, k * ((c >> shift) & 0xFF), 1.0);
+        }
+    }
 }
 
 TEST(View, FitsTheFrameKeepingItsShape) {

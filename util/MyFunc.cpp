@@ -70,8 +70,10 @@ constexpr int kMaxExactPow10 = std::size(kExactPow10) - 1;
 constexpr uint64_t kMaxExactInteger = uint64_t{1} << 53;
 constexpr size_t kMaxDigitsInUint64 = 19;
 
+// Whether the whole text spells a finite double ("." as decimal point,
+// optional exponent), and its value.
 template <typename Char>
-double FloatOrZero(std::basic_string_view<Char> s) {
+bool ParseFloat(std::basic_string_view<Char> s, double& out) {
     const Char* p = s.data();
     const Char* const end = p + s.size();
     while (p < end && *p == Char(' ')) ++p;
@@ -93,7 +95,7 @@ double FloatOrZero(std::basic_string_view<Char> s) {
         power = -static_cast<int>(p - fraction);
         digits += static_cast<size_t>(p - fraction);
     }
-    if (digits == 0) return 0.0;
+    if (digits == 0) return false;
     if (p < end && (*p == Char('e') || *p == Char('E'))) {
         ++p;
         const bool minus = p < end && *p == Char('-');
@@ -104,10 +106,10 @@ double FloatOrZero(std::basic_string_view<Char> s) {
             if (exponent < 100000) exponent = exponent * 10 + (*p - Char('0'));
             ++p;
         }
-        if (p == exponentStart) return 0.0;
+        if (p == exponentStart) return false;
         power += minus ? -exponent : exponent;
     }
-    if (p != end) return 0.0;
+    if (p != end) return false;
 
     // An integer a double holds times an exact power of ten is rounded once,
     // correctly: no slower conversion needed.
@@ -115,7 +117,8 @@ double FloatOrZero(std::basic_string_view<Char> s) {
         power <= kMaxExactPow10) {
         double value = static_cast<double>(mantissa);
         value = power < 0 ? value / kExactPow10[-power] : value * kExactPow10[power];
-        return negative ? -value : value;
+        out = negative ? -value : value;
+        return true;
     }
 
     // The grammar is checked: the text is plain ASCII from here on.
@@ -128,8 +131,15 @@ double FloatOrZero(std::basic_string_view<Char> s) {
     for (size_t k = 0; k < len; ++k) buf[k] = static_cast<char>(from[k]);
     double value = 0.0;
     const auto res = std::from_chars(buf, buf + len, value);
-    if (res.ec != std::errc() || !std::isfinite(value)) return 0.0;
-    return value;
+    if (res.ec != std::errc() || !std::isfinite(value)) return false;
+    out = value;
+    return true;
+}
+
+template <typename Char>
+double FloatOrZero(std::basic_string_view<Char> s) {
+    double value = 0.0;
+    return ParseFloat(s, value) ? value : 0.0;
 }
 
 }  // namespace
@@ -187,6 +197,11 @@ double CommonShapeOrZero(std::basic_string_view<Char> s) {
 
 double StrToFloatZero(std::u16string_view s) { return CommonShapeOrZero(s); }
 double StrToFloatZero(std::string_view s) { return CommonShapeOrZero(s); }
+
+bool ReadsAsNumber(std::u16string_view s) {
+    double value = 0.0;
+    return ParseFloat(s, value);
+}
 
 namespace {
 

@@ -41,6 +41,10 @@ std::u16string IntToText(int32_t v);
 // else 0. Never depends on the process locale.
 double StrToFloatZero(std::u16string_view s);
 double StrToFloatZero(std::string_view ascii);  // the same on 8-bit text
+// Whether StrToFloatZero reads the text as the number it spells: false for
+// a text it turns into 0 because it is no number (letters, empty, "1,5", or
+// beyond the doubles as "1e400").
+bool ReadsAsNumber(std::u16string_view s);
 // The same where at least kPadBytes (Bytes16.h) may be read after the text,
 // as a reader's padded buffer allows: the common shape of number is then
 // read a word at a time.
