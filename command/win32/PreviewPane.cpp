@@ -16,6 +16,8 @@ using std::min;
 
 #include "Dpi.h"
 #include "MyFunc.h"
+#include "TextWrap.h"
+#include "Unicode.h"
 #include "View.h"
 
 namespace tarvik {
@@ -30,6 +32,13 @@ constexpr int kMargin = 8;        // the pane's own margin round its sheet
 constexpr int kPickArm = 4;       // half a picked point's cross
 constexpr int kMessageFont = 13;  // the dialog's own text height
 constexpr int kNoteFont = 11;
+constexpr int kTextPad = 4;  // round the pane's own texts
+// The caption under the drawing, in the dialog's own text height.
+constexpr int kCaptionHeight = kMessageFont + 2 * kTextPad;
+// Painting a new view's selection: a step at a time, each no longer than
+// this, with the dialog's messages handled between them.
+constexpr double kStepMs = 12;
+constexpr UINT_PTR kStepTimer = 1;
 constexpr double kDotRadius = 1.5;
 constexpr double kBandWidth = 3;
 constexpr double kArcStep = 3;  // pixels along an arc per straight piece
@@ -43,6 +52,8 @@ const Gp::Color kPick(255, 208, 32, 32);
 const Gp::Color kMessageText(255, 0, 0, 0);
 const Gp::Color kMessageBox(230, 255, 255, 240);
 const Gp::Color kNoteText(255, 110, 110, 110);
+const Gp::Color kCaptionText(255, 0, 0, 0);
+const Gp::Color kCaptionKind(255, 80, 80, 80);
 
 Gp::Color ColourOf(uint32_t c) {
     return Gp::Color(255, static_cast<BYTE>(c & 0xFF), static_cast<BYTE>((c >> 8) & 0xFF),
@@ -113,7 +124,8 @@ public:
     }
 
     void Paint(const Shape& s, const ShapeList& list, const Gp::Color* override = nullptr) {
-        const Gp::Color colour = override ? *override : ColourOf(s.colour);
+        // The figure's own colours as they can be read on the white sheet.
+        const Gp::Color colour = override ? *override : ColourOf(InkOnWhite(s.colour));
         const Gp::REAL line = static_cast<Gp::REAL>(std::max(1.0, dpi_ / 96.0));
         switch (s.kind) {
             case ShapeKind::Segment:
@@ -246,6 +258,51 @@ View SheetView(const ShapeBox& frame, const RECT& sheet) {
     return View(frame, sheet.left, sheet.top, sheet.right - sheet.left, sheet.bottom - sheet.top);
 }
 
+double Milliseconds(const LARGE_INTEGER& from) {
+    LARGE_INTEGER now{}, frequency{};
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return 1000.0 * static_cast<double>(now.QuadPart - from.QuadPart) /
+           static_cast<double>(frequency.QuadPart);
+}
+
+// Lines of the pane's own words: laid out, measured and drawn alike.
+class Words {
+public:
+    Words(Gp::Graphics& g, const Gp::FontFamily& family, int pixels)
+        : g_(g),
+          font_(&family, static_cast<Gp::REAL>(pixels), Gp::FontStyleRegular, Gp::UnitPixel) {
+        format_.SetFormatFlags(format_.GetFormatFlags() | Gp::StringFormatFlagsNoWrap |
+                               Gp::StringFormatFlagsMeasureTrailingSpaces);
+    }
+
+    double Width(std::u16string_view text) const {
+        if (text.empty()) return 0;
+        Gp::RectF box;
+        g_.MeasureString(W(text), static_cast<INT>(text.size()), &font_, Gp::PointF(0, 0), &format_,
+                         &box);
+        return box.Width;
+    }
+    Gp::REAL LineHeight() const { return font_.GetHeight(&g_); }
+    std::vector<std::u16string> Wrap(std::u16string_view text, double width) const {
+        return WrapPhrases(text, width, [this](std::u16string_view s) { return Width(s); });
+    }
+    void Draw(std::u16string_view text, Gp::REAL x, Gp::REAL y, Gp::Brush* ink) const {
+        g_.DrawString(W(text), static_cast<INT>(text.size()), &font_, Gp::PointF(x, y), &format_,
+                      ink);
+    }
+
+private:
+    Gp::Graphics& g_;
+    Gp::Font font_;
+    Gp::StringFormat format_{Gp::StringFormat::GenericTypographic()};
+};
+
+bool Overlaps(const Gp::RectF& a, const Gp::RectF& b) {
+    return a.X < b.X + b.Width && b.X < a.X + a.Width && a.Y < b.Y + b.Height &&
+           b.Y < a.Y + a.Height;
+}
+
 }  // namespace
 
 PreviewPane::PreviewPane() {
@@ -308,6 +365,15 @@ LRESULT CALLBACK PreviewPane::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPA
             EndPaint(hwnd, &ps);
             return 0;
         }
+        case WM_TIMER:
+            if (self && wParam == kStepTimer) {
+                KillTimer(hwnd, kStepTimer);
+                try {
+                    self->ContinueBase();
+                } catch (const std::bad_alloc&) {
+                }
+            }
+            return 0;
         case WM_MOUSEACTIVATE:
             return MA_NOACTIVATE;
         default:
@@ -320,7 +386,13 @@ RECT PreviewPane::Sheet(int width, int height) const {
     return RECT{m, m, std::max(m, width - m), std::max(m, height - m)};
 }
 
-void PreviewPane::PaintBase(HDC dc, int width, int height) {
+RECT PreviewPane::Drawing(const RECT& sheet) const {
+    RECT r = sheet;
+    r.bottom = std::max(r.top, r.bottom - Scaled(kCaptionHeight, dpi_));
+    return r;
+}
+
+void PreviewPane::StartBase(HDC dc, int width, int height) {
     Gp::Graphics g(dc);
     Prepare(g);
     const RECT sheet = Sheet(width, height);
@@ -332,34 +404,159 @@ void PreviewPane::PaintBase(HDC dc, int width, int height) {
     g.FillRectangle(&white, RectF(sheet));
     Gp::Pen edge(kSheetEdge, 1);
     g.DrawRectangle(&edge, RectF(sheet));
-    if (!preview_) return;
+    // The selection comes in steps, after the figure is shown.
+    shown_.clear();
+    painted_ = leftOut_ = 0;
+    chosen_ = false;
+}
 
-    const ShapeBox frame = preview_->Frame();
-    if (frame.Empty()) return;
-    const View view = SheetView(frame, sheet);
-    g.SetClip(RectF(sheet));
-    ShapePainter painter(g, view, *families_, dpi_);
-    const size_t leftOut = preview_->ContextInView(view.Shown(), kMaxContextShapes, shown_);
-    // The farthest first, so that the nearest lie on top.
-    for (auto k = shown_.rbegin(); k != shown_.rend(); ++k) {
-        painter.Paint(preview_->Context().shapes[*k], preview_->Context(), &kContext);
+void PreviewPane::ContinueBase() {
+    if (!preview_ || !base_ || baseDpi_ == 0 || preview_->Frame().Empty()) return;
+    LARGE_INTEGER start{};
+    QueryPerformanceCounter(&start);
+    const RECT drawing = Drawing(Sheet(width_, height_));
+    const View view = SheetView(preview_->Frame(), drawing);
+    if (!chosen_) {
+        leftOut_ = preview_->ContextInView(view.Shown(), kMaxContextShapes, shown_);
+        painted_ = 0;
+        chosen_ = true;
     }
-    for (const Shape& s : preview_->Picks().shapes) painter.Paint(s, preview_->Picks());
-    if (leftOut > 0) {
+    HDC screen = GetDC(hwnd_);
+    HDC baseDc = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(baseDc, base_);
+    {
+        Gp::Graphics g(baseDc);
+        Prepare(g);
+        g.SetClip(RectF(drawing));
+        ShapePainter painter(g, view, *families_, dpi_);
+        const ShapeList& context = preview_->Context();
+        while (painted_ < shown_.size()) {
+            painter.Paint(context.shapes[shown_[painted_++]], context, &kContext);
+            if (painted_ % 32 == 0 && Milliseconds(start) > kStepMs) break;
+        }
+    }
+    SelectObject(baseDc, old);
+    DeleteDC(baseDc);
+    ReleaseDC(hwnd_, screen);
+    longestStepMs_ = std::max(longestStepMs_, Milliseconds(start));
+    InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void PreviewPane::PaintOverlay(HDC dc, int width, int height) {
+    laidOut_.clear();
+    if (!preview_) return;
+    Gp::Graphics g(dc);
+    Prepare(g);
+    const RECT sheet = Sheet(width, height);
+    const RECT drawing = Drawing(sheet);
+    const Gp::REAL pad = static_cast<Gp::REAL>(Scaled(kTextPad, dpi_));
+    const Gp::REAL innerWidth = static_cast<Gp::REAL>(sheet.right - sheet.left) - 2 * pad;
+    const ShapeBox frame = preview_->Frame();
+    std::vector<Gp::RectF> picks;  // where the picked points and their numbers are
+    if (!frame.Empty()) {
+        g.SetClip(RectF(drawing));
+        const View view = SheetView(frame, drawing);
+        ShapePainter painter(g, view, *families_, dpi_);
+        for (const Shape& s : preview_->Picks().shapes) {
+            painter.Paint(s, preview_->Picks());
+            const Gp::PointF p = Pixel(view, s.dot.at);
+            const Gp::REAL arm = static_cast<Gp::REAL>(Scaled(kPickArm, dpi_));
+            const auto label = static_cast<Gp::REAL>(Scaled(kNoteFont, dpi_));
+            picks.emplace_back(p.X - arm, p.Y - arm, 2 * arm + 2 * label, 2 * arm + label);
+        }
+        for (const Shape& s : preview_->Figure().shapes) painter.Paint(s, preview_->Figure());
+        g.ResetClip();
+    }
+
+    Gp::SolidBrush box(kMessageBox);
+    if (leftOut_ > 0) {
+        // On a box of its own, in the first corner where no picked point is.
         const std::wstring note =
-            L"\u307B\u304B " + std::to_wstring(leftOut) +
+            L"\u307B\u304B " + std::to_wstring(leftOut_) +
             L" \u500B\u306E\u56F3\u5F62\u306F\u7701\u7565";  // ほか N 個の図形は省略
-        Gp::Font font(&families_->Own(), static_cast<Gp::REAL>(Scaled(kNoteFont, dpi_)),
-                      Gp::FontStyleRegular, Gp::UnitPixel);
-        // On a box of its own, over whatever lies in the corner.
-        Gp::RectF box;
-        g.MeasureString(note.c_str(), -1, &font, Gp::PointF(0, 0), &box);
-        const Gp::REAL pad = static_cast<Gp::REAL>(Scaled(2, dpi_));
-        box.X = static_cast<Gp::REAL>(sheet.left) + pad;
-        box.Y = static_cast<Gp::REAL>(sheet.bottom) - pad - box.Height;
-        Gp::SolidBrush back(kMessageBox), ink(kNoteText);
-        g.FillRectangle(&back, box);
-        g.DrawString(note.c_str(), -1, &font, Gp::PointF(box.X, box.Y), &ink);
+        const Words words(g, families_->Own(), Scaled(kNoteFont, dpi_));
+        const std::u16string text(note.begin(), note.end());
+        const Gp::REAL w = static_cast<Gp::REAL>(words.Width(text)) + 2 * pad;
+        const Gp::REAL h = words.LineHeight() + pad;
+        const Gp::REAL left = static_cast<Gp::REAL>(drawing.left) + 1;
+        const Gp::REAL right = static_cast<Gp::REAL>(drawing.right) - 1 - w;
+        const Gp::REAL top = static_cast<Gp::REAL>(drawing.top) + 1;
+        const Gp::REAL bottom = static_cast<Gp::REAL>(drawing.bottom) - h;
+        const Gp::RectF corners[] = {
+            {right, top, w, h}, {left, top, w, h}, {right, bottom, w, h}, {left, bottom, w, h}};
+        Gp::RectF at = corners[0];
+        for (const Gp::RectF& c : corners) {
+            if (std::none_of(picks.begin(), picks.end(),
+                             [&](const Gp::RectF& p) { return Overlaps(c, p); })) {
+                at = c;
+                break;
+            }
+        }
+        g.FillRectangle(&box, at);
+        Gp::SolidBrush ink(kNoteText);
+        words.Draw(text, at.X + pad, at.Y + pad / 2, &ink);
+        laidOut_.push_back(u"note " + text);
+    }
+
+    // The caption: the value text as the answer carries it, and its kind.
+    const Words caption(g, families_->Own(), Scaled(kMessageFont, dpi_));
+    const Gp::REAL line = static_cast<Gp::REAL>(drawing.bottom);
+    Gp::Pen rule(kSheetEdge, 1);
+    g.DrawLine(&rule, static_cast<Gp::REAL>(sheet.left), line, static_cast<Gp::REAL>(sheet.right),
+               line);
+    const PreviewCaption& c = preview_->Caption();
+    if (!c.text.empty()) {
+        const Gp::REAL y =
+            line + (static_cast<Gp::REAL>(Scaled(kCaptionHeight, dpi_)) - caption.LineHeight()) / 2;
+        const Gp::REAL kindWidth = static_cast<Gp::REAL>(caption.Width(c.kind));
+        Gp::SolidBrush ink(kCaptionText), grey(kCaptionKind);
+        caption.Draw(c.kind, static_cast<Gp::REAL>(sheet.right) - pad - kindWidth, y, &grey);
+        // A value text too long for the line gives way to the kind.
+        const Gp::RectF room(static_cast<Gp::REAL>(sheet.left) + pad, y,
+                             std::max<Gp::REAL>(0, innerWidth - kindWidth - 2 * pad),
+                             caption.LineHeight());
+        g.SetClip(room);
+        caption.Draw(c.text, room.X, y, &ink);
+        g.ResetClip();
+        laidOut_.push_back(u"caption " + c.text + u" | " + c.kind);
+    }
+
+    // What the figure took other than as typed, just above the caption.
+    std::vector<std::u16string> notes;
+    for (const std::u16string& n : preview_->Notes()) {
+        for (std::u16string& l : caption.Wrap(n, innerWidth - 2 * pad))
+            notes.push_back(std::move(l));
+    }
+    if (!notes.empty()) {
+        const Gp::REAL h = caption.LineHeight();
+        const Gp::REAL top = line - pad - h * static_cast<Gp::REAL>(notes.size());
+        g.FillRectangle(&box, static_cast<Gp::REAL>(sheet.left) + 1, top - pad,
+                        innerWidth + 2 * pad - 2, line - top + pad);
+        Gp::SolidBrush ink(kMessageText);
+        for (size_t k = 0; k < notes.size(); ++k) {
+            caption.Draw(notes[k], static_cast<Gp::REAL>(sheet.left) + 2 * pad,
+                         top + h * static_cast<Gp::REAL>(k), &ink);
+            laidOut_.push_back(u"notes " + notes[k]);
+        }
+    }
+
+    // Why there is no figure, in the middle of the drawing.
+    if (!preview_->Message().empty()) {
+        const std::vector<std::u16string> lines =
+            caption.Wrap(preview_->Message(), innerWidth - 4 * pad);
+        const Gp::REAL h = caption.LineHeight();
+        const Gp::REAL all = h * static_cast<Gp::REAL>(lines.size());
+        const Gp::REAL middle = static_cast<Gp::REAL>(drawing.top + drawing.bottom) / 2;
+        g.FillRectangle(&box, static_cast<Gp::REAL>(sheet.left) + pad, middle - all / 2 - 2 * pad,
+                        innerWidth, all + 4 * pad);
+        Gp::SolidBrush ink(kMessageText);
+        const Gp::REAL centre = static_cast<Gp::REAL>(sheet.left + sheet.right) / 2;
+        for (size_t k = 0; k < lines.size(); ++k) {
+            const Gp::REAL w = static_cast<Gp::REAL>(caption.Width(lines[k]));
+            caption.Draw(lines[k], centre - w / 2, middle - all / 2 + h * static_cast<Gp::REAL>(k),
+                         &ink);
+            laidOut_.push_back(u"message " + lines[k]);
+        }
     }
 }
 
@@ -383,53 +580,23 @@ void PreviewPane::Paint(HDC dc) {
 
     const ShapeBox frame = preview_ ? preview_->Frame() : ShapeBox{};
     if (baseDpi_ != dpi_ || frame != baseFrame_) {
-        PaintBase(baseDc, width, height);
+        StartBase(baseDc, width, height);
         baseFrame_ = frame, baseDpi_ = dpi_;
     }
     BitBlt(backDc, 0, 0, width, height, baseDc, 0, 0, SRCCOPY);
-
-    const RECT sheet = Sheet(width, height);
-    if (preview_) {
-        Gp::Graphics g(backDc);
-        Prepare(g);
-        if (!frame.Empty()) {
-            g.SetClip(RectF(sheet));
-            const View view = SheetView(frame, sheet);
-            ShapePainter painter(g, view, *families_, dpi_);
-            for (const Shape& s : preview_->Figure().shapes) painter.Paint(s, preview_->Figure());
-            g.ResetClip();
-        }
-        if (!preview_->Message().empty()) {
-            // Why there is no figure, in the middle of the sheet.
-            const std::u16string message(preview_->Message());
-            Gp::Font font(&families_->Own(), static_cast<Gp::REAL>(Scaled(kMessageFont, dpi_)),
-                          Gp::FontStyleRegular, Gp::UnitPixel);
-            Gp::StringFormat format;
-            format.SetAlignment(Gp::StringAlignmentCenter);
-            format.SetLineAlignment(Gp::StringAlignmentCenter);
-            const int pad = Scaled(12, dpi_);
-            const Gp::RectF box(static_cast<Gp::REAL>(sheet.left + pad),
-                                static_cast<Gp::REAL>((sheet.top + sheet.bottom) / 2 - 4 * pad),
-                                static_cast<Gp::REAL>(sheet.right - sheet.left - 2 * pad),
-                                static_cast<Gp::REAL>(8 * pad));
-            Gp::SolidBrush back(kMessageBox);
-            g.FillRectangle(&back, box);
-            Gp::SolidBrush ink(kMessageText);
-            g.DrawString(W(message), static_cast<INT>(message.size()), &font, box, &format, &ink);
-        }
-    }
+    PaintOverlay(backDc, width, height);
     BitBlt(dc, 0, 0, width, height, backDc, 0, 0, SRCCOPY);
     SelectObject(baseDc, oldBase);
     SelectObject(backDc, oldBack);
     DeleteDC(baseDc);
     DeleteDC(backDc);
 
+    // The selection still to paint goes on after the dialog's messages.
+    if (preview_ && !frame.Empty() && (!chosen_ || painted_ < shown_.size())) {
+        SetTimer(hwnd_, kStepTimer, USER_TIMER_MINIMUM, nullptr);
+    }
     if (changeStart_.QuadPart != 0) {
-        LARGE_INTEGER now{}, frequency{};
-        QueryPerformanceCounter(&now);
-        QueryPerformanceFrequency(&frequency);
-        changeMs_.push_back(1000.0 * static_cast<double>(now.QuadPart - changeStart_.QuadPart) /
-                            static_cast<double>(frequency.QuadPart));
+        changeMs_.push_back(Milliseconds(changeStart_));
         changeStart_.QuadPart = 0;
     }
 }
@@ -438,13 +605,18 @@ std::string PreviewPane::Report() const {
     RECT client{};
     GetClientRect(hwnd_, &client);
     const RECT sheet = Sheet(client.right, client.bottom);
+    const RECT drawing = Drawing(sheet);
     const ShapeBox frame = preview_ ? preview_->Frame() : ShapeBox{};
     char line[256];
     std::snprintf(line, sizeof line,
-                  "pane-sheet %ld %ld %ld %ld\npane-frame %.17g %.17g %.17g %.17g\n", sheet.left,
-                  sheet.top, sheet.right - sheet.left, sheet.bottom - sheet.top, frame.minX,
-                  frame.minY, frame.maxX, frame.maxY);
+                  "pane-sheet %ld %ld %ld %ld\npane-drawing %ld %ld %ld %ld\n"
+                  "pane-frame %.17g %.17g %.17g %.17g\npane-longest-step-ms %.2f\n",
+                  sheet.left, sheet.top, sheet.right - sheet.left, sheet.bottom - sheet.top,
+                  drawing.left, drawing.top, drawing.right - drawing.left,
+                  drawing.bottom - drawing.top, frame.minX, frame.minY, frame.maxX, frame.maxY,
+                  longestStepMs_);
     std::string report = line;
+    for (const std::u16string& text : laidOut_) report += "pane-text " + Utf16ToUtf8(text) + "\n";
     report += "pane-change-ms";
     for (const double ms : changeMs_) {
         std::snprintf(line, sizeof line, " %.2f", ms);

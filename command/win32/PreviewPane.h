@@ -1,7 +1,10 @@
 // The preview pane beside the dialog: a child window that paints the
 // preview's shapes with GDI+, anti-aliased and double-buffered. It never
-// takes the focus. What does not change between keystrokes (the sheet, the
-// selection's shapes, the picked points) is painted once per view and kept.
+// takes the focus. What does not change between keystrokes (the sheet and
+// the selection's shapes) is painted once per view and kept; a new view's
+// selection is painted in short steps between the dialog's messages, the
+// figure first. Along the sheet's bottom edge a caption shows the answer's
+// value text and its text kind in the dialog's own font.
 #pragma once
 
 #ifndef NOMINMAX
@@ -35,17 +38,23 @@ public:
     void Show(const Preview& preview);
     void SetDpi(UINT dpi);
 
-    // For the tests: the sheet in the pane, the part of the drawing fitted
-    // to it, and how long the changes took from the keystroke to the
-    // painted pane.
+    // For the tests: the sheet in the pane, the part of it the drawing is
+    // fitted to and that part of the drawing, the texts as laid out, how
+    // long the changes took from the keystroke to the painted pane, and the
+    // longest step of painting a selection.
     std::string Report() const;
     void ChangeStarted();
 
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     void Paint(HDC dc);
-    void PaintBase(HDC dc, int width, int height);
+    // A new view: the sheet alone, its selection to be painted in steps.
+    void StartBase(HDC dc, int width, int height);
+    // One step of the selection, as long as the dialog can wait.
+    void ContinueBase();
+    void PaintOverlay(HDC dc, int width, int height);
     RECT Sheet(int width, int height) const;
+    RECT Drawing(const RECT& sheet) const;  // the sheet above the caption
 
     HWND hwnd_ = nullptr;
     ULONG_PTR gdiplus_ = 0;
@@ -60,10 +69,14 @@ private:
     int width_ = 0, height_ = 0;
     ShapeBox baseFrame_;
     UINT baseDpi_ = 0;             // 0: nothing kept
+    bool chosen_ = false;          // the view's selection shapes are chosen
     std::vector<uint32_t> shown_;  // reused between views
+    size_t painted_ = 0, leftOut_ = 0;
 
     LARGE_INTEGER changeStart_{};
     std::vector<double> changeMs_;
+    double longestStepMs_ = 0;
+    std::vector<std::u16string> laidOut_;  // the texts' lines, for the report
 };
 
 }  // namespace tarvik

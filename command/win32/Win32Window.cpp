@@ -25,6 +25,8 @@ constexpr int kMainPanel = kClientHeight - kBottomPanel;
 constexpr int kLabelHeight = 16;
 constexpr int kFontHeight = 13;
 constexpr int kSmallFontHeight = 11;
+// The preview button's caption: the free space beside Cancel is narrow.
+constexpr int kButtonFontHeight = 10;
 constexpr int kEditHeight = 24;
 constexpr int kCheckHeight = 17;
 constexpr int kDropDownHeight = 240;  // the list that drops down with the field
@@ -149,6 +151,7 @@ Win32Window::~Win32Window() {
     }
     DeleteObject(font_);
     DeleteObject(smallFont_);
+    DeleteObject(buttonFont_);
     DeleteObject(background_);
 }
 
@@ -222,8 +225,14 @@ INT_PTR Win32Window::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             if (msg != WM_CTLCOLORDLG) SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
             return reinterpret_cast<INT_PTR>(background_);
         case WM_COMMAND:
-            if (LOWORD(wParam) == kPreviewButton && HIWORD(wParam) == BN_CLICKED) {
-                TogglePreview();
+            if (LOWORD(wParam) == kPreviewButton) {
+                if (HIWORD(wParam) == BN_SETFOCUS) {
+                    // By Tab the user goes to the button to stay there; a
+                    // click or Alt+P only passes through it.
+                    buttonByTab_ = GetKeyState(VK_LBUTTON) >= 0 && GetKeyState(VK_MENU) >= 0;
+                } else if (HIWORD(wParam) == BN_CLICKED) {
+                    TogglePreview();
+                }
                 return TRUE;
             }
             if (lParam && Notified(reinterpret_cast<HWND>(lParam), HIWORD(wParam))) return TRUE;
@@ -252,8 +261,7 @@ HWND Win32Window::AddControl(const wchar_t* cls, const wchar_t* text, DWORD styl
                                 hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                 GetModuleHandleW(nullptr), nullptr);
     TakeOverDpiChangesOfControl(hwnd);
-    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(SmallFont(kind) ? smallFont_ : font_),
-                 FALSE);
+    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(kind)), FALSE);
     placed_.push_back({hwnd, design, kind});
     return hwnd;
 }
@@ -276,14 +284,18 @@ void Win32Window::MakeFonts(UINT dpi) {
         MakeFont(face_, Scaled(kFontHeight, dpi), DEFAULT_CHARSET, DEFAULT_PITCH | FF_DONTCARE);
     HFONT small = MakeFont(smallFace_, Scaled(kSmallFontHeight, dpi), SHIFTJIS_CHARSET,
                            FIXED_PITCH | FF_MODERN);
+    HFONT button = MakeFont(smallFace_, Scaled(kButtonFontHeight, dpi), SHIFTJIS_CHARSET,
+                            FIXED_PITCH | FF_MODERN);
     for (const Placed& p : placed_) {
-        SendMessageW(p.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(SmallFont(p.kind) ? small : font),
-                     FALSE);
+        HFONT f = p.kind == Kind::SmallLabel ? small : p.kind == Kind::SmallButton ? button : font;
+        SendMessageW(p.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(f), FALSE);
     }
-    if (font_) DeleteObject(font_);
-    if (smallFont_) DeleteObject(smallFont_);
+    for (HFONT old : {font_, smallFont_, buttonFont_}) {
+        if (old) DeleteObject(old);
+    }
     font_ = font;
     smallFont_ = small;
+    buttonFont_ = button;
 }
 
 void Win32Window::CreateControls() {
@@ -340,9 +352,11 @@ void Win32Window::CreateControls() {
                Rect(4, kMainPanel + 4, 85, 35), Kind::Other, IDOK);
     AddControl(L"BUTTON", W(kCancelCaption), BS_PUSHBUTTON | WS_TABSTOP,
                Rect(100, kMainPanel + 4, 130, 35), Kind::Other, IDCANCEL);
-    // The free space is narrower than the caption in the dialog's font.
-    AddControl(L"BUTTON", W(kPreviewCaption), BS_PUSHBUTTON | WS_TABSTOP,
-               Rect(234, kMainPanel + 4, 86, 35), Kind::SmallButton, kPreviewButton);
+    // The free space is narrower than the caption in the dialog's font; the
+    // caption has room to spare in a smaller one.
+    previewButton_ =
+        AddControl(L"BUTTON", W(kPreviewCaption), BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP,
+                   Rect(234, kMainPanel + 4, 86, 35), Kind::SmallButton, kPreviewButton);
 
     const HWND pane = pane_.Create(hwnd_, face_, kMoneyGreen);
     TakeOverDpiChangesOfControl(pane);
@@ -358,7 +372,7 @@ void Win32Window::LayOut(UINT dpi) {
         RECT r = ScaledRect(p.design, dpi);
         if (p.kind == Kind::Label || p.kind == Kind::SmallLabel) {
             // A text never wider than its label: fonts do not scale exactly.
-            const SIZE text = TextSize(hwnd_, SmallFont(p.kind) ? smallFont_ : font_, Text(p.hwnd));
+            const SIZE text = TextSize(hwnd_, FontOf(p.kind), Text(p.hwnd));
             r.right = std::max<LONG>(r.right, r.left + text.cx);
         }
         SetWindowPos(p.hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
@@ -398,13 +412,27 @@ void Win32Window::RefreshPreview() {
 }
 
 void Win32Window::TogglePreview() {
-    // From Alt+P the user goes on typing where they were; the button took
-    // the focus only to be pressed.
-    const bool byKey = GetKeyState(VK_MENU) < 0;
     form_.PreviewShown = !form_.PreviewShown;
     ShowPane();
-    if (byKey && lastField_)
-        SendMessageW(hwnd_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(lastField_), TRUE);
+    // From Alt+P or a click the user goes on typing where they were; the
+    // button took the focus only to be pressed.
+    if (!(buttonByTab_ && GetFocus() == previewButton_)) ReturnFocus();
+}
+
+void Win32Window::ReturnFocus() {
+    if (!lastField_) return;
+    // The dialog's way of moving the focus keeps the default button right,
+    // but selects a field's whole text: the selection is put back after.
+    const auto b = std::find_if(bound_.begin(), bound_.end(),
+                                [this](const Bound& bound) { return bound.hwnd == lastField_; });
+    const bool edit = b != bound_.end() && b->edit;
+    DWORD start = 0, end = 0;
+    if (edit) {
+        SendMessageW(lastField_, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                     reinterpret_cast<LPARAM>(&end));
+    }
+    SendMessageW(hwnd_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(lastField_), TRUE);
+    if (edit) SendMessageW(lastField_, EM_SETSEL, start, end);
 }
 
 bool Win32Window::Notified(HWND control, WORD code) {
@@ -510,6 +538,14 @@ void Win32Window::ReportLayout(const char* state) {
                    " " + std::to_string(r.top) + " " + std::to_string(r.right - r.left) + " " +
                    std::to_string(r.bottom - r.top) + "\n";
     }
+    // The room the preview button leaves beside its caption, both sides
+    // together: its focus rectangle must clear the glyphs.
+    std::u16string caption(kPreviewCaption);
+    std::erase(caption, u'&');
+    RECT button{};
+    GetClientRect(previewButton_, &button);
+    report_ += "preview-caption-room " +
+               std::to_string(button.right - TextSize(hwnd_, buttonFont_, caption).cx) + "\n";
 }
 
 void Win32Window::RunLayoutReport() {

@@ -41,8 +41,10 @@ public:
 
 private:
     enum class Kind { Label, SmallLabel, Combo, Other, SmallButton, Pane };
-    static bool SmallFont(Kind kind) {
-        return kind == Kind::SmallLabel || kind == Kind::SmallButton;
+    HFONT FontOf(Kind kind) const {
+        return kind == Kind::SmallLabel    ? smallFont_
+               : kind == Kind::SmallButton ? buttonFont_
+                                           : font_;
     }
     // A child window with its rectangle at 96 DPI.
     struct Placed {
@@ -71,6 +73,9 @@ private:
     void SizeToDesign();
     void ShowPane();
     void TogglePreview();
+    // The field the user was in gets the focus back, its caret and
+    // selection as they were.
+    void ReturnFocus();
     // A value changed, or a field took the focus; false for other controls.
     bool Notified(HWND control, WORD code);
     void ValuesChanged();
@@ -91,6 +96,7 @@ private:
     std::wstring face_, smallFace_;
     HFONT font_ = nullptr;
     HFONT smallFont_ = nullptr;
+    HFONT buttonFont_ = nullptr;
     HBRUSH background_ = nullptr;
     HICON icons_[2] = {};  // small and large, at the window's DPI
     std::vector<Placed> placed_;
@@ -98,6 +104,8 @@ private:
     bool closing_ = false;
     bool pushing_ = false;
     HWND lastField_ = nullptr;  // the field the user was in, for Alt+P
+    HWND previewButton_ = nullptr;
+    bool buttonByTab_ = false;  // the user went to the preview button itself
     PreviewPane pane_;
     std::u16string reportPath_;
     std::string report_;
