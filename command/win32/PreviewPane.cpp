@@ -298,6 +298,9 @@ private:
     Gp::StringFormat format_{Gp::StringFormat::GenericTypographic()};
 };
 
+// The distinct lines the pane has laid out, for the report; a few suffice.
+constexpr size_t kLaidOutKept = 200;
+
 bool Overlaps(const Gp::RectF& a, const Gp::RectF& b) {
     return a.X < b.X + b.Width && b.X < a.X + a.Width && a.Y < b.Y + b.Height &&
            b.Y < a.Y + a.Height;
@@ -443,7 +446,6 @@ void PreviewPane::ContinueBase() {
 }
 
 void PreviewPane::PaintOverlay(HDC dc, int width, int height) {
-    laidOut_.clear();
     if (!preview_) return;
     Gp::Graphics g(dc);
     Prepare(g);
@@ -495,7 +497,7 @@ void PreviewPane::PaintOverlay(HDC dc, int width, int height) {
         g.FillRectangle(&box, at);
         Gp::SolidBrush ink(kNoteText);
         words.Draw(text, at.X + pad, at.Y + pad / 2, &ink);
-        laidOut_.push_back(u"note " + text);
+        LaidOut(u"note " + text);
     }
 
     // The caption: the value text as the answer carries it, and its kind.
@@ -518,7 +520,7 @@ void PreviewPane::PaintOverlay(HDC dc, int width, int height) {
         g.SetClip(room);
         caption.Draw(c.text, room.X, y, &ink);
         g.ResetClip();
-        laidOut_.push_back(u"caption " + c.text + u" | " + c.kind);
+        LaidOut(u"caption " + c.text + u" | " + c.kind);
     }
 
     // What the figure took other than as typed, just above the caption.
@@ -536,7 +538,7 @@ void PreviewPane::PaintOverlay(HDC dc, int width, int height) {
         for (size_t k = 0; k < notes.size(); ++k) {
             caption.Draw(notes[k], static_cast<Gp::REAL>(sheet.left) + 2 * pad,
                          top + h * static_cast<Gp::REAL>(k), &ink);
-            laidOut_.push_back(u"notes " + notes[k]);
+            LaidOut(u"notes " + notes[k]);
         }
     }
 
@@ -555,8 +557,15 @@ void PreviewPane::PaintOverlay(HDC dc, int width, int height) {
             const Gp::REAL w = static_cast<Gp::REAL>(caption.Width(lines[k]));
             caption.Draw(lines[k], centre - w / 2, middle - all / 2 + h * static_cast<Gp::REAL>(k),
                          &ink);
-            laidOut_.push_back(u"message " + lines[k]);
+            LaidOut(u"message " + lines[k]);
         }
+    }
+}
+
+void PreviewPane::LaidOut(std::u16string line) {
+    if (laidOut_.size() < kLaidOutKept &&
+        std::find(laidOut_.begin(), laidOut_.end(), line) == laidOut_.end()) {
+        laidOut_.push_back(std::move(line));
     }
 }
 

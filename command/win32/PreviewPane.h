@@ -77,6 +77,7 @@ private:
     std::vector<double> changeMs_;
     double longestStepMs_ = 0;
     std::vector<std::u16string> laidOut_;  // the texts' lines, for the report
+    void LaidOut(std::u16string line);
 };
 
 }  // namespace tarvik

@@ -25,8 +25,12 @@ constexpr int kMainPanel = kClientHeight - kBottomPanel;
 constexpr int kLabelHeight = 16;
 constexpr int kFontHeight = 13;
 constexpr int kSmallFontHeight = 11;
-// The preview button's caption: the free space beside Cancel is narrow.
+// The preview button: the free space beside Cancel is narrow, so its caption
+// is smaller, with this much room beside it (both sides together).
+constexpr int kPreviewButtonWidth = 86;
 constexpr int kButtonFontHeight = 10;
+constexpr int kButtonCaptionRoom = 14;
+constexpr int kSmallestButtonFont = 7;
 constexpr int kEditHeight = 24;
 constexpr int kCheckHeight = 17;
 constexpr int kDropDownHeight = 240;  // the list that drops down with the field
@@ -275,6 +279,19 @@ void Win32Window::AddLabel(const wchar_t* text, int x, int y, bool small) {
                small ? Kind::SmallLabel : Kind::Label);
 }
 
+HFONT Win32Window::ButtonFont(UINT dpi) const {
+    // The caption with room beside it for the focus rectangle: a pixel
+    // smaller where the face's metrics at this DPI leave too little.
+    std::u16string caption(kPreviewCaption);
+    std::erase(caption, u'&');
+    const int room = Scaled(kPreviewButtonWidth, dpi) - Scaled(kButtonCaptionRoom, dpi);
+    for (int height = Scaled(kButtonFontHeight, dpi);; --height) {
+        HFONT font = MakeFont(smallFace_, height, SHIFTJIS_CHARSET, FIXED_PITCH | FF_MODERN);
+        if (height <= kSmallestButtonFont || TextSize(hwnd_, font, caption).cx <= room) return font;
+        DeleteObject(font);
+    }
+}
+
 void Win32Window::MakeFonts(UINT dpi) {
     if (font_ && dpi == fontDpi_) return;
     fontDpi_ = dpi;
@@ -284,8 +301,7 @@ void Win32Window::MakeFonts(UINT dpi) {
         MakeFont(face_, Scaled(kFontHeight, dpi), DEFAULT_CHARSET, DEFAULT_PITCH | FF_DONTCARE);
     HFONT small = MakeFont(smallFace_, Scaled(kSmallFontHeight, dpi), SHIFTJIS_CHARSET,
                            FIXED_PITCH | FF_MODERN);
-    HFONT button = MakeFont(smallFace_, Scaled(kButtonFontHeight, dpi), SHIFTJIS_CHARSET,
-                            FIXED_PITCH | FF_MODERN);
+    HFONT button = ButtonFont(dpi);
     for (const Placed& p : placed_) {
         HFONT f = p.kind == Kind::SmallLabel ? small : p.kind == Kind::SmallButton ? button : font;
         SendMessageW(p.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(f), FALSE);
@@ -354,9 +370,9 @@ void Win32Window::CreateControls() {
                Rect(100, kMainPanel + 4, 130, 35), Kind::Other, IDCANCEL);
     // The free space is narrower than the caption in the dialog's font; the
     // caption has room to spare in a smaller one.
-    previewButton_ =
-        AddControl(L"BUTTON", W(kPreviewCaption), BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP,
-                   Rect(234, kMainPanel + 4, 86, 35), Kind::SmallButton, kPreviewButton);
+    previewButton_ = AddControl(
+        L"BUTTON", W(kPreviewCaption), BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP,
+        Rect(234, kMainPanel + 4, kPreviewButtonWidth, 35), Kind::SmallButton, kPreviewButton);
 
     const HWND pane = pane_.Create(hwnd_, face_, kMoneyGreen);
     TakeOverDpiChangesOfControl(pane);

@@ -68,6 +68,7 @@ private:
                     int id = 0, DWORD exStyle = 0);
     void AddLabel(const wchar_t* text, int x, int y, bool small = false);
     void MakeFonts(UINT dpi);
+    HFONT ButtonFont(UINT dpi) const;
     void LayOut(UINT dpi);
     void FitComboField(const Placed& p, UINT dpi);
     void SizeToDesign();

@@ -32,6 +32,11 @@ LABELS = [(8, 8), (8, 32), (8, 52), (8, 68), (82, 68), (8, 92), (88, 92), (8, 11
           (8, 232), (8, 256), (258, 208), (258, 232), (258, 256)]
 
 
+# Pixels beside the preview button's caption, both sides together: its
+# focus rectangle keeps a few pixels inside the button's edges.
+PREVIEW_CAPTION_ROOM = 14
+
+
 def parse(path):
     states, extra = {}, {}
     current = None
@@ -44,6 +49,8 @@ def parse(path):
                 current = states.setdefault(w[1], {"dpi": int(w[3]), "items": {}})
             elif w[0] == "client":
                 current["client"] = (int(w[1]), int(w[2]))
+            elif w[0] == "preview-caption-room":
+                current["room"] = int(w[1])
             elif w[0] in ("label", "combo", "control", "pane"):
                 current["items"][int(w[1])] = (w[0], tuple(int(v) for v in w[2:6]))
             else:
@@ -90,6 +97,12 @@ def main():
     compare(states["shown"], base, dpi, errors, "shown", pane)
     moved = states["moved"]
     compare(moved, base, moved["dpi"], errors, f"moved to {moved['dpi']} DPI", pane)
+    # The preview button's caption leaves its focus rectangle clear.
+    for name, state in states.items():
+        want = scaled(PREVIEW_CAPTION_ROOM, state["dpi"])
+        if state.get("room", 0) < want:
+            errors.append(f"{name}: the preview button leaves {state.get('room')} pixels "
+                          f"beside its caption, want {want}")
     # The pane's sheet lies within its own margin.
     m, side = scaled(PANE_MARGIN, dpi), scaled(336, dpi)
     sheet = tuple(int(v) for v in extra.get("pane-sheet", "0 0 0 0").split())

@@ -3,9 +3,11 @@
 
     check_pane.py ink REPORT ANSWER SHOT     the dimension line of ANSWER is drawn
     check_pane.py differs REPORT SHOT1 SHOT2 the pane differs between the two
+    check_pane.py texts REPORT               the pane's texts as laid out
 
-REPORT is the layout report of the run (the pane's place, its sheet and the
-part of the drawing fitted to the sheet); ANSWER the answer the dialog wrote.
+REPORT is the layout report of the run (the pane's place, its sheet, the part
+of it the drawing is fitted to and that part of the drawing, the lines of its
+texts); ANSWER the answer the dialog wrote.
 """
 import subprocess
 import sys
@@ -46,7 +48,7 @@ def pane_origin(extra, pane):
 
 def to_pixel(extra, pane, x, y):
     """The drawing point's pixel in the window, as the pane fits its frame."""
-    left, top, w, h = (int(v) for v in extra["pane-sheet"])
+    left, top, w, h = (int(v) for v in extra["pane-drawing"])
     x0, y0, x1, y1 = (float(v) for v in extra["pane-frame"])
     scale = min(w / (x1 - x0), h / (y1 - y0))
     vx = (x0 + x1) / 2 - w / 2 / scale
@@ -92,8 +94,39 @@ def differs(report_path, shot1, shot2):
     return [] if changed >= 5 else [f"the pane did not change ({changed} pixels)"]
 
 
+QUALIFIERS = ("より", "以上", "以下", "未満", "として")
+
+
+def texts(report_path):
+    """Every laid-out line of the pane's texts, as reported each time."""
+    lines = []
+    with open(report_path, encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("pane-text "):
+                kind, _, text = line[len("pane-text "):].rstrip("\n").partition(" ")
+                lines.append((kind, text))
+    errors = []
+    message = [t for k, t in lines if k == "message"]
+    notes = [t for k, t in lines if k == "notes"]
+    captions = [t for k, t in lines if k == "caption"]
+    if not any("数として読めません" in t for t in message):
+        errors.append(f"no message of a refused field: {message}")
+    if not any("寸法補助線のはみ出し距離" in t for t in notes):
+        errors.append(f"no note of the field that is no number: {notes}")
+    if not any(t.startswith("寸法=100.00mm mm | No2 W2 H2") for t in captions):
+        errors.append(f"no caption of the value text and kind: {captions}")
+    for t in message + notes:
+        if t.startswith(QUALIFIERS):
+            errors.append(f"a line starts with a qualifier: {t}")
+    if len(message) < 3:
+        errors.append(f"the message in {len(message)} lines")
+    return errors
+
+
 def main():
-    errors = ink(*sys.argv[2:5]) if sys.argv[1] == "ink" else differs(*sys.argv[2:5])
+    command = sys.argv[1]
+    errors = (ink(*sys.argv[2:5]) if command == "ink" else texts(sys.argv[2])
+              if command == "texts" else differs(*sys.argv[2:5]))
     for e in errors:
         print(e)
     sys.exit(1 if errors else 0)

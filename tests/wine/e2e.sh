@@ -181,6 +181,70 @@ case_pane_toggle() {  # name settings-pane(""|0|1) how(key|click) want-line-18
 case_pane_toggle by-key "" key 1 "330 666 330 666"
 case_pane_toggle by-click 1 click 0 "666 330"
 
+# What the user typed stays: Alt+P and a click on the button give the focus
+# back to the field with its caret where it was, and typing goes on there.
+case_typing_stays() {  # how(key|click)
+    local dir="$work/typing-$1" ref="$work/ref-typing-$1" report="$work/typing-$1.txt"
+    mkdir -p "$dir"
+    "$host" pick "$dir" --p1 0,0 --p2 100,0 --p3 150,20
+    settings mm "$dir" 1
+    cp -r "$dir" "$ref"
+    if ! start "$dir" --layout-report "Z:${report//\//\\}"; then fail "typing $1: no window"; return; fi
+    for _ in $(seq 100); do [ -s "$report" ] && break; sleep 0.1; done
+    # To the suffix (接尾文字, stored as " mm") and to its end.
+    for _ in 1 2 3 4 5 6 7; do press Tab; done
+    press End
+    xdotool type XY
+    if [ "$1" = key ]; then
+        press alt+p
+    else
+        local ox oy
+        read -r ox oy < <(sed -n 's/^client-origin //p' "$report")
+        xdotool mousemove --window "$win" $((ox + 234 + 43)) $((oy + 299 + 17)) click 1
+    fi
+    sleep 0.4
+    xdotool type Z
+    sleep 0.2
+    press Return
+    if ! finish; then fail "typing $1: did not end cleanly"; return; fi
+    "$host" run "$ref" --set "Edit3= mmXYZ" >/dev/null
+    if cmp -s "$dir/JWC_TEMP.TXT" "$ref/JWC_TEMP.TXT"; then ok; else
+        fail "typing $1: the suffix does not hold both typings"
+    fi
+}
+case_typing_stays key
+case_typing_stays click
+
+# The pane's texts as laid out: a refused field's message and a note on a
+# field that is no number break between phrases, never before a qualifier,
+# and the caption is the answer's value text.
+case_pane_texts() {  # dpi
+    local dir="$work/texts-$1" report="$work/texts-$1.txt"
+    mkdir -p "$dir"
+    "$host" pick "$dir" --p1 0,0 --p2 100,0 --p3 150,20
+    settings mm "$dir" 1
+    # The line arrow's angle (14th line) is no number: OK refuses it.
+    sed -i '14s/.*/abc\r/' "$dir/tarvik.dat"
+    if ! start "$dir" --layout-report "Z:${report//\//\\}"; then fail "texts $1: no window"; return; fi
+    for _ in $(seq 100); do [ -s "$report" ] && break; sleep 0.1; done
+    # To the angle (the fourth field) and a number there; to the overshoot
+    # (the last field) and a text that is none.
+    for _ in 1 2 3; do press Tab; done
+    xdotool type 15
+    sleep 0.3
+    for _ in 1 2 3 4 5 6 7; do press shift+Tab; done
+    xdotool type x
+    sleep 0.3
+    press Escape
+    finish || true
+    local why
+    if ! why=$(python3 "$here/check_pane.py" texts "$report"); then fail "texts $1: $why"; else ok; fi
+}
+case_pane_texts 96
+wine_set_dpi 144
+case_pane_texts 144
+wine_set_dpi 96
+
 # With a Tahoma that has no Japanese characters (the one of fonts-wine) and
 # no font linked to it, the labels take a face that can draw them.
 case_label_face() {
