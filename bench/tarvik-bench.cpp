@@ -297,17 +297,29 @@ void PreviewKeystrokes(const std::string& dir, const std::string& name) {
         keystroke.push_back(Seconds(a, b));
         context.push_back(Seconds(b, c));
     }
+    // The whole drawing in view: every shape of the selection is thinned.
+    const ShapeBox whole = Bounds(form.preview.Context());
+    std::vector<double> dense;
+    size_t denseInView = 0;
+    for (int k = 0; k < 20; ++k) {
+        const auto a = Clock::now();
+        denseInView = shown.size() + form.preview.ContextInView(whole, kMaxContextShapes, shown);
+        dense.push_back(Seconds(a, Clock::now()));
+    }
     std::sort(keystroke.begin(), keystroke.end());
     std::sort(context.begin(), context.end());
+    std::sort(dense.begin(), dense.end());
     std::printf(
         "\n| preview, %s as context | opening (reading) | set-up, once | keystroke median | "
-        "keystroke max | context in view, median | shapes in view "
-        "|\n|---|---|---|---|---|---|---|\n",
+        "keystroke max | context in view, median | shapes in view | whole drawing in view, "
+        "median | shapes in view "
+        "|\n|---|---|---|---|---|---|---|---|---|\n",
         name.c_str());
-    std::printf("| %zu shapes | %.1f ms | %.1f ms | %.3f ms | %.3f ms | %.2f ms | %zu |\n",
-                form.preview.Context().shapes.size(), Seconds(t0, t1) * 1e3, Seconds(t1, t2) * 1e3,
-                keystroke[keystroke.size() / 2] * 1e3, keystroke.back() * 1e3,
-                context[context.size() / 2] * 1e3, inView);
+    std::printf(
+        "| %zu shapes | %.1f ms | %.1f ms | %.3f ms | %.3f ms | %.2f ms | %zu | %.2f ms | %zu |\n",
+        form.preview.Context().shapes.size(), Seconds(t0, t1) * 1e3, Seconds(t1, t2) * 1e3,
+        keystroke[keystroke.size() / 2] * 1e3, keystroke.back() * 1e3,
+        context[context.size() / 2] * 1e3, inView, dense[dense.size() / 2] * 1e3, denseInView);
     form.Button2Click();
 }
 

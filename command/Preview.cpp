@@ -118,88 +118,105 @@ int ThinningGrid(size_t limit) {
 
 size_t Preview::ContextInView(const ShapeBox& view, size_t limit,
                               std::vector<uint32_t>& out) const {
-    std::vector<const Reach*>& in = inView_;
-    in.clear();
-    for (const Reach& r : reach_) {
-        if (r.maxX < view.minX || r.minX > view.maxX || r.maxY < view.minY || r.minY > view.maxY) {
-            continue;
-        }
-        in.push_back(&r);
-    }
-    out.clear();
-    if (in.size() <= limit) {
-        for (const Reach* r : in) out.push_back(r->shape);
-        return 0;
-    }
+    BeginContext(view, limit);
+    ScanContext(reach_.size());
+    return ChooseContext(out);
+}
 
-    // Thinned, the selection must still read as the drawing: each shape
-    // counts in the grid cell of the middle of its part in the view, and
-    // every cell gives its largest shapes in turn, one round after another.
+void Preview::BeginContext(const ShapeBox& view, size_t limit) const {
+    scanView_ = view;
+    scanLimit_ = limit;
+    scanned_ = 0;
     const int grid = ThinningGrid(limit);
-    const size_t kCells = static_cast<size_t>(grid) * static_cast<size_t>(grid);
+    inView_.clear();
+    cellOf_.clear();
+    cellStart_.assign(static_cast<size_t>(grid) * static_cast<size_t>(grid) + 1, 0);
+}
+
+bool Preview::ScanContext(size_t count) const {
+    // Thinned, the selection must still read as the drawing: each shape
+    // counts in the grid cell of the middle of its part in the view.
+    const ShapeBox& view = scanView_;
+    const int grid = ThinningGrid(scanLimit_);
     const double cellWidth = (view.maxX - view.minX) / grid;
     const double cellHeight = (view.maxY - view.minY) / grid;
     const auto cellIndex = [grid](double at, double from, double step) {
         const double k = step > 0 ? (at - from) / step : 0;
         return k >= 0 ? static_cast<size_t>(std::min<double>(k, grid - 1)) : size_t{0};
     };
-    cellOf_.resize(in.size());  // a grid of up to 65536 cells
-    cellStart_.assign(kCells + 1, 0);
-    for (size_t k = 0; k < in.size(); ++k) {
-        const Reach& r = *in[k];
+    const size_t end = std::min(reach_.size(), scanned_ + std::min(count, reach_.size()));
+    for (size_t k = scanned_; k < end; ++k) {
+        const Reach& r = reach_[k];
+        if (r.maxX < view.minX || r.minX > view.maxX || r.maxY < view.minY || r.minY > view.maxY) {
+            continue;
+        }
         const double x =
             (std::max<double>(r.minX, view.minX) + std::min<double>(r.maxX, view.maxX)) / 2;
         const double y =
             (std::max<double>(r.minY, view.minY) + std::min<double>(r.maxY, view.maxY)) / 2;
         const size_t cell = cellIndex(y, view.minY, cellHeight) * static_cast<size_t>(grid) +
                             cellIndex(x, view.minX, cellWidth);
-        cellOf_[k] = static_cast<uint16_t>(cell);
+        inView_.push_back(static_cast<uint32_t>(k));
+        cellOf_.push_back(static_cast<uint16_t>(cell));
         ++cellStart_[cell + 1];
     }
-    for (size_t c = 0; c < kCells; ++c) cellStart_[c + 1] += cellStart_[c];
-    byCell_.resize(in.size());
+    scanned_ = end;
+    return scanned_ == reach_.size();
+}
+
+size_t Preview::ChooseContext(std::vector<uint32_t>& out) const {
+    // Every cell gives its largest shapes in turn, one round after another.
+    const size_t limit = scanLimit_;
+    const size_t cells = cellStart_.size() - 1;
+    out.clear();
+    if (inView_.size() <= limit) {
+        for (const uint32_t k : inView_) out.push_back(reach_[k].shape);
+        return 0;
+    }
+
+    for (size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
+    byCell_.resize(inView_.size());
     {
         std::vector<uint32_t> next(cellStart_.begin(), cellStart_.end() - 1);
-        for (size_t k = 0; k < in.size(); ++k) byCell_[next[cellOf_[k]]++] = in[k];
+        for (size_t k = 0; k < inView_.size(); ++k) byCell_[next[cellOf_[k]]++] = inView_[k];
     }
     const auto count = [&](size_t c) { return size_t{cellStart_[c + 1] - cellStart_[c]}; };
 
     // Whole rounds while they fit the limit; then the largest of the next.
     size_t rounds = 0;
-    for (size_t lo = 0, hi = limit; lo <= hi;) {
+    for (size_t lo = 1, hi = limit; lo <= hi;) {
         const size_t mid = (lo + hi) / 2;
         size_t taken = 0;
-        for (size_t c = 0; c < kCells; ++c) taken += std::min(count(c), mid);
+        for (size_t c = 0; c < cells; ++c) taken += std::min(count(c), mid);
         if (taken <= limit) {
             rounds = mid, lo = mid + 1;
         } else {
-            if (mid == 0) break;
             hi = mid - 1;
         }
     }
     // Among shapes of one size, a fixed scatter of their numbers rather
     // than the numbers themselves: neighbours in the file lie side by side.
     const auto scatter = [](uint32_t shape) { return shape * 0x9E3779B1u; };
-    const auto larger = [&](const Reach* a, const Reach* b) {
-        if (a->size != b->size) return a->size > b->size;
-        return scatter(a->shape) < scatter(b->shape);
+    const auto larger = [&](uint32_t a, uint32_t b) {
+        const Reach &p = reach_[a], &q = reach_[b];
+        if (p.size != q.size) return p.size > q.size;
+        return scatter(p.shape) < scatter(q.shape);
     };
-    std::vector<const Reach*>& partRound = in;  // the in-view list is no longer needed
-    partRound.clear();
-    for (size_t c = 0; c < kCells; ++c) {
+    std::vector<uint32_t> partRound;
+    for (size_t c = 0; c < cells; ++c) {
         const auto first = byCell_.begin() + cellStart_[c];
         const size_t n = count(c);
         const size_t sorted = std::min(n, rounds + 1);
         std::partial_sort(first, first + static_cast<std::ptrdiff_t>(sorted),
                           first + static_cast<std::ptrdiff_t>(n), larger);
-        for (size_t k = 0; k < std::min(n, rounds); ++k) out.push_back(first[k]->shape);
+        for (size_t k = 0; k < std::min(n, rounds); ++k) out.push_back(reach_[first[k]].shape);
         if (n > rounds) partRound.push_back(first[rounds]);
     }
     const size_t rest = std::min(limit - out.size(), partRound.size());
     std::partial_sort(partRound.begin(), partRound.begin() + static_cast<std::ptrdiff_t>(rest),
                       partRound.end(), larger);
-    for (size_t k = 0; k < rest; ++k) out.push_back(partRound[k]->shape);
-    return byCell_.size() - out.size();
+    for (size_t k = 0; k < rest; ++k) out.push_back(reach_[partRound[k]].shape);
+    return inView_.size() - out.size();
 }
 
 }  // namespace tarvik

@@ -65,6 +65,12 @@ public:
     // over a grid on the view, the largest of each cell first. Returns the
     // number left out.
     size_t ContextInView(const ShapeBox& view, size_t limit, std::vector<uint32_t>& out) const;
+    // The same in steps, for a painter that must not keep its window
+    // waiting: Begin, then Scan a part of the selection at a time until it
+    // says it is through, then Choose.
+    void BeginContext(const ShapeBox& view, size_t limit) const;
+    bool ScanContext(size_t count) const;
+    size_t ChooseContext(std::vector<uint32_t>& out) const;
 
 private:
     // A context shape's reach, kept small: there may be a million of them.
@@ -78,9 +84,11 @@ private:
     ShapeList context_, picks_, figure_;
     std::vector<Reach> reach_;
     // Reused from view to view (the preview lives on the dialog's thread).
-    mutable std::vector<const Reach*> inView_, byCell_;
+    mutable std::vector<uint32_t> inView_, byCell_;  // indices into reach_
     mutable std::vector<uint16_t> cellOf_;
     mutable std::vector<uint32_t> cellStart_;
+    mutable ShapeBox scanView_;
+    mutable size_t scanLimit_ = 0, scanned_ = 0;
     ShapeBox frame_;
     std::u16string message_;
     std::vector<std::u16string> notes_;

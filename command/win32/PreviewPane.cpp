@@ -36,8 +36,10 @@ constexpr int kTextPad = 4;  // round the pane's own texts
 // The caption under the drawing, in the dialog's own text height.
 constexpr int kCaptionHeight = kMessageFont + 2 * kTextPad;
 // Painting a new view's selection: a step at a time, each no longer than
-// this, with the dialog's messages handled between them.
+// this, with the dialog's messages handled between them; finding its shapes
+// looks at this many of the selection's a step.
 constexpr double kStepMs = 12;
+constexpr size_t kScanStep = size_t{1} << 18;
 constexpr UINT_PTR kStepTimer = 1;
 constexpr double kDotRadius = 1.5;
 constexpr double kBandWidth = 3;
@@ -410,7 +412,7 @@ void PreviewPane::StartBase(HDC dc, int width, int height) {
     // The selection comes in steps, after the figure is shown.
     shown_.clear();
     painted_ = leftOut_ = 0;
-    chosen_ = false;
+    stage_ = Stage::Begin;
 }
 
 void PreviewPane::ContinueBase() {
@@ -419,29 +421,46 @@ void PreviewPane::ContinueBase() {
     QueryPerformanceCounter(&start);
     const RECT drawing = Drawing(Sheet(width_, height_));
     const View view = SheetView(preview_->Frame(), drawing);
-    if (!chosen_) {
-        leftOut_ = preview_->ContextInView(view.Shown(), kMaxContextShapes, shown_);
-        painted_ = 0;
-        chosen_ = true;
-    }
-    HDC screen = GetDC(hwnd_);
-    HDC baseDc = CreateCompatibleDC(screen);
-    HGDIOBJ old = SelectObject(baseDc, base_);
-    {
-        Gp::Graphics g(baseDc);
-        Prepare(g);
-        g.SetClip(RectF(drawing));
-        ShapePainter painter(g, view, *families_, dpi_);
-        const ShapeList& context = preview_->Context();
-        while (painted_ < shown_.size()) {
-            painter.Paint(context.shapes[shown_[painted_++]], context, &kContext);
-            if (painted_ % 32 == 0 && Milliseconds(start) > kStepMs) break;
+    // Finding the view's selection shapes is steps of their own, before any
+    // is painted.
+    switch (stage_) {
+        case Stage::Begin:
+            preview_->BeginContext(view.Shown(), kMaxContextShapes);
+            stage_ = Stage::Scan;
+            [[fallthrough]];
+        case Stage::Scan:
+            if (preview_->ScanContext(kScanStep)) stage_ = Stage::Choose;
+            break;
+        case Stage::Choose:
+            leftOut_ = preview_->ChooseContext(shown_);
+            painted_ = 0;
+            stage_ = Stage::Paint;
+            break;
+        case Stage::Paint: {
+            HDC screen = GetDC(hwnd_);
+            HDC baseDc = CreateCompatibleDC(screen);
+            HGDIOBJ old = SelectObject(baseDc, base_);
+            {
+                Gp::Graphics g(baseDc);
+                Prepare(g);
+                g.SetClip(RectF(drawing));
+                ShapePainter painter(g, view, *families_, dpi_);
+                const ShapeList& context = preview_->Context();
+                while (painted_ < shown_.size()) {
+                    painter.Paint(context.shapes[shown_[painted_++]], context, &kContext);
+                    if (painted_ % 8 == 0 && Milliseconds(start) > kStepMs) break;
+                }
+            }
+            SelectObject(baseDc, old);
+            DeleteDC(baseDc);
+            ReleaseDC(hwnd_, screen);
+            if (painted_ == shown_.size()) stage_ = Stage::Done;
+            break;
         }
+        case Stage::Done:
+            return;
     }
-    SelectObject(baseDc, old);
-    DeleteDC(baseDc);
-    ReleaseDC(hwnd_, screen);
-    longestStepMs_ = std::max(longestStepMs_, Milliseconds(start));
+    stepMs_.push_back(Milliseconds(start));
     InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
@@ -601,7 +620,7 @@ void PreviewPane::Paint(HDC dc) {
     DeleteDC(backDc);
 
     // The selection still to paint goes on after the dialog's messages.
-    if (preview_ && !frame.Empty() && (!chosen_ || painted_ < shown_.size())) {
+    if (preview_ && !frame.Empty() && stage_ != Stage::Done) {
         SetTimer(hwnd_, kStepTimer, USER_TIMER_MINIMUM, nullptr);
     }
     if (changeStart_.QuadPart != 0) {
@@ -623,10 +642,15 @@ std::string PreviewPane::Report() const {
                   sheet.left, sheet.top, sheet.right - sheet.left, sheet.bottom - sheet.top,
                   drawing.left, drawing.top, drawing.right - drawing.left,
                   drawing.bottom - drawing.top, frame.minX, frame.minY, frame.maxX, frame.maxY,
-                  longestStepMs_);
+                  stepMs_.empty() ? 0.0 : *std::max_element(stepMs_.begin(), stepMs_.end()));
     std::string report = line;
     for (const std::u16string& text : laidOut_) report += "pane-text " + Utf16ToUtf8(text) + "\n";
-    report += "pane-change-ms";
+    report += "pane-step-ms";
+    for (const double ms : stepMs_) {
+        std::snprintf(line, sizeof line, " %.2f", ms);
+        report += line;
+    }
+    report += "\npane-change-ms";
     for (const double ms : changeMs_) {
         std::snprintf(line, sizeof line, " %.2f", ms);
         report += line;

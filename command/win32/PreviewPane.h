@@ -68,14 +68,15 @@ private:
     HBITMAP base_ = nullptr, back_ = nullptr;
     int width_ = 0, height_ = 0;
     ShapeBox baseFrame_;
-    UINT baseDpi_ = 0;             // 0: nothing kept
-    bool chosen_ = false;          // the view's selection shapes are chosen
+    UINT baseDpi_ = 0;  // 0: nothing kept
+    // How far a new view's selection has come.
+    enum class Stage { Begin, Scan, Choose, Paint, Done } stage_ = Stage::Begin;
     std::vector<uint32_t> shown_;  // reused between views
     size_t painted_ = 0, leftOut_ = 0;
 
     LARGE_INTEGER changeStart_{};
     std::vector<double> changeMs_;
-    double longestStepMs_ = 0;
+    std::vector<double> stepMs_;
     std::vector<std::u16string> laidOut_;  // the texts' lines, for the report
     void LaidOut(std::u16string line);
 };
