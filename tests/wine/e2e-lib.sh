@@ -57,6 +57,14 @@ start() {
     xdotool windowfocus --sync "$win" >/dev/null 2>&1 || true
 }
 
+# Starts tarvik.exe in DIR with its layout report written to REPORT, and
+# waits for the report of the dialog as shown.
+start_reporting() {
+    local dir=$1 report=$2
+    start "$dir" --layout-report "Z:${report//\//\\}" || return 1
+    for _ in $(seq 100); do [ -s "$report" ] && break; sleep 0.1; done
+}
+
 press() { xdotool key "$1"; }
 
 # Waits for the program to end; its exit status must be 0.

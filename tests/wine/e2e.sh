@@ -70,8 +70,7 @@ case_layout() {  # dpi [pane]
     settings mm "$dir" $pane
     cp -r "$dir" "$ref"
     local report="$work/layout-$dpi$tag.txt"
-    if ! start "$dir" --layout-report "Z:${report//\//\\}"; then fail "layout $dpi$tag: no window"; return; fi
-    for _ in $(seq 100); do [ -s "$report" ] && break; sleep 0.1; done
+    if ! start_reporting "$dir" "$report"; then fail "layout $dpi$tag: no window"; return; fi
     local shot="$work/shot-$dpi$tag.png"
     sleep 0.5
     import -window "$win" "$shot" 2>/dev/null || true
@@ -108,8 +107,7 @@ case_pane_follows() {
     mkdir -p "$dir"
     "$host" pick "$dir" --p1 0,0 --p2 100,0 --p3 150,20
     settings mm "$dir" 1
-    if ! start "$dir" --layout-report "Z:${report//\//\\}"; then fail "follows: no window"; return; fi
-    for _ in $(seq 100); do [ -s "$report" ] && break; sleep 0.1; done
+    if ! start_reporting "$dir" "$report"; then fail "follows: no window"; return; fi
     sleep 0.5
     import -window "$win" "$work/follows-1.png"
     press Down  # the first marker list has the focus
@@ -147,8 +145,7 @@ case_pane_toggle() {  # name settings-pane(""|0|1) how(key|click) want-line-18
     "$host" pick "$dir" --p1 12.5,-3 --p2 412.25,180 --p3 300,400 --scale 2
     settings mm "$dir" $2
     cp -r "$dir" "$ref"
-    if ! start "$dir" --layout-report "Z:${report//\//\\}"; then fail "toggle $name: no window"; return; fi
-    for _ in $(seq 100); do [ -s "$report" ] && break; sleep 0.1; done
+    if ! start_reporting "$dir" "$report"; then fail "toggle $name: no window"; return; fi
     local widths
     widths=$(width_now)
     if [ "$3" = key ]; then
@@ -189,8 +186,7 @@ case_typing_stays() {  # how(key|click)
     "$host" pick "$dir" --p1 0,0 --p2 100,0 --p3 150,20
     settings mm "$dir" 1
     cp -r "$dir" "$ref"
-    if ! start "$dir" --layout-report "Z:${report//\//\\}"; then fail "typing $1: no window"; return; fi
-    for _ in $(seq 100); do [ -s "$report" ] && break; sleep 0.1; done
+    if ! start_reporting "$dir" "$report"; then fail "typing $1: no window"; return; fi
     # To the suffix (接尾文字, stored as " mm") and to its end.
     for _ in 1 2 3 4 5 6 7; do press Tab; done
     press End
@@ -225,8 +221,7 @@ case_pane_texts() {  # dpi
     settings mm "$dir" 1
     # The line arrow's angle (14th line) is no number: OK refuses it.
     sed -i '14s/.*/abc\r/' "$dir/tarvik.dat"
-    if ! start "$dir" --layout-report "Z:${report//\//\\}"; then fail "texts $1: no window"; return; fi
-    for _ in $(seq 100); do [ -s "$report" ] && break; sleep 0.1; done
+    if ! start_reporting "$dir" "$report"; then fail "texts $1: no window"; return; fi
     # To the angle (the fourth field) and a number there; to the overshoot
     # (the last field) and a text that is none.
     for _ in 1 2 3; do press Tab; done
@@ -251,8 +246,7 @@ case_label_face() {
     local dir="$work/face" report="$work/face.txt"
     mkdir -p "$dir"
     "$host" pick "$dir" --p1 0,0 --p2 100,0 --p3 150,20
-    if ! start "$dir" --layout-report "Z:${report//\//\\}"; then fail "face: no window"; return; fi
-    for _ in $(seq 100); do [ -s "$report" ] && break; sleep 0.1; done
+    if ! start_reporting "$dir" "$report"; then fail "face: no window"; return; fi
     press Escape
     finish || true
     local face
