@@ -2,13 +2,24 @@
 #ifndef _WIN32
 #include <iconv.h>
 #include <locale.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #endif
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include <filesystem>
+
 #include "Platform.h"
+#include "PlatformFiles.h"
 #include "TestSupport.h"
 
 using namespace std::string_literals;
@@ -223,6 +234,166 @@ TEST(Files, PipesDevicesAndHugeFilesAreNotRead) {
     EXPECT_FALSE(FileExistsSafe(dir.File16("fifo")));
 }
 
+namespace {
+
+// Runs `work` in a child process, as nobody where the tests run as the
+// superuser (who may write anywhere), with at most `limit` bytes to a file;
+// its exit status.
+int AsAUser(const std::function<int()>& work, rlim_t limit = RLIM_INFINITY) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit rl{limit, limit};
+        setrlimit(RLIMIT_FSIZE, &rl);
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+        _exit(work());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+}
+
+struct stat StatOf(const std::string& path) {
+    struct stat st {};
+    lstat(path.c_str(), &st);
+    return st;
+}
+
+size_t EntriesIn(const std::filesystem::path& folder) {
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST(Files, ASaveKeepsWhatTheFileWas) {
+    TempDir dir;
+    const std::string file = dir.File("out");
+    // Its permissions.
+    for (const mode_t mode : {0600, 0640, 0664, 0751}) {
+        WriteBytes(file, "old");
+        chmod(file.c_str(), mode);
+        EXPECT_TRUE(WriteWholeFile(dir.File16("out"), "new"));
+        EXPECT_EQ(StatOf(file).st_mode & 07777, mode);
+        EXPECT_EQ(ReadBytes(file), "new");
+    }
+    // Its owner and group, where the writer may set them.
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
+        EXPECT_TRUE(WriteWholeFile(dir.File16("out"), "newer"));
+        EXPECT_EQ(StatOf(file).st_uid, 65534u);
+        EXPECT_EQ(StatOf(file).st_gid, 65534u);
+    }
+    // A symbolic link stays a link; the file it leads to is replaced.
+    std::filesystem::create_directory(dir.path() / "sub");
+    WriteBytes(dir.File("sub/target"), "old");
+    ASSERT_EQ(symlink("sub/target", dir.File("link").c_str()), 0);
+    EXPECT_TRUE(WriteWholeFile(dir.File16("link"), "through the link"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "link"));
+    EXPECT_EQ(ReadBytes(dir.File("sub/target")), "through the link");
+    EXPECT_EQ(EntriesIn(dir.path() / "sub"), 1u);
+    // A file with two names is written in place: both names keep it.
+    WriteBytes(dir.File("one"), "old");
+    ASSERT_EQ(link(dir.File("one").c_str(), dir.File("two").c_str()), 0);
+    EXPECT_TRUE(WriteWholeFile(dir.File16("one"), "both"));
+    EXPECT_EQ(ReadBytes(dir.File("two")), "both");
+    EXPECT_EQ(StatOf(dir.File("one")).st_ino, StatOf(dir.File("two")).st_ino);
+    EXPECT_EQ(EntriesIn(dir.path()), 5u);  // out, sub, link, one, two: nothing beside them
+}
+
+TEST(Files, NewFilesOfDeadWritersAreSweptByTheNextSave) {
+    TempDir dir;
+    const std::u16string out = dir.File16("out");
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    waitpid(gone, nullptr, 0);
+    const auto left = [&](const std::u16string& file, uint64_t process, unsigned attempt) {
+        const std::string name = Utf16ToUtf8(NewFileName(file, process, attempt));
+        WriteBytes(name, "left");
+        return name;
+    };
+    const std::string dead = left(out, static_cast<uint64_t>(gone), 0);
+    const std::string deadLater = left(out, static_cast<uint64_t>(gone), 7);
+    const std::string alive = left(out, static_cast<uint64_t>(getppid()), 3);
+    const std::string other = left(dir.File16("other"), static_cast<uint64_t>(gone), 0);
+    WriteBytes(dir.File("out.12-x.new"), "not a writer's");
+    // A writer killed halfway leaves its new file, as a power cut would.
+    const pid_t killed = fork();
+    if (killed == 0) {
+        FileWriter file(out);
+        file.Write(std::string(size_t{3} << 20, 'n'));
+        kill(getpid(), SIGKILL);
+        _exit(0);
+    }
+    waitpid(killed, nullptr, 0);
+    const std::string halfway = Utf16ToUtf8(NewFileName(out, static_cast<uint64_t>(killed), 0));
+    ASSERT_TRUE(std::filesystem::exists(halfway));
+
+    EXPECT_TRUE(WriteWholeFile(out, "new"));
+    EXPECT_EQ(ReadBytes(dir.File("out")), "new");
+    for (const std::string& name : {dead, deadLater, halfway}) {
+        EXPECT_FALSE(std::filesystem::exists(name)) << name;
+    }
+    // A live writer's, another file's and what is no writer's stay.
+    for (const std::string& name : {alive, other, dir.File("out.12-x.new")}) {
+        EXPECT_TRUE(std::filesystem::exists(name)) << name;
+    }
+}
+
+TEST(Files, WhereNoNewFileCanBeMadeTheFileIsWrittenInPlace) {
+    TempDir dir;
+    chmod(dir.path().c_str(), 0755);
+    const std::filesystem::path closed = dir.path() / "closed";
+    std::filesystem::create_directory(closed);
+    const std::string file = (closed / "JWC_TEMP.TXT").string();
+    const std::string readOnly = (closed / "tarvik.dat").string();
+    WriteBytes(file, "the host's request");
+    WriteBytes(readOnly, "settings");
+    chmod(file.c_str(), 0666);
+    chmod(readOnly.c_str(), 0444);
+    chmod(closed.c_str(), 0555);
+    const auto save = [](const std::string& name, std::string_view bytes, WriteError want) {
+        WriteError why = WriteError::Other;
+        return WriteWholeFile(Utf8ToUtf16(name), bytes, &why) == (want == WriteError::None) &&
+                       why == want
+                   ? 0
+                   : 1;
+    };
+    // A folder closed to the writer, a file open to it.
+    EXPECT_EQ(AsAUser([&] { return save(file, "the answer", WriteError::None); }), 0);
+    EXPECT_EQ(ReadBytes(file), "the answer");
+    // In place and failing (a full disk): emptied, never half written.
+    EXPECT_EQ(AsAUser([&] { return save(file, "a longer answer", WriteError::DiskFull); }, 4), 0);
+    EXPECT_EQ(ReadBytes(file), "");
+    // A read-only file is refused, as Windows refuses it.
+    EXPECT_EQ(AsAUser([&] { return save(readOnly, "new", WriteError::NoPermission); }), 0);
+    EXPECT_EQ(ReadBytes(readOnly), "settings");
+    EXPECT_EQ(EntriesIn(closed), 2u);
+    chmod(closed.c_str(), 0755);
+
+    // A sticky folder open to all, and another's file open to all: the new
+    // file may be made but may not take the old one's place.
+    if (geteuid() == 0) {
+        const std::filesystem::path sticky = dir.path() / "sticky";
+        std::filesystem::create_directory(sticky);
+        chmod(sticky.c_str(), 01777);
+        const std::string theirs = (sticky / "JWC_TEMP.TXT").string();
+        WriteBytes(theirs, "the host's request");
+        chmod(theirs.c_str(), 0666);
+        EXPECT_EQ(AsAUser([&] { return save(theirs, "the answer", WriteError::None); }), 0);
+        EXPECT_EQ(ReadBytes(theirs), "the answer");
+        EXPECT_EQ(StatOf(theirs).st_uid, 0u);
+        EXPECT_EQ(EntriesIn(sticky), 1u);
+    }
+
+    // A name too long for a new file beside it.
+    const std::string longName = dir.File(std::string(250, 'n'));
+    WriteBytes(longName, "old");
+    EXPECT_TRUE(WriteWholeFile(Utf8ToUtf16(longName), "new"));
+    EXPECT_EQ(ReadBytes(longName), "new");
+}
+
 TEST(Files, WritingLeavesPipesAndDevicesAlone) {
     TempDir dir;
     ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
@@ -233,6 +404,34 @@ TEST(Files, WritingLeavesPipesAndDevicesAlone) {
             << name;
     }
     EXPECT_TRUE(std::filesystem::is_fifo(dir.File("fifo")));
+}
+#endif
+
+#ifdef _WIN32
+// The same rules on Windows: a read-only file is refused, a file with two
+// names written in place, and a dead writer's new file swept.
+TEST(Files, ASaveKeepsWhatTheFileWasOnWindows) {
+    TempDir dir;
+    const std::u16string readOnly = dir.File16("ro"), one = dir.File16("one");
+    WriteBytes(dir.File("ro"), "old");
+    SetFileAttributesW(reinterpret_cast<const wchar_t*>(readOnly.c_str()), FILE_ATTRIBUTE_READONLY);
+    WriteError why = WriteError::None;
+    EXPECT_FALSE(WriteWholeFile(readOnly, "new", &why));
+    EXPECT_EQ(why, WriteError::NoPermission);
+    EXPECT_EQ(ReadBytes(dir.File("ro")), "old");
+    SetFileAttributesW(reinterpret_cast<const wchar_t*>(readOnly.c_str()), FILE_ATTRIBUTE_NORMAL);
+
+    WriteBytes(dir.File("one"), "old");
+    if (CreateHardLinkW(reinterpret_cast<const wchar_t*>(dir.File16("two").c_str()),
+                        reinterpret_cast<const wchar_t*>(one.c_str()), nullptr)) {
+        EXPECT_TRUE(WriteWholeFile(one, "both"));
+        EXPECT_EQ(ReadBytes(dir.File("two")), "both");
+    }
+
+    const std::u16string left = NewFileName(one, 0xFFFFFFF0u, 0);
+    WriteBytes(Utf16ToUtf8(left), "left");
+    EXPECT_TRUE(WriteWholeFile(one, "swept"));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(left)));
 }
 #endif
 

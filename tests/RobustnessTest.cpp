@@ -316,7 +316,8 @@ TEST(FailingDisks, AFailedSaveKeepsTheSettingsAndSaysWhy) {
 }
 
 // A writer killed halfway leaves the old file whole; one destroyed without
-// Close leaves it too, and nothing beside it.
+// Close leaves it too, and nothing beside it: not even the killed writer's
+// new file, which it swept.
 TEST(FailingDisks, AnUnfinishedWriteLeavesTheOldFile) {
     TempDir dir;
     const std::string name = dir.File("JWC_TEMP.TXT");
@@ -341,7 +342,7 @@ TEST(FailingDisks, AnUnfinishedWriteLeavesTheOldFile) {
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
         if (entry.path().filename() != "JWC_TEMP.TXT") ++files;
     }
-    EXPECT_EQ(files, 1u);  // the killed writer's new file; no other
+    EXPECT_EQ(files, 0u);
 }
 
 // Things that are no settings or host file of ours: a pipe (reading would

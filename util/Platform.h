@@ -70,11 +70,22 @@ enum class WriteError { None, DiskFull, NoPermission, NoFolder, Other };
 bool WriteWholeFile(std::u16string_view name, std::string_view bytes, WriteError* why = nullptr);
 
 // Writes a file anew, all or nothing: into a new file beside it, which takes
-// the old one's place (one rename) only once every byte is written and on
-// the disk. Until then, and whenever writing fails, the old file stays as it
-// was, and a writer that stops halfway (killed, or destroyed without Close)
-// leaves no half file behind. Something there that is not a regular file (a
-// folder, a pipe, a device) is left alone and counts as a failure.
+// the old one's place (one rename, the folder then synced) only once every
+// byte is written and on the disk. Until then, and whenever writing fails,
+// the old file stays as it was, and a writer that stops halfway (killed, or
+// destroyed without Close) leaves no half file behind; a new file left by a
+// writer that died is removed by the next save of the same file. Something
+// there that is not a regular file (a folder, a pipe, a device) is left alone
+// and counts as a failure. The file stays what it was:
+//  - the new file takes the old one's permissions (and owner and group where
+//    the process may set them);
+//  - a symbolic link stays a link: the file it leads to is replaced;
+//  - a file that may not be written (read-only) is refused, on every
+//    platform;
+//  - a file with more than one name (hard links), or one beside which no new
+//    file can be made (a folder closed to the writer, a name too long for a
+//    new one) but that may itself be written, is written in place; there a
+//    write that fails leaves the file empty, never half written.
 class FileWriter {
 public:
     explicit FileWriter(std::u16string_view name);
@@ -91,8 +102,11 @@ private:
     static constexpr size_t kBuffer = size_t{1} << 20;
     bool ok_ = false;
     bool open_ = false;
+    bool inPlace_ = false;  // writing the file itself, not a new one beside it
     std::intptr_t handle_ = -1;
-    std::u16string name_, temp_;
+    std::u16string name_;
+    std::u16string target_;  // the file replaced: name_, or where its link leads
+    std::u16string temp_;
     WriteError error_ = WriteError::None;
     std::string buffer_;
     void Fail(WriteError why) {
@@ -100,8 +114,10 @@ private:
         ok_ = false;
     }
     // The platform's part: create the new file beside the old (setting
-    // temp_), write bytes, put it on the disk and close it, move it over the
-    // old one, remove it. Each failing step calls Fail with its reason.
+    // target_ and temp_) or open the old one to write it in place, write
+    // bytes, put it on the disk and close it (emptying a file written in
+    // place that failed), move it over the old one, remove it. Each failing
+    // step calls Fail with its reason.
     bool OpenHandle();
     void Put(std::string_view bytes);
     void SyncAndCloseHandle();

@@ -1,10 +1,12 @@
 // POSIX side of the platform seam. The legacy code page is CP932 (Shift_JIS
 // as the host's systems write it), converted by glibc's iconv; the common
 // ASCII runs bypass the converter.
+#include <dirent.h>
 #include <fcntl.h>
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,9 +20,11 @@
 #include <mutex>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Platform.h"
+#include "PlatformFiles.h"
 #include "PlatformKeyboard.h"
 #include "Unicode.h"
 
@@ -373,27 +377,138 @@ WriteError WriteErrorOf(int error) {
 
 }  // namespace
 
+namespace {
+
+// The folder of a path and the name in it.
+std::pair<std::string, std::string> SplitPath(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return {".", path};
+    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+// Removes the new files that writers of `target` left when they died.
+void SweepLeftovers(const std::string& target) {
+    const auto [folder, name] = SplitPath(target);
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return;
+    const std::u16string stem = Utf8ToUtf16(name);
+    const auto self = static_cast<uint64_t>(getpid());
+    while (const dirent* entry = readdir(dir)) {
+        uint64_t owner = 0;
+        if (!NewFileOwner(Utf8ToUtf16(entry->d_name), stem, owner) || owner == self ||
+            owner > static_cast<uint64_t>(INT_MAX)) {
+            continue;
+        }
+        // Only once its writer is gone: a live one may be at work on it.
+        if (kill(static_cast<pid_t>(owner), 0) == 0 || errno != ESRCH) continue;
+        unlinkat(dirfd(dir), entry->d_name, 0);
+    }
+    closedir(dir);
+}
+
+// A new file in the folder's records is lost at a power cut until the folder
+// itself is on the disk.
+void SyncFolderOf(const std::string& path) {
+    const int fd = open(SplitPath(path).first.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+// Failures to make a new file beside the old that writing the old one in
+// place may get round.
+bool InPlaceMayDo(int error) { return error == EACCES || error == EPERM || error == ENAMETOOLONG; }
+
+// Writes the whole of the file `from` into the file `to` in place and puts
+// it on the disk; on failure `to` is left empty.
+bool CopyInPlace(const std::string& from, const std::string& to) {
+    const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    const int out = in < 0 ? -1 : open(to.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    bool ok = in >= 0 && out >= 0;
+    char buffer[1 << 16];
+    while (ok) {
+        const ssize_t n = read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        for (ssize_t done = 0; ok && done < n;) {
+            const ssize_t w = write(out, buffer + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            ok = w > 0;
+            done += w > 0 ? w : 0;
+        }
+    }
+    ok = ok && fdatasync(out) == 0;
+    if (!ok && out >= 0 && ftruncate(out, 0) == 0) fdatasync(out);
+    if (out >= 0 && close(out) != 0) ok = false;
+    if (in >= 0) close(in);
+    return ok;
+}
+
+}  // namespace
+
 bool FileWriter::OpenHandle() {
-    const std::string target = NativePath(name_);
+    std::string target = NativePath(name_);
+    // A symbolic link stays a link: the file it leads to is written.
+    if (char* real = realpath(target.c_str(), nullptr)) {
+        target = real;
+        free(real);
+    }
     struct stat st {};
-    if (stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    const bool exists = stat(target.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) {
         Fail(WriteError::Other);
         return false;
     }
+    // A read-only file is refused, as Windows refuses it.
+    if (exists && access(target.c_str(), W_OK) != 0) {
+        Fail(WriteErrorOf(errno));
+        return false;
+    }
+    target_ = Utf8ToUtf16(target);
+    const auto inPlace = [&] {
+        // Truncated at once: from here on the file never holds the old
+        // content as if it were the new.
+        const int fd = open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (fd < 0) {
+            Fail(WriteErrorOf(errno));
+            return false;
+        }
+        handle_ = fd;
+        inPlace_ = true;
+        return true;
+    };
+    SweepLeftovers(target);
+    // Every name of a file with several keeps it.
+    if (exists && st.st_nlink > 1) return inPlace();
+
     // A name of its own beside the old file, made anew (never one that is
     // already there, whoever left it).
-    const std::string base = target + "." + std::to_string(getpid()) + "-";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string temp = base + std::to_string(attempt) + ".new";
+    int error = 0;
+    for (unsigned attempt = 0; attempt < kNewFileAttempts; ++attempt) {
+        std::u16string temp16 = NewFileName(target_, static_cast<uint64_t>(getpid()), attempt);
+        const std::string temp = NativePath(temp16);
         const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd >= 0) {
             handle_ = fd;
-            temp_ = Utf8ToUtf16(temp);
+            temp_ = std::move(temp16);
+            if (exists) {
+                // What the file was: its permissions, owner and group.
+                fchmod(fd, st.st_mode & 07777);
+                if ((st.st_uid != geteuid() || st.st_gid != getegid()) &&
+                    fchown(fd, st.st_uid, st.st_gid) != 0) {
+                    (void)!fchown(fd, static_cast<uid_t>(-1), st.st_gid);
+                }
+            }
             return true;
         }
-        if (errno != EEXIST) break;
+        error = errno;
+        if (error != EEXIST) break;
     }
-    Fail(WriteErrorOf(errno));
+    if (exists && InPlaceMayDo(error)) return inPlace();
+    Fail(WriteErrorOf(error));
     return false;
 }
 
@@ -412,13 +527,24 @@ void FileWriter::Put(std::string_view bytes) {
 void FileWriter::SyncAndCloseHandle() {
     const int fd = static_cast<int>(handle_);
     if (ok_ && fdatasync(fd) != 0) Fail(WriteErrorOf(errno));
+    // Written in place and failed: empty rather than half written.
+    if (!ok_ && inPlace_ && ftruncate(fd, 0) == 0) fdatasync(fd);
     if (close(fd) != 0) Fail(WriteErrorOf(errno));
 }
 
 void FileWriter::Replace() {
-    if (rename(NativePath(temp_).c_str(), NativePath(name_).c_str()) != 0) {
-        Fail(WriteErrorOf(errno));
+    if (inPlace_) return;
+    const std::string target = NativePath(target_);
+    const std::string temp = NativePath(temp_);
+    if (rename(temp.c_str(), target.c_str()) != 0) {
+        // The new file may not take the old one's place (a sticky folder
+        // and another's file): its bytes go into the old file instead.
+        const int error = errno;
+        if (!InPlaceMayDo(error) || !CopyInPlace(temp, target)) Fail(WriteErrorOf(error));
+        return;  // the new file is removed after
     }
+    temp_.clear();
+    SyncFolderOf(target);
 }
 
 void FileWriter::RemoveTemp() {

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "Platform.h"
+#include "PlatformFiles.h"
 #include "PlatformKeyboard.h"
 
 namespace tarvik {
@@ -14,6 +15,48 @@ std::function<bool()>& EscapeProbe() {
 }
 }  // namespace
 
+namespace {
+
+std::u16string Decimal(uint64_t v) {
+    std::u16string digits;
+    do {
+        digits.insert(digits.begin(), static_cast<char16_t>(u'0' + v % 10));
+        v /= 10;
+    } while (v != 0);
+    return digits;
+}
+
+// The number spelt by the whole of `digits`, which is at most 19 digits.
+bool ReadDecimal(std::u16string_view digits, uint64_t& v) {
+    if (digits.empty() || digits.size() > 19) return false;
+    v = 0;
+    for (const char16_t c : digits) {
+        if (c < u'0' || c > u'9') return false;
+        v = v * 10 + static_cast<uint64_t>(c - u'0');
+    }
+    return true;
+}
+
+}  // namespace
+
+std::u16string NewFileName(std::u16string_view path, uint64_t process, unsigned attempt) {
+    return std::u16string(path) + u"." + Decimal(process) + u"-" + Decimal(attempt) +
+           std::u16string(kNewFileEnd);
+}
+
+bool NewFileOwner(std::u16string_view entry, std::u16string_view stem, uint64_t& process) {
+    if (entry.size() <= stem.size() + 1 + kNewFileEnd.size() || !entry.starts_with(stem) ||
+        entry[stem.size()] != u'.' || !entry.ends_with(kNewFileEnd)) {
+        return false;
+    }
+    const std::u16string_view middle =
+        entry.substr(stem.size() + 1, entry.size() - stem.size() - 1 - kNewFileEnd.size());
+    const size_t dash = middle.find(u'-');
+    uint64_t attempt = 0;
+    return dash != std::u16string_view::npos && ReadDecimal(middle.substr(0, dash), process) &&
+           ReadDecimal(middle.substr(dash + 1), attempt) && attempt < kNewFileAttempts;
+}
+
 bool EscapePressed() {
     const auto& probe = EscapeProbe();
     return probe ? probe() : EscapeKeyDown();
@@ -22,8 +65,9 @@ bool EscapePressed() {
 void SetEscapeProbe(std::function<bool()> probe) { EscapeProbe() = std::move(probe); }
 
 FileWriter::FileWriter(std::u16string_view name) : name_(name) {
+    // Memory first: short of it, nothing has been made on the disk.
+    buffer_.reserve(kBuffer);
     ok_ = open_ = OpenHandle();
-    if (ok_) buffer_.reserve(kBuffer);
 }
 
 FileWriter::~FileWriter() {
@@ -56,7 +100,7 @@ bool FileWriter::Close() {
     open_ = false;
     SyncAndCloseHandle();
     if (ok_) Replace();
-    if (!ok_) RemoveTemp();
+    RemoveTemp();  // what is left of it: nothing once it took the old one's place
     return ok_;
 }
 

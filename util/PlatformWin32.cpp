@@ -10,8 +10,10 @@
 #include <cstdint>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "Platform.h"
+#include "PlatformFiles.h"
 #include "PlatformKeyboard.h"
 #include "Unicode.h"
 
@@ -172,26 +174,106 @@ WriteError WriteErrorOf(DWORD error) {
     }
 }
 
-std::u16string Decimal(unsigned long v) {
-    const std::string s = std::to_string(v);
-    return std::u16string(s.begin(), s.end());
+// The folder part of a path, with its separator, and the name in it.
+std::pair<std::u16string, std::u16string> SplitPath(const std::u16string& path) {
+    const size_t at = path.find_last_of(u"\\/");
+    if (at == std::u16string::npos) return {u"", path};
+    return {path.substr(0, at + 1), path.substr(at + 1)};
+}
+
+// Removes the new files that writers of `target` left when they died.
+void SweepLeftovers(const std::u16string& target) {
+    const auto [folder, name] = SplitPath(target);
+    WIN32_FIND_DATAW found{};
+    const HANDLE search =
+        FindFirstFileW(WidePath(target + u".*" + std::u16string(kNewFileEnd)).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    const uint64_t self = GetCurrentProcessId();
+    do {
+        const std::u16string entry(reinterpret_cast<const char16_t*>(found.cFileName));
+        uint64_t owner = 0;
+        if (!NewFileOwner(entry, name, owner) || owner == self || owner > MAXDWORD) continue;
+        // Only once its writer is gone: a live one may be at work on it.
+        const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(owner));
+        const bool gone = process ? WaitForSingleObject(process, 0) == WAIT_OBJECT_0
+                                  : GetLastError() == ERROR_INVALID_PARAMETER;
+        if (process) ::CloseHandle(process);
+        if (gone) DeleteFileW(WidePath(folder + entry).c_str());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+// Failures to make a new file beside the old that writing the old one in
+// place may get round.
+bool InPlaceMayDo(DWORD error) {
+    return error == ERROR_ACCESS_DENIED || error == ERROR_FILENAME_EXCED_RANGE ||
+           error == ERROR_INVALID_NAME;
+}
+
+HANDLE OpenInPlace(const std::u16string& target) {
+    return CreateFileW(WidePath(target).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                       TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Empties a file written in place that failed: never half written.
+void Empty(HANDLE h) {
+    LARGE_INTEGER start{};
+    if (SetFilePointerEx(h, start, nullptr, FILE_BEGIN) && SetEndOfFile(h)) FlushFileBuffers(h);
+}
+
+// Writes the whole of the file `from` into the file `to` in place and puts
+// it on the disk; on failure `to` is left empty.
+bool CopyInPlace(const std::u16string& from, const std::u16string& to) {
+    const HANDLE in = CreateFileW(WidePath(from).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (in == INVALID_HANDLE_VALUE) return false;
+    const HANDLE out = OpenInPlace(to);
+    bool ok = out != INVALID_HANDLE_VALUE;
+    char buffer[1 << 16];
+    while (ok) {
+        DWORD n = 0, written = 0;
+        if (!ReadFile(in, buffer, sizeof buffer, &n, nullptr)) ok = false;
+        if (!ok || n == 0) break;
+        ok = WriteFile(out, buffer, n, &written, nullptr) && written == n;
+    }
+    if (out != INVALID_HANDLE_VALUE) {
+        ok = ok && FlushFileBuffers(out);
+        if (!ok) Empty(out);
+        ok = ::CloseHandle(out) && ok;
+    }
+    ::CloseHandle(in);
+    return ok;
 }
 
 }  // namespace
 
 bool FileWriter::OpenHandle() {
-    const std::wstring target = WidePath(name_);
-    const DWORD attributes = GetFileAttributesW(target.c_str());
+    std::u16string target = name_;
+    DWORD attributes = GetFileAttributesW(WidePath(target).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         Fail(WriteError::Other);
         return false;
     }
+    BY_HANDLE_FILE_INFORMATION info{};
+    bool exists = false;
     if (attributes != INVALID_FILE_ATTRIBUTES) {
-        // Something there that is no file on a disk (a device) stays alone.
-        const HANDLE probe = CreateFileW(target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE,
+        // Through a link to the file it leads to; something there that is
+        // no file on a disk (a device) stays alone.
+        const HANDLE probe = CreateFileW(WidePath(target).c_str(), 0,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (probe != INVALID_HANDLE_VALUE) {
             const bool disk = GetFileType(probe) == FILE_TYPE_DISK;
+            exists = disk && GetFileInformationByHandle(probe, &info);
+            if (exists && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+                wchar_t resolved[32768];
+                const DWORD n =
+                    GetFinalPathNameByHandleW(probe, resolved, 32768, FILE_NAME_NORMALIZED);
+                if (n > 0 && n < 32768) {
+                    target.assign(reinterpret_cast<const char16_t*>(resolved), n);
+                    attributes = info.dwFileAttributes;
+                }
+            }
             ::CloseHandle(probe);
             if (!disk) {
                 Fail(WriteError::Other);
@@ -199,21 +281,46 @@ bool FileWriter::OpenHandle() {
             }
         }
     }
+    if (exists && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        Fail(WriteError::NoPermission);
+        return false;
+    }
+    target_ = target;
+    const auto inPlace = [&] {
+        const HANDLE h = OpenInPlace(target_);
+        if (h == INVALID_HANDLE_VALUE) {
+            Fail(WriteErrorOf(GetLastError()));
+            return false;
+        }
+        handle_ = reinterpret_cast<std::intptr_t>(h);
+        inPlace_ = true;
+        return true;
+    };
+    SweepLeftovers(target_);
+    // Every name of a file with several keeps it.
+    if (exists && info.nNumberOfLinks > 1) return inPlace();
+
     // A name of its own beside the old file, made anew (never one that is
     // already there, whoever left it).
-    const std::u16string base = name_ + u"." + Decimal(GetCurrentProcessId()) + u"-";
     DWORD error = ERROR_FILE_EXISTS;
-    for (unsigned attempt = 0; attempt < 100 && error == ERROR_FILE_EXISTS; ++attempt) {
-        const std::u16string temp = base + Decimal(attempt) + u".new";
+    for (unsigned attempt = 0; attempt < kNewFileAttempts && error == ERROR_FILE_EXISTS;
+         ++attempt) {
+        std::u16string temp = NewFileName(target_, GetCurrentProcessId(), attempt);
+        // The old file's own attributes (hidden, archive) come along.
+        const DWORD kept =
+            exists ? attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                   FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED)
+                   : 0;
         const HANDLE h = CreateFileW(WidePath(temp).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+                                     kept ? kept : FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h != INVALID_HANDLE_VALUE) {
             handle_ = reinterpret_cast<std::intptr_t>(h);
-            temp_ = temp;
+            temp_ = std::move(temp);
             return true;
         }
         error = GetLastError();
     }
+    if (exists && InPlaceMayDo(error)) return inPlace();
     Fail(WriteErrorOf(error));
     return false;
 }
@@ -236,14 +343,21 @@ void FileWriter::Put(std::string_view bytes) {
 void FileWriter::SyncAndCloseHandle() {
     const HANDLE h = reinterpret_cast<HANDLE>(handle_);
     if (ok_ && !FlushFileBuffers(h)) Fail(WriteErrorOf(GetLastError()));
+    if (!ok_ && inPlace_) Empty(h);
     if (!::CloseHandle(h)) Fail(WriteErrorOf(GetLastError()));
 }
 
 void FileWriter::Replace() {
-    if (!MoveFileExW(WidePath(temp_).c_str(), WidePath(name_).c_str(),
+    if (inPlace_) return;
+    if (!MoveFileExW(WidePath(temp_).c_str(), WidePath(target_).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        Fail(WriteErrorOf(GetLastError()));
+        // The new file may not take the old one's place: its bytes go into
+        // the old file instead.
+        const DWORD error = GetLastError();
+        if (!InPlaceMayDo(error) || !CopyInPlace(temp_, target_)) Fail(WriteErrorOf(error));
+        return;  // the new file is removed after
     }
+    temp_.clear();
 }
 
 void FileWriter::RemoveTemp() {
