@@ -70,10 +70,13 @@ inline bool RingOk(double r, double ri) {
 }
 
 // The text of a dimension without its own: the length rounded half up to a
-// multiple of the tolerance, in the exchange file's number format.
+// multiple of the tolerance, in the exchange file's number format. A length
+// so long that its count of tolerances passes the doubles is far coarser
+// than the tolerance already, and is written as it is.
 inline std::u16string LengthText(double length) {
-    return FloatToText(std::trunc(length / myfunc::kLengthTolerance + 0.5) *
-                       myfunc::kLengthTolerance);
+    const double tolerances = length / myfunc::kLengthTolerance;
+    if (!std::isfinite(tolerances)) return FloatToText(length);
+    return FloatToText(std::trunc(tolerances + 0.5) * myfunc::kLengthTolerance);
 }
 
 // How a quadrilateral solid reduces when corners coincide; the first rule that

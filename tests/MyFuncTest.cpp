@@ -6,6 +6,7 @@
 #include <random>
 
 #include "DecimalDigits.h"
+#include "Geometry.h"
 #include "MyFunc.h"
 #include "StableTrig.h"
 #include "Unicode.h"
@@ -130,9 +131,13 @@ TEST(FloatToText, GeneralFormatWithFifteenDigits) {
         {std::nextafter(1e-5, 0.0), u"1E-5"},
         {1e22, u"1E22"},
         {1e23, u"1E23"},
-        // The ends of the range, subnormals and the signed zero.
-        {std::numeric_limits<double>::max(), u"1.79769313486232E308"},
-        {std::numeric_limits<double>::lowest(), u"-1.79769313486232E308"},
+        // The ends of the range, subnormals and the signed zero. Rounded up,
+        // the largest doubles would pass the largest: toward zero instead.
+        {std::numeric_limits<double>::max(), u"1.79769313486231E308"},
+        {std::numeric_limits<double>::lowest(), u"-1.79769313486231E308"},
+        {1.797693134862315e308, u"1.79769313486231E308"},
+        {1.79769313486231e308, u"1.79769313486231E308"},
+        {1.7976931348623e308, u"1.7976931348623E308"},
         {std::numeric_limits<double>::min(), u"2.2250738585072E-308"},
         {std::numeric_limits<double>::denorm_min(), u"4.94065645841247E-324"},
         {-std::numeric_limits<double>::denorm_min(), u"-4.94065645841247E-324"},
@@ -175,9 +180,26 @@ TEST(FloatToText, DirectDigitsAgreeWithTheExactOnes) {
 }
 
 TEST(FloatToText, ReadsBackThroughStrToFloatZero) {
-    for (const double v : {1.0 / 7, -12345.678901234, 6.02214076e23, 1.6e-19}) {
+    using Limits = std::numeric_limits<double>;
+    for (const double v :
+         {1.0 / 7, -12345.678901234, 6.02214076e23, 1.6e-19, Limits::max(), Limits::lowest(),
+          std::nextafter(Limits::max(), 0.0), 1.797693134862315e308, Limits::min(), -Limits::min(),
+          Limits::denorm_min(), 1e298, 1e308}) {
         const double back = StrToFloatZero(FloatToText(v));
-        EXPECT_NEAR(back, v, std::fabs(v) * 1e-14);
+        EXPECT_TRUE(ReadsAsNumber(FloatToText(v))) << v;
+        EXPECT_NEAR(back, v, std::fabs(v) * 1e-14) << v;
+    }
+}
+
+TEST(LengthText, TheLengthAtEverySize) {
+    EXPECT_EQ(LengthText(2.5), u"2.5");
+    EXPECT_EQ(LengthText(1.00000000004), u"1");
+    EXPECT_EQ(LengthText(1.00000000006), u"1.0000000001");
+    EXPECT_EQ(LengthText(1e298), u"1E298");
+    EXPECT_EQ(LengthText(1e299), u"1E299");
+    for (const double length :
+         {1e298, 1e299, 1e300, 1e305, 1e308, std::numeric_limits<double>::max()}) {
+        EXPECT_NEAR(StrToFloatZero(LengthText(length)), length, length * 1e-14) << length;
     }
 }
 

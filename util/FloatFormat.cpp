@@ -202,6 +202,9 @@ size_t WriteLine(std::string_view text, std::span<const PlacedNumber> numbers, c
 
 size_t ExactFloatToChars(double v, char* out) {
     if (!std::isfinite(v)) v = 0.0;
+    // Rounded up to 15 digits, the largest doubles would pass the largest
+    // double and read back as no number: they round toward zero instead.
+    if (std::fabs(v) > kLargestFifteenDigits) v = std::copysign(kLargestFifteenDigits, v);
     const DecimalDigits d = ToDecimalDigits(v, 15);
     int count = d.count;
     while (count > 0 && d.digits[count - 1] == '0') --count;

@@ -1,7 +1,8 @@
 // The exchange file's number format as 8-bit text, for the writer's hot
 // path: FloatToText (MyFunc.h) is the same as UTF-16. Fixed for 0 and for
 // magnitudes in [1e-4, 1e15), else scientific as "1.25E-5"; locale-free; a
-// value that is not finite is written as 0.
+// value that is not finite is written as 0, and one whose rounding would pass
+// the largest double is rounded toward zero.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +10,10 @@
 #include <string_view>
 
 namespace tarvik {
+
+// The largest number of 15 significant digits that is a double: a larger
+// double is written as it.
+inline constexpr double kLargestFifteenDigits = 1.79769313486231e308;
 
 // What FloatToChars may write to: the text is shorter, the rest is scratch.
 inline constexpr size_t kFloatCharsRoom = 32;
