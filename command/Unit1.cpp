@@ -67,6 +67,7 @@ void TForm1::FormShow() {
     checked_.reset();
     preview = Preview{};
     JG->OpenTempFile(AppDir + std::u16string(kTempFileName));
+    readFailure_ = ReadFailedMessage(JG->LastRead());
     JG->S_Init();
     FillTextKinds();
     ComboBox1.Select(cb1);
@@ -146,6 +147,12 @@ OkCheck TForm1::CheckForOk() {
             check.message += rule.message;
             return check;
         }
+    }
+    // Without the host's file there are no picked points: that, not their
+    // distance, is what the user must hear.
+    if (!readFailure_.empty()) {
+        check.message = readFailure_;
+        return check;
     }
     const TJwwIndPoint& p1 = JG->IPoints[1];
     const TJwwIndPoint& p2 = JG->IPoints[2];
@@ -234,6 +241,27 @@ std::u16string SaveFailedMessage(WriteError why) {
     }
     return std::u16string(kTempFileName) + u" に作図結果を書き込めませんでした：" +
            std::u16string(reason);
+}
+
+std::u16string ReadFailedMessage(TJGdata::ReadOutcome how) {
+    std::u16string_view reason;
+    switch (how) {
+        case TJGdata::ReadOutcome::Read:
+            return {};
+        case TJGdata::ReadOutcome::NoFile:
+            reason = u"ファイルが見つかりません";
+            break;
+        case TJGdata::ReadOutcome::Unreadable:
+            reason = u"ファイルを読めません";
+            break;
+        case TJGdata::ReadOutcome::TooLarge:
+            reason = u"ファイルが大きすぎます";
+            break;
+        case TJGdata::ReadOutcome::OutOfMemory:
+            reason = u"メモリが足りません";
+            break;
+    }
+    return std::u16string(kTempFileName) + u" を読み込めませんでした：" + std::u16string(reason);
 }
 
 ArcLeaderOptions TForm1::Options() const {

@@ -46,6 +46,8 @@ inline constexpr std::u16string_view kTooShortMessage = u"計測長さが極小�
 inline constexpr std::u16string_view kSavingMessage = u"ファイル生成中です";
 // The answer could not be written, and why.
 std::u16string SaveFailedMessage(WriteError why);
+// The exchange file could not be read, and why; empty when it was read.
+std::u16string ReadFailedMessage(TJGdata::ReadOutcome how);
 
 // Points so far apart (or a scale so large) that the figure's numbers
 // overflow: the host could not draw it.
@@ -119,6 +121,8 @@ private:
     NumberFormat numberFormat_;
     // The figure of the last OK that passed its checks: what the close writes.
     std::optional<ArcLeaderFigure> checked_;
+    // Why the exchange file could not be read; empty when it was.
+    std::u16string readFailure_;
 
     void FillTextKinds();
 };

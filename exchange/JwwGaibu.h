@@ -215,7 +215,7 @@ public:
     bool OpenTempFile(std::u16string_view fn);
     // How the last OpenTempFile went; the fields hold the defaults unless
     // the file was read.
-    enum class ReadOutcome { Read, NoFile, Unreadable, OutOfMemory };
+    enum class ReadOutcome { Read, NoFile, Unreadable, TooLarge, OutOfMemory };
     ReadOutcome LastRead() const { return lastRead_; }
     // What OpenTempFile does with the file's bytes: choose the encoding by the
     // byte-order mark (setting MojiCode), decode and apply line by line.

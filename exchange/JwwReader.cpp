@@ -271,7 +271,9 @@ bool TJGdata::OpenTempFile(std::u16string_view fn) {
     // The reader tells a missing file, a folder, a pipe or a device apart.
     FileReader file(fn, kMaxExchangeFileBytes);
     if (!file.Ok()) {
-        lastRead_ = FileExistsSafe(fn) ? ReadOutcome::Unreadable : ReadOutcome::NoFile;
+        lastRead_ = file.Size() > kMaxExchangeFileBytes ? ReadOutcome::TooLarge
+                    : FileExistsSafe(fn)                 ? ReadOutcome::Unreadable
+                                                         : ReadOutcome::NoFile;
         return false;
     }
     lastRead_ = ReadOutcome::Read;

@@ -309,13 +309,19 @@ TEST(Dialog, ChecksRunInOrderAndMoveTheFocus) {
     EXPECT_EQ(d.window.focused, "Edit6");
 }
 
-TEST(Dialog, NoExchangeFileEndsInTheMessage) {
+// Without it there are no picked points; the user hears why, not that they
+// lie too close, and can only cancel.
+TEST(Dialog, NoExchangeFileIsSaid) {
     Dialog d;
     d.Show();
     EXPECT_EQ(d.form->ComboBox3.Items[0], u"現在の文字種(No1)");
     EXPECT_EQ(d.form->ComboBox3.Items[1], u"No1: W3 H3 D0");
+    d.form->Edit8.Text = u"180";  // a refused field is still named first
     d.form->Button1Click();
-    EXPECT_EQ(d.window.message, u"計測長さが極小です");
+    EXPECT_EQ(d.window.focused, "Edit8");
+    d.form->Edit8.Text = u"15";
+    d.form->Button1Click();
+    EXPECT_EQ(d.window.message, u"JWC_TEMP.TXT を読み込めませんでした：ファイルが見つかりません");
     EXPECT_FALSE(d.window.closed);
     d.window.CloseWindow();  // the close box
     EXPECT_FALSE(d.form->JG);
@@ -477,11 +483,35 @@ TEST(StandInHost, FailuresAreReportedAsFailures) {
     ASSERT_EQ(RunHost("pick " + d + " --p1 0,0 --p2 100,0 --p3 150,20"), 0);
     const std::string in = "'" + dir.File("JWC_TEMP.TXT") + "'";
     const std::string err = dir.File("err.txt");
+    // A drawing that reaches past what a picture's numbers hold.
+    WriteBytes(dir.File("vast.txt"), "-1.7e308 -1.7e308 1.7e308 1.7e308\n");
+    // Converters of pictures that fail, one way and another.
+    std::filesystem::create_directories(dir.path() / "failing" / "bin");
+    std::filesystem::create_directories(dir.path() / "killed" / "bin");
+    WriteBytes(dir.File("failing/bin/rsvg-convert"),
+               "#!/bin/sh\n: > \"$2\"\necho 'cannot load more elements' >&2\nexit 1\n");
+    WriteBytes(dir.File("killed/bin/rsvg-convert"), "#!/bin/sh\nkill -9 $$\n");
+    for (const char* fake : {"failing", "killed"}) {
+        chmod(dir.File(std::string(fake) + "/bin/rsvg-convert").c_str(), 0755);
+    }
+    const auto converter = [&](const char* fake) {
+        return "PATH='" + dir.File(std::string(fake) + "/bin") + "':\"$PATH\"";
+    };
     struct Case {
         std::string args;
         std::string said;
+        std::string env = {};
     };
     const Case cases[] = {
+        {"--version >/dev/full", "cannot write to standard output"},
+        {"demo " + d + "/demo >/dev/full", "cannot write to standard output"},
+        {"render " + in + " /dev/full", "cannot write /dev/full"},
+        {"render " + d + "/vast.txt " + d + "/vast.svg", "beyond what a picture can show"},
+        {"render " + in + " " + d + "/p.svg", "rsvg-convert failed (exit 1)", converter("failing")},
+        {"render " + in + " " + d + "/p.svg", "rsvg-convert was killed", converter("killed")},
+        {"dump /", "cannot read /: a folder"},
+        {"dump /dev/zero", "cannot read /dev/zero: not a regular file"},
+        {"run " + d + "/empty", "JWC_TEMP.TXT を読み込めませんでした：ファイルが見つかりません"},
         {"reemit " + in + " " + d, "cannot write"},
         {"reemit " + in + " " + d + "/no/such/folder/out.txt", "no such folder"},
         {"reemit " + d + "/none.txt " + d + "/out.txt", "cannot read"},
@@ -492,7 +522,7 @@ TEST(StandInHost, FailuresAreReportedAsFailures) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
-        const int status = RunHost(c.args + " 2>'" + err + "'");
+        const int status = RunHost(c.args + " 2>'" + err + "'", c.env);
         const std::string said = ReadBytes(err);
         if (c.said.empty()) {
             EXPECT_EQ(status, 0);
@@ -504,6 +534,13 @@ TEST(StandInHost, FailuresAreReportedAsFailures) {
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     }
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "none.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "p.png")) << "no empty picture is left";
+
+    // Points a host could not have picked are refused.
+    for (const char* points : {"--p1 nan,0 --p2 1,0 --p3 2,2", "--p1 0,0 --p2 inf,0 --p3 2,2",
+                               "--p1 0,0 --p2 1,0 --p3 2,2 --scale infinity"}) {
+        EXPECT_EQ(RunHost("pick " + d + "/odd " + points + " 2>/dev/null"), 2) << points;
+    }
 }
 
 // Out of memory, the host says so and exits 1 (run where the address space

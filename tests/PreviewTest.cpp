@@ -211,7 +211,7 @@ TEST(Preview, SaysWhichFieldAndWhatItTakes) {
     window.Attach(form);
     form.FormShow();
     form.UpdatePreview();
-    EXPECT_EQ(form.preview.Message(), kTooShortMessage);
+    EXPECT_EQ(form.preview.Message(), ReadFailedMessage(TJGdata::ReadOutcome::NoFile));
     EXPECT_TRUE(form.preview.Figure().shapes.empty());
     EXPECT_TRUE(window.message.empty());
     EXPECT_FALSE(std::filesystem::exists(empty.path() / "JWC_TEMP.TXT"));

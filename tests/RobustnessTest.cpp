@@ -387,6 +387,7 @@ TEST(BadSettings, OddThingsInPlaceOfTheSettingsFile) {
     }
 }
 
+// Read as none, and said so: the dialog stays open for the user to cancel.
 TEST(BadHostFiles, OddThingsInPlaceOfTheHostFileCountAsNone) {
     for (const Oddity& odd : kOddities) {
         SCOPED_TRACE(odd.name);
@@ -399,8 +400,13 @@ TEST(BadHostFiles, OddThingsInPlaceOfTheHostFileCountAsNone) {
         EXPECT_EQ(form.JG->IPointN, 0);
         form.Button1Click();
         EXPECT_FALSE(window.closed);
-        EXPECT_EQ(window.message, kTooShortMessage);
+        const bool large = std::string_view(odd.name).starts_with("sparse");
+        EXPECT_EQ(window.message, ReadFailedMessage(large ? TJGdata::ReadOutcome::TooLarge
+                                                          : TJGdata::ReadOutcome::NoFile));
     }
+    EXPECT_EQ(ReadFailedMessage(TJGdata::ReadOutcome::TooLarge),
+              u"JWC_TEMP.TXT を読み込めませんでした：ファイルが大きすぎます");
+    EXPECT_EQ(ReadFailedMessage(TJGdata::ReadOutcome::Read), u"");
 }
 
 TEST(Locales, DecimalCommaForTheValueTextOnly) {

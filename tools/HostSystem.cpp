@@ -1,5 +1,7 @@
 #include "HostSystem.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -18,20 +20,67 @@ bool CreateFolder(std::u16string_view name) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-int RunProgram(const std::vector<std::u16string>& argv) {
-    if (argv.empty()) return -1;
+std::string WhatIsAt(std::u16string_view name) {
+    struct stat st {};
+    if (stat(Utf16ToUtf8(name).c_str(), &st) != 0) return "no such file";
+    return S_ISDIR(st.st_mode) ? "a folder" : "not a regular file";
+}
+
+ProgramEnd RunProgram(const std::vector<std::u16string>& argv, int seconds) {
+    ProgramEnd end;
+    if (argv.empty()) return end;
     std::vector<std::string> args;
     for (const auto& a : argv) args.push_back(Utf16ToUtf8(a));
     std::vector<char*> raw;
     for (auto& a : args) raw.push_back(a.data());
     raw.push_back(nullptr);
+    // Its standard error into a pipe: what it says is said in one line.
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) return end;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
     pid_t pid = 0;
-    if (posix_spawnp(&pid, raw[0], nullptr, nullptr, raw.data(), environ) != 0) return -1;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return -1;
+    const int spawned = posix_spawnp(&pid, raw[0], &actions, nullptr, raw.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    std::string said;
+    const auto drain = [&] {
+        char buffer[4096];
+        for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
+            if (said.size() < sizeof buffer) said.append(buffer, static_cast<size_t>(n));
+        }
+    };
+    if (spawned != 0) {
+        close(pipeEnds[0]);
+        return end;
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    // Waited for in short steps up to the time limit.
+    constexpr int kStepMicroseconds = 10000;
+    int status = 0;
+    for (long waited = 0;; waited += kStepMicroseconds) {
+        drain();
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) break;
+        if (done < 0 && errno != EINTR) {
+            close(pipeEnds[0]);
+            return end;
+        }
+        if (waited >= seconds * 1000000L) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            close(pipeEnds[0]);
+            end.how = ProgramEnd::How::TimedOut;
+            return end;
+        }
+        usleep(kStepMicroseconds);
+    }
+    drain();
+    close(pipeEnds[0]);
+    end.how = WIFEXITED(status) ? ProgramEnd::How::Exited : ProgramEnd::How::Killed;
+    end.status = WIFEXITED(status) ? WEXITSTATUS(status) : 0;
+    end.said = said.substr(0, said.find('\n'));
+    return end;
 }
 
 }  // namespace tarvik

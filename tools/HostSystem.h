@@ -11,8 +11,20 @@ namespace tarvik {
 // Creates a folder (its parent must exist); true when it exists afterwards.
 bool CreateFolder(std::u16string_view name);
 
+// What stands at a path that is no file to read: "a folder", "not a regular
+// file" (a device or a pipe), or "no such file".
+std::string WhatIsAt(std::u16string_view name);
+
+// How a program run ended.
+struct ProgramEnd {
+    enum class How { Exited, NotStarted, Killed, TimedOut } how = How::NotStarted;
+    int status = 0;       // the exit status, when it exited
+    std::string said;     // the first line it wrote to its standard error
+    bool Succeeded() const { return how == How::Exited && status == 0; }
+};
+
 // Runs a program found on the PATH with the given arguments, no shell in
-// between; returns its exit status, or -1 when it could not be started.
-int RunProgram(const std::vector<std::u16string>& argv);
+// between, for at most `seconds`: one that takes longer is killed.
+ProgramEnd RunProgram(const std::vector<std::u16string>& argv, int seconds);
 
 }  // namespace tarvik

@@ -116,6 +116,11 @@ public:
         const double vy = -(y0 + h) - margin - (vh - 2 * margin - h) / 2;
         const double pixels = 800;
         const double scale = pixels / std::max(vw, vh);
+        // A drawing whose reach passes the doubles has no picture.
+        if (!(std::isfinite(vx) && std::isfinite(vy) && std::isfinite(vw) && std::isfinite(vh) &&
+              scale > 0 && std::isfinite(extent / 100))) {
+            return {};
+        }
         std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
         svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Num(std::round(vw * scale)) +
                "\" height=\"" + Num(std::round(vh * scale)) + "\" viewBox=\"" + Num(vx) + " " +

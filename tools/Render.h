@@ -16,6 +16,7 @@ struct RenderLayer {
     bool markPickedPoints = false;  // crosses with numbers at the picked points
 };
 
+// Empty when the drawing reaches so far that a picture's numbers overflow.
 std::string RenderSvg(const std::vector<RenderLayer>& layers);
 
 }  // namespace tarvik

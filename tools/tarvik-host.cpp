@@ -1,5 +1,6 @@
 // tarvik-host: a stand-in for the CAD host. It writes host files, runs the
 // command headless, shows what the library reads, and re-emits drawings.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -51,6 +52,14 @@ int Failed(const std::string& what) {
     return kFailed;
 }
 
+// After printing to standard output: whether it all got there.
+int Printed() {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        return Failed("cannot write to standard output");
+    }
+    return kOk;
+}
+
 std::string WriteErrorText(WriteError why) {
     switch (why) {
         case WriteError::DiskFull:
@@ -73,10 +82,13 @@ bool ReadInput(TJGdata& jg, std::string_view name) {
         case TJGdata::ReadOutcome::Read:
             return true;
         case TJGdata::ReadOutcome::NoFile:
-            Failed("cannot read " + std::string(name) + ": no such file");
+            Failed("cannot read " + std::string(name) + ": " + WhatIsAt(Utf8ToUtf16(name)));
             return false;
         case TJGdata::ReadOutcome::Unreadable:
             Failed("cannot read " + std::string(name));
+            return false;
+        case TJGdata::ReadOutcome::TooLarge:
+            Failed("cannot read " + std::string(name) + ": too large for an exchange file");
             return false;
         case TJGdata::ReadOutcome::OutOfMemory:
             throw std::bad_alloc();
@@ -84,10 +96,13 @@ bool ReadInput(TJGdata& jg, std::string_view name) {
     return false;
 }
 
+// A number a host could have picked: finite.
+bool ParseFinite(std::string_view s, double& v) { return ParseDouble(s, v) && std::isfinite(v); }
+
 bool ParsePoint(std::string_view s, Point& p) {
     const size_t comma = s.find(',');
-    return comma != std::string_view::npos && ParseDouble(s.substr(0, comma), p.x) &&
-           ParseDouble(s.substr(comma + 1), p.y);
+    return comma != std::string_view::npos && ParseFinite(s.substr(0, comma), p.x) &&
+           ParseFinite(s.substr(comma + 1), p.y);
 }
 
 int Dump(const std::vector<std::string_view>& args) {
@@ -156,12 +171,12 @@ int Pick(const std::vector<std::string_view>& args) {
         bool known = false;
         for (int k = 0; k < 3; ++k) {
             if (a == names[k]) {
-                if (!ParsePoint(v, *targets[k])) return Usage("a point is X,Y");
+                if (!ParsePoint(v, *targets[k])) return Usage("a point is X,Y, two finite numbers");
                 have[k] = known = true;
             }
         }
         if (a == "--scale") {
-            if (!ParseDouble(v, picks.scale)) return Usage("--scale takes a number");
+            if (!ParseFinite(v, picks.scale)) return Usage("--scale takes a finite number");
             known = true;
         }
         if (!known) return Usage();
@@ -212,6 +227,10 @@ int Run(const std::vector<std::string_view>& args) {
     }
     if (!window.focused.empty()) {
         std::fprintf(stderr, "focus %s\n", window.focused.c_str());
+    } else if (form.JG && form.JG->LastRead() != TJGdata::ReadOutcome::Read) {
+        const std::u16string message = window.message;
+        window.CloseWindow();  // as by the close box: nothing is written
+        return Failed("message " + Utf16ToUtf8(message));
     } else {
         std::fprintf(stderr, "message %s\n", Utf16ToUtf8(window.message).c_str());
     }
@@ -219,14 +238,36 @@ int Run(const std::vector<std::string_view>& args) {
     return kRefused;
 }
 
-// Writes the picture, and a PNG beside it when rsvg-convert is at hand.
+// How long rsvg-convert may take to draw a picture.
+constexpr int kPictureSeconds = 120;
+
+// Writes the picture, and a PNG beside it when rsvg-convert is at hand; false,
+// having said why, when either cannot be made.
 bool WritePicture(const std::u16string& svgPath, const std::string& svg) {
-    if (!WriteWholeFile(svgPath, svg)) return false;
+    const std::string name = Utf16ToUtf8(svgPath);
+    if (svg.empty()) {
+        Failed("cannot draw " + name + ": the drawing reaches beyond what a picture can show");
+        return false;
+    }
+    WriteError why = WriteError::None;
+    if (!WriteWholeFile(svgPath, svg, &why)) {
+        Failed("cannot write " + name + ": " + WriteErrorText(why));
+        return false;
+    }
     std::u16string png = svgPath;
     if (png.size() > 4 && png.substr(png.size() - 4) == u".svg") png.resize(png.size() - 4);
     png += u".png";
-    RunProgram({u"rsvg-convert", u"-o", png, svgPath});
-    return true;
+    const ProgramEnd end = RunProgram({u"rsvg-convert", u"-o", png, svgPath}, kPictureSeconds);
+    if (end.how == ProgramEnd::How::NotStarted || end.Succeeded()) return true;
+    DeleteFileSafe(png);  // no empty or half picture is left
+    const std::string how = end.how == ProgramEnd::How::TimedOut
+                                ? "took more than " + std::to_string(kPictureSeconds) + " s"
+                            : end.how == ProgramEnd::How::Killed
+                                ? "was killed"
+                                : "failed (exit " + std::to_string(end.status) + ")";
+    Failed("cannot make " + Utf16ToUtf8(png) + ": rsvg-convert " + how +
+           (end.said.empty() ? "" : ": " + end.said));
+    return false;
 }
 
 int Render(const std::vector<std::string_view>& args) {
@@ -240,11 +281,7 @@ int Render(const std::vector<std::string_view>& args) {
     }
     if (!ReadInput(file, args[0])) return kFailed;
     const RenderLayer layer{&file, answer ? &host : &file, true};
-    if (!WritePicture(Utf8ToUtf16(args[1]), RenderSvg({layer}))) {
-        std::fprintf(stderr, "tarvik-host: cannot write %s\n", std::string(args[1]).c_str());
-        return 1;
-    }
-    return kOk;
+    return WritePicture(Utf8ToUtf16(args[1]), RenderSvg({layer})) ? kOk : kFailed;
 }
 
 // The worked example in one command: pick, run with the designed values,
@@ -279,14 +316,13 @@ int Demo(const std::vector<std::string_view>& args) {
     answer.OpenTempFile(exchange);
     const std::u16string picture = JoinPath(dir, u"answer.svg");
     if (!WritePicture(picture, RenderSvg({{&host, &host, true}, {&answer, &host, false}}))) {
-        std::fprintf(stderr, "tarvik-host: cannot write %s\n", Utf16ToUtf8(picture).c_str());
-        return 1;
+        return kFailed;
     }
     ForEachTextLine(
         ReadTextFile(exchange, kMaxExchangeFileBytes).text,
         [](std::u16string_view line) { std::printf("%s\n", Utf16ToUtf8(line).c_str()); });
     std::printf("\npicture: %s\n", Utf16ToUtf8(picture).c_str());
-    return kOk;
+    return Printed();
 }
 
 int Main(int argc, char** argv) {
@@ -301,7 +337,7 @@ int Main(int argc, char** argv) {
     if (command == "demo") return Demo(args);
     if (command == "--version" && args.empty()) {
         std::printf("tarvik-host %s\n", TARVIK_VERSION);
-        return kOk;
+        return Printed();
     }
     return Usage();
 }
