@@ -46,6 +46,7 @@ void AnswerShapes(const TJGdata& host, const ArcLeaderFigure& figure, ShapeList&
 // A reach kept in floats may only grow: each bound is rounded outwards, and
 // one beyond the floats' range becomes infinite.
 constexpr double kFloatMax = std::numeric_limits<float>::max();
+constexpr double kDoubleMax = std::numeric_limits<double>::max();
 float Down(double v) {
     return v < -kFloatMax ? -INFINITY
                           : std::nextafter(static_cast<float>(std::min(v, kFloatMax)), -INFINITY);
@@ -91,17 +92,19 @@ void Preview::Update(const TJGdata& host, const ArcLeaderFigure* figure, std::u1
         frame_ = content;
         return;
     }
-    const double side = std::max(content.maxX - content.minX, content.maxY - content.minY);
-    const double frameSide = std::max(frame_.maxX - frame_.minX, frame_.maxY - frame_.minY);
-    if (frame_.Encloses(content) && side * (1 + 2 * kFrameMargin) >= kRefitBelow * frameSide) {
+    // In halves: a figure OK accepts may reach across the doubles.
+    const double half = std::max(content.HalfWidth(), content.HalfHeight());
+    const double frameHalf = std::max(frame_.HalfWidth(), frame_.HalfHeight());
+    if (frame_.Encloses(content) && half * (1 + 2 * kFrameMargin) >= kRefitBelow * frameHalf) {
         return;
     }
     // Points on one spot still get a view round them.
     const double margin =
-        side > 0 ? side * kFrameMargin : std::max(1.0, std::fabs(content.minX) * 1e-6);
+        half > 0 ? half * (2 * kFrameMargin) : std::max(1.0, std::fabs(content.minX) * 1e-6);
+    const auto finite = [](double v) { return std::clamp(v, -kDoubleMax, kDoubleMax); };
     frame_ = {};
-    frame_.Add(content.minX - margin, content.minY - margin);
-    frame_.Add(content.maxX + margin, content.maxY + margin);
+    frame_.Add(finite(content.minX - margin), finite(content.minY - margin));
+    frame_.Add(finite(content.maxX + margin), finite(content.maxY + margin));
 }
 
 void Preview::GiveUp(std::u16string_view message) {

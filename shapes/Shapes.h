@@ -89,6 +89,11 @@ struct ShapeBox {
     double minX = 1e308, minY = 1e308, maxX = -1e308, maxY = -1e308;
 
     bool Empty() const { return minX > maxX; }
+    // Half the width and height, and the middle: finite for any finite box,
+    // even one that reaches across the doubles.
+    double HalfWidth() const { return maxX / 2 - minX / 2; }
+    double HalfHeight() const { return maxY / 2 - minY / 2; }
+    ShapePoint Middle() const { return {minX / 2 + maxX / 2, minY / 2 + maxY / 2}; }
     void Add(double x, double y);
     void Add(const ShapeBox& other);
     // Whether `other` lies wholly inside, clear of the edges.

@@ -2,6 +2,8 @@
 // centred, y turned to point down.
 #pragma once
 
+#include <limits>
+
 #include "Shapes.h"
 
 namespace tarvik {
@@ -11,14 +13,22 @@ public:
     // `frame` must not be empty.
     View(const ShapeBox& frame, double left, double top, double width, double height);
 
+    // In halves, so that a point and the view's corner may lie the whole
+    // range of the doubles apart.
     ShapePoint ToPixel(ShapePoint p) const {
-        return {left_ + (p.x - x0_) * scale_, top_ + (y0_ - p.y) * scale_};
+        return {left_ + (p.x / 2 - x0_ / 2) * (2 * scale_),
+                top_ + (y0_ / 2 - p.y / 2) * (2 * scale_)};
     }
+    // The same, a pixel far off the rectangle brought to within kFarPixels
+    // of it: a painter's single-precision numbers hold it.
+    static constexpr double kFarPixels = 1e7;
+    ShapePoint ToPixelNear(ShapePoint p) const;
     double PixelsPerUnit() const { return scale_; }
     // The drawing coordinates the whole rectangle shows.
     const ShapeBox& Shown() const { return shown_; }
 
 private:
+    static constexpr double kLargest = std::numeric_limits<double>::max();
     double left_, top_, scale_, x0_, y0_;
     ShapeBox shown_;
 };

@@ -462,6 +462,40 @@ TEST(View, FitsTheFrameKeepingItsShape) {
     EXPECT_NEAR(p.ToPixel({3, 4}).y, 50, 1e-3);
 }
 
+// Points far apart, whose figure OK still writes: the view takes it all in,
+// and every point of it is a finite pixel.
+TEST(Preview, DrawsFiguresThatReachAcrossTheDoubles) {
+    for (const HostPicks& picks : {HostPicks{{-8e307, 0}, {8e307, 0}, {0, 8e307}},
+                                   HostPicks{{-8e307, 0}, {8e307, 0}, {0, -1e307}},
+                                   HostPicks{{0, -8e307}, {0, 8e307}, {-1e307, 0}}}) {
+        Dialog d(HostBytes(picks));
+        d.form.UpdatePreview();
+        ASSERT_TRUE(d.form.preview.Message().empty());
+        const ShapeBox frame = d.form.preview.Frame();
+        ASSERT_FALSE(frame.Empty());
+        const View view(frame, 8, 8, 320, 299);
+        EXPECT_GT(view.PixelsPerUnit(), 0);
+        const ShapeBox drawn = Bounds(d.form.preview.Figure());
+        for (const ShapePoint corner :
+             {ShapePoint{drawn.minX, drawn.minY}, ShapePoint{drawn.maxX, drawn.maxY}}) {
+            const ShapePoint p = view.ToPixel(corner);
+            EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+            EXPECT_GE(p.x, 8 - 1e-6);
+            EXPECT_LE(p.x, 328 + 1e-6);
+            EXPECT_GE(p.y, 8 - 1e-6);
+            EXPECT_LE(p.y, 307 + 1e-6);
+        }
+        EXPECT_FALSE(d.OkShapes().shapes.empty()) << "OK writes it";
+    }
+    // A point far off the view comes within a painter's reach.
+    ShapeBox unit;
+    unit.Add(0, 0), unit.Add(1, 1);
+    const View small(unit, 0, 0, 100, 100);
+    const ShapePoint far = small.ToPixelNear({1e300, -1e300});
+    EXPECT_EQ(far.x, View::kFarPixels);
+    EXPECT_EQ(far.y, View::kFarPixels);
+}
+
 TEST(Preview, TheViewStaysWhileTheFigureFits) {
     Dialog d(HostBytes({{0, 0}, {100, 0}, {150, 20}}));
     d.form.UpdatePreview();

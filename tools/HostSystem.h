@@ -18,8 +18,8 @@ std::string WhatIsAt(std::u16string_view name);
 // How a program run ended.
 struct ProgramEnd {
     enum class How { Exited, NotStarted, Killed, TimedOut } how = How::NotStarted;
-    int status = 0;       // the exit status, when it exited
-    std::string said;     // the first line it wrote to its standard error
+    int status = 0;    // the exit status, when it exited
+    std::string said;  // the first line it wrote to its standard error
     bool Succeeded() const { return how == How::Exited && status == 0; }
 };
 

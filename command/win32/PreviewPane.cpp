@@ -63,7 +63,7 @@ Gp::Color ColourOf(uint32_t c) {
 }
 
 Gp::PointF Pixel(const View& v, ShapePoint p) {
-    const ShapePoint q = v.ToPixel(p);
+    const ShapePoint q = v.ToPixelNear(p);
     return Gp::PointF(static_cast<Gp::REAL>(q.x), static_cast<Gp::REAL>(q.y));
 }
 
