@@ -24,7 +24,10 @@ void TForm1::OpenDatFile() {
     cb1 = cb2 = cb3 = cb4 = 0;
     PreviewShown = true;  // a first use shows what the dialog draws
     std::string bytes;
-    if (!ReadFileBytes(DatFile, bytes, kMaxSettingsBytes)) return;
+    if (ReadFileBytes(DatFile, bytes, kMaxSettingsBytes)) ReadSettings(bytes);
+}
+
+void TForm1::ReadSettings(std::string_view bytes) {
     PreviewShown = false;  // a file from before the preview had no line for it
 
     TEdit* const edits[] = {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6, &Edit7, &Edit8};
@@ -51,6 +54,11 @@ void TForm1::OpenDatFile() {
 }
 
 void TForm1::SaveDatFile() {
+    // A failed save leaves the settings as they were.
+    WriteWholeFile(DatFile, SettingsBytes());
+}
+
+std::string TForm1::SettingsBytes() const {
     const std::u16string lines[kSettingsLines] = {
         IntToText(Fmx),
         IntToText(Fmy),
@@ -76,8 +84,7 @@ void TForm1::SaveDatFile() {
         text += OnOneLine<char16_t>(line);
         text += u"\r\n";
     }
-    // A failed save leaves the settings as they were.
-    WriteWholeFile(DatFile, std::string(kUtf8Bom) + Utf16ToUtf8(text));
+    return std::string(kUtf8Bom) + Utf16ToUtf8(text);
 }
 
 }  // namespace tarvik

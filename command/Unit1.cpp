@@ -70,6 +70,10 @@ void TForm1::FormShow() {
     readFailure_ = ReadFailedMessage(JG->LastRead());
     JG->S_Init();
     FillTextKinds();
+    SelectStoredEntries();
+}
+
+void TForm1::SelectStoredEntries() {
     ComboBox1.Select(cb1);
     ComboBox2.Select(cb2);
     ComboBox3.Select(cb3);

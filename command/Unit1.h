@@ -111,6 +111,11 @@ public:
 
     void OpenDatFile();
     void SaveDatFile();
+    // The settings from and to the settings file's bytes.
+    void ReadSettings(std::string_view bytes);
+    std::string SettingsBytes() const;
+    // Selects in each list the entry the settings stored for it.
+    void SelectStoredEntries();
     void RunGaibuProc();
     OkCheck CheckForOk();
     // The dialog's values as the construction takes them.

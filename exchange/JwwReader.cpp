@@ -272,8 +272,8 @@ bool TJGdata::OpenTempFile(std::u16string_view fn) {
     FileReader file(fn, kMaxExchangeFileBytes);
     if (!file.Ok()) {
         lastRead_ = file.Size() > kMaxExchangeFileBytes ? ReadOutcome::TooLarge
-                    : FileExistsSafe(fn)                 ? ReadOutcome::Unreadable
-                                                         : ReadOutcome::NoFile;
+                    : FileExistsSafe(fn)                ? ReadOutcome::Unreadable
+                                                        : ReadOutcome::NoFile;
         return false;
     }
     lastRead_ = ReadOutcome::Read;
@@ -291,9 +291,14 @@ bool TJGdata::OpenTempFile(std::u16string_view fn) {
 }
 
 bool TJGdata::ReadTempFile(FileReader& file) {
-    const size_t size = ReadPiece();
+    // The first piece holds the byte-order mark whole, however small the
+    // pieces are.
+    const size_t size = std::max(ReadPiece(), kLongestMark);
     std::string piece(size + kPadBytes, '\0');
-    const size_t got = file.Read(piece.data(), size);
+    size_t got = 0;
+    for (size_t n; got < kLongestMark && (n = file.Read(piece.data() + got, size - got)) > 0;) {
+        got += n;
+    }
     // The byte-order mark decides; a file of UTF-16 is read whole, the rare case.
     size_t mark = 0;
     const TextEncoding encoding = DetectEncoding(std::string_view(piece.data(), got), mark);

@@ -148,7 +148,10 @@ public:
     }
 
 private:
-    static constexpr size_t kChunk = size_t{1} << 20;
+    // Chunks double from the first up to the largest: a short answer (the
+    // usual one) takes little memory, a long one few chunks.
+    static constexpr size_t kFirstChunk = size_t{1} << 16;
+    static constexpr size_t kChunkDoublings = 4;  // up to 1 MiB
     struct Chunk {
         std::unique_ptr<char[]> bytes;
         size_t size, used;
@@ -163,7 +166,8 @@ private:
         if (count <= lines_) Truncate(count - 1);
         const size_t need = most + kLineEnd.size();
         if (chunks_.empty() || chunks_.back().used + need > chunks_.back().size) {
-            const size_t size = std::max(kChunk, need);
+            const size_t size =
+                std::max(kFirstChunk << std::min(chunks_.size(), kChunkDoublings), need);
             chunks_.push_back({std::make_unique_for_overwrite<char[]>(size), size, 0, {}});
         }
         return Room(most, count);

@@ -33,7 +33,8 @@ inline bool IsAscii(std::string_view s) {
 }
 
 // The encoding that a file's byte-order mark names (Legacy without one), and
-// the length of that mark.
+// the length of that mark, which is at most kLongestMark bytes.
+inline constexpr size_t kLongestMark = 3;
 TextEncoding DetectEncoding(std::string_view bytes, size_t& markLength);
 
 // Decodes a whole file's bytes by its byte-order mark; without one, the

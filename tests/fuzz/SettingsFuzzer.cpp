@@ -4,41 +4,35 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "HeadlessWindow.h"
-#include "Platform.h"
-#include "Unicode.h"
 
 namespace {
 
-std::u16string Folder() {
-    static const std::u16string folder = [] {
-        std::string pattern = "/tmp/tarvik-settings-fuzz-XXXXXX";
-        return tarvik::Utf8ToUtf16(mkdtemp(pattern.data()));
+// A dialog shown once, with no files beside it: its lists filled.
+tarvik::TForm1& Form() {
+    static tarvik::HeadlessWindow window(u"/nonexistent/tarvik.exe");
+    static tarvik::TForm1 form(window);
+    [[maybe_unused]] static const bool shown = [] {
+        window.Attach(form);
+        form.FormShow();
+        return true;
     }();
-    return folder;
-}
-
-std::string Bytes(const std::u16string& file) {
-    std::string bytes;
-    tarvik::ReadFileBytes(file, bytes, tarvik::kMaxExchangeFileBytes);
-    return bytes;
+    return form;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::u16string dat = Folder() + u"/tarvik.dat";
-    tarvik::WriteWholeFile(dat, std::string_view(reinterpret_cast<const char*>(data), size));
-    tarvik::HeadlessWindow window(Folder() + u"/tarvik.exe");
-    tarvik::TForm1 form(window);
-    window.Attach(form);
-    form.FormShow();
-    form.SaveDatFile();
-    const std::string first = Bytes(dat);
-    form.FormShow();
-    form.SaveDatFile();
-    if (Bytes(dat) != first) std::abort();
-    window.CloseWindow();
+    tarvik::TForm1& form = Form();
+    const auto readAndWrite = [&form](std::string_view bytes) {
+        form.ReadSettings(bytes);
+        form.SelectStoredEntries();
+        return form.SettingsBytes();
+    };
+    const std::string first =
+        readAndWrite(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (readAndWrite(first) != first) std::abort();
     return 0;
 }
