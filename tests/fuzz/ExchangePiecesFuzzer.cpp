@@ -5,6 +5,7 @@
 // bytes choose the pieces' size and which lines' numbers are parsed ahead.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -45,10 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!f) return 0;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     if (std::fclose(f) != 0 || !written) return 0;
-    // Half the time pieces of 1 to 64 bytes, that part everything; else
-    // pieces of 64 bytes to 2 KiB, each handed from thread to thread at
-    // less cost.
-    tarvik::SetReadPieceSize(data[0] < 128 ? 1 + data[0] % 64 : size_t{64} << (data[0] % 6));
+    // Pieces of 1 to 64 bytes, that part everything, but at most
+    // kMostPieces of them: each is handed from thread to thread, and fewer
+    // let more inputs be tried.
+    constexpr size_t kMostPieces = 32;
+    tarvik::SetReadPieceSize(
+        std::max<size_t>(1 + data[0] % 64, (bytes.size() + kMostPieces - 1) / kMostPieces));
     unsigned line = 0;
     const uint8_t aheadBits = data[1];
     tarvik::SetNumbersAheadProbe([&line, aheadBits] { return (aheadBits >> (line++ % 8)) & 1; });

@@ -17,6 +17,37 @@ case_ok plain-utf8 "plain utf8" "--utf8" "ｍ"
 case_untouched escape "--p1 0,0 --p2 100,0 --p3 150,20" 0 Escape
 case_untouched too-short "--p1 5,5 --p2 5,5 --p3 9,9" 2 Return Escape Escape
 
+# Started without the host's file: OK says so in a message box, only Cancel
+# leaves the dialog, and nothing is written.
+case_no_exchange_file() {
+    local dir="$work/no-file"
+    mkdir -p "$dir"
+    if ! start "$dir"; then fail "no file: no window"; return; fi
+    press Return
+    local count=0
+    for _ in $(seq 100); do
+        count=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l || true)
+        [ "$count" -ge 2 ] && break
+        sleep 0.1
+    done
+    for _ in 1 2; do
+        sleep 0.5
+        local active
+        active=$(xdotool getactivewindow 2>/dev/null || true)
+        [ -n "$active" ] && xdotool windowfocus "$active" >/dev/null 2>&1 || true
+        press Escape
+    done
+    if ! finish; then fail "no file: did not end"; return; fi
+    if [ "$count" -lt 2 ]; then
+        fail "no file: no message box"
+    elif [ "$(ls "$dir")" != tarvik.exe ]; then
+        fail "no file: wrote $(ls "$dir" | tr '\n' ' ')"
+    else
+        ok
+    fi
+}
+case_no_exchange_file
+
 # Stored positions: one on no monitor now and one that leaves the dialog
 # partly off the screen (1280 x 1024) are moved just enough to show it whole;
 # one where it fits is used exactly.
