@@ -383,6 +383,46 @@ TEST(Settings, RoundTripThroughTheNextRun) {
     EXPECT_FALSE(d.form->PreviewShown);
 }
 
+// Every line of the settings file holds its own value: a line left out, or
+// two swapped, moves values into the wrong places.
+TEST(Settings, EveryLineInItsPlace) {
+    Dialog d;
+    d.Host(kWorkedHost);
+    d.Show();
+    TForm1& f = *d.form;
+    f.Fmx = 11, f.Fmy = 12;
+    f.ComboBox1.Select(3), f.ComboBox2.Select(4), f.ComboBox3.Select(5), f.ComboBox4.Select(6);
+    TEdit* const edits[] = {&f.Edit1, &f.Edit2, &f.Edit3, &f.Edit4,
+                            &f.Edit5, &f.Edit6, &f.Edit7, &f.Edit8};
+    for (size_t k = 0; k < std::size(edits); ++k) edits[k]->Text = u"e" + IntToText(int(k) + 1);
+    f.RadioButton1.Checked = false, f.RadioButton2.Checked = true;
+    f.CheckBox1.Checked = true, f.CheckBox2.Checked = false, f.PreviewShown = false;
+    const std::string file =
+        "\xEF\xBB\xBF"
+        "11\r\n12\r\n3\r\n4\r\n5\r\n6\r\ne1\r\ne2\r\ne3\r\ne4\r\ne5\r\ne6\r\ne7\r\ne8\r\n"
+        "\xEF\xBD\x8D\r\n1\r\n0\r\n0\r\n";
+    EXPECT_EQ(f.SettingsBytes(), file);
+
+    TForm1 read(d.window);
+    read.ReadSettings(file);
+    EXPECT_EQ(read.Fmx, 11);
+    EXPECT_EQ(read.Fmy, 12);
+    EXPECT_EQ(read.cb1, 3);
+    EXPECT_EQ(read.cb2, 4);
+    EXPECT_EQ(read.cb3, 5);
+    EXPECT_EQ(read.cb4, 6);
+    const TEdit* const readEdits[] = {&read.Edit1, &read.Edit2, &read.Edit3, &read.Edit4,
+                                      &read.Edit5, &read.Edit6, &read.Edit7, &read.Edit8};
+    for (size_t k = 0; k < std::size(readEdits); ++k) {
+        EXPECT_EQ(readEdits[k]->Text, u"e" + IntToText(int(k) + 1));
+    }
+    EXPECT_TRUE(read.RadioButton2.Checked);
+    EXPECT_FALSE(read.RadioButton1.Checked);
+    EXPECT_TRUE(read.CheckBox1.Checked);
+    EXPECT_FALSE(read.CheckBox2.Checked);
+    EXPECT_FALSE(read.PreviewShown);
+}
+
 TEST(Settings, MalformedAndShortFiles) {
     struct Case {
         std::string file;
