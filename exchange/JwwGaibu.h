@@ -194,7 +194,7 @@ struct HostCurrent {
 class TJGdata : public HostCurrent, private WriterCache {
 public:
     TJGdata();
-    virtual ~TJGdata();
+    ~TJGdata();
     TJGdata(const TJGdata&) = delete;
     TJGdata& operator=(const TJGdata&) = delete;
 

@@ -29,7 +29,8 @@ TEST(Render, TheWorkedAnswerOverItsHostFile) {
     for (Integer i = 0; i < host.t_MemN; ++i) text += host.t_Mem[i] + u"\n";
     answer.ReadTempText(text);
 
-    const std::string svg = RenderSvg({{&host, &host, true}, {&answer, &host, false}});
+    const std::string svg =
+        RenderSvg({{&host, &host.LGrpScale, true}, {&answer, &host.LGrpScale, false}});
     // Two quarter circles counter-clockwise (sweep flag 0 with y flipped).
     EXPECT_EQ(Count(svg, " A150 150 0 0 0 "), 1u);
     EXPECT_EQ(Count(svg, " A50 50 0 0 0 "), 1u);
@@ -47,7 +48,7 @@ TEST(Render, TheWorkedAnswerOverItsHostFile) {
 TEST(Render, AnEmptyAnswerIsAnEmptySheet) {
     TJGdata empty;
     Read(empty, "hq\n");
-    const std::string svg = RenderSvg({{&empty, &empty, true}});
+    const std::string svg = RenderSvg({{&empty, nullptr, true}});
     EXPECT_NE(svg.find("<rect"), std::string::npos);
     EXPECT_EQ(svg.find("<line"), std::string::npos);
     EXPECT_EQ(svg.find("<path"), std::string::npos);
@@ -56,6 +57,6 @@ TEST(Render, AnEmptyAnswerIsAnEmptySheet) {
 TEST(Render, TextsAreEscaped) {
     TJGdata jg;
     Read(jg, "ch 0 0 10 0 \"<a & \"b\">\n");
-    const std::string svg = RenderSvg({{&jg, &jg, false}});
+    const std::string svg = RenderSvg({{&jg, nullptr, false}});
     EXPECT_NE(svg.find("&lt;a &amp; &quot;b&quot;&gt;"), std::string::npos);
 }

@@ -196,7 +196,7 @@ std::string RenderSvg(const std::vector<RenderLayer>& layers) {
     ShapeList drawn, picks;
     for (const RenderLayer& l : layers) {
         if (!l.data) continue;
-        AppendRecordShapes(*l.data, (l.scales ? l.scales : l.data)->LGrpScale, drawn);
+        AppendRecordShapes(*l.data, l.scales ? *l.scales : l.data->LGrpScale, drawn);
         if (l.markPickedPoints) AppendPickedPoints(*l.data, picks);
     }
     // Points and crosses follow the size of the whole drawing.

@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "JwwGaibu.h"
+#include "RecordShapes.h"
 
 namespace tarvik {
 
 struct RenderLayer {
     const TJGdata* data = nullptr;
     // Scales of the layer groups for text sizes (the host's, for an answer).
-    const TJGdata* scales = nullptr;
+    const LayerGroupScales* scales = nullptr;
     bool markPickedPoints = false;  // crosses with numbers at the picked points
 };
 

@@ -280,7 +280,7 @@ int Render(const std::vector<std::string_view>& args) {
         file.Mojisyu = host.Mojisyu;  // an answer names only the text kind
     }
     if (!ReadInput(file, args[0])) return kFailed;
-    const RenderLayer layer{&file, answer ? &host : &file, true};
+    const RenderLayer layer{&file, &(answer ? host : file).LGrpScale, true};
     return WritePicture(Utf8ToUtf16(args[1]), RenderSvg({layer})) ? kOk : kFailed;
 }
 
@@ -315,7 +315,8 @@ int Demo(const std::vector<std::string_view>& args) {
     answer.Mojisyu = host.Mojisyu;
     answer.OpenTempFile(exchange);
     const std::u16string picture = JoinPath(dir, u"answer.svg");
-    if (!WritePicture(picture, RenderSvg({{&host, &host, true}, {&answer, &host, false}}))) {
+    if (!WritePicture(picture, RenderSvg({{&host, &host.LGrpScale, true},
+                                          {&answer, &host.LGrpScale, false}}))) {
         return kFailed;
     }
     ForEachTextLine(
