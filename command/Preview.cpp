@@ -46,7 +46,6 @@ void AnswerShapes(const TJGdata& host, const ArcLeaderFigure& figure, ShapeList&
 // A reach kept in floats may only grow: each bound is rounded outwards, and
 // one beyond the floats' range becomes infinite.
 constexpr double kFloatMax = std::numeric_limits<float>::max();
-constexpr double kDoubleMax = std::numeric_limits<double>::max();
 float Down(double v) {
     return v < -kFloatMax ? -INFINITY
                           : std::nextafter(static_cast<float>(std::min(v, kFloatMax)), -INFINITY);
@@ -101,10 +100,9 @@ void Preview::Update(const TJGdata& host, const ArcLeaderFigure* figure, std::u1
     // Points on one spot still get a view round them.
     const double margin =
         half > 0 ? half * (2 * kFrameMargin) : std::max(1.0, std::fabs(content.minX) * 1e-6);
-    const auto finite = [](double v) { return std::clamp(v, -kDoubleMax, kDoubleMax); };
     frame_ = {};
-    frame_.Add(finite(content.minX - margin), finite(content.minY - margin));
-    frame_.Add(finite(content.maxX + margin), finite(content.maxY + margin));
+    frame_.Add(WithinDoubles(content.minX - margin), WithinDoubles(content.minY - margin));
+    frame_.Add(WithinDoubles(content.maxX + margin), WithinDoubles(content.maxY + margin));
 }
 
 void Preview::GiveUp(std::u16string_view message) {
@@ -129,18 +127,18 @@ size_t Preview::ContextInView(const ShapeBox& view, size_t limit,
 void Preview::BeginContext(const ShapeBox& view, size_t limit) const {
     scanView_ = view;
     scanLimit_ = limit;
+    scanGrid_ = ThinningGrid(limit);
     scanned_ = 0;
-    const int grid = ThinningGrid(limit);
     inView_.clear();
     cellOf_.clear();
-    cellStart_.assign(static_cast<size_t>(grid) * static_cast<size_t>(grid) + 1, 0);
+    cellStart_.assign(static_cast<size_t>(scanGrid_) * static_cast<size_t>(scanGrid_) + 1, 0);
 }
 
 bool Preview::ScanContext(size_t count) const {
     // Thinned, the selection must still read as the drawing: each shape
     // counts in the grid cell of the middle of its part in the view.
     const ShapeBox& view = scanView_;
-    const int grid = ThinningGrid(scanLimit_);
+    const int grid = scanGrid_;
     const double cellWidth = (view.maxX - view.minX) / grid;
     const double cellHeight = (view.maxY - view.minY) / grid;
     const auto cellIndex = [grid](double at, double from, double step) {

@@ -89,6 +89,7 @@ private:
     mutable std::vector<uint32_t> cellStart_;
     mutable ShapeBox scanView_;
     mutable size_t scanLimit_ = 0, scanned_ = 0;
+    mutable int scanGrid_ = 1;
     ShapeBox frame_;
     std::u16string message_;
     std::vector<std::u16string> notes_;

@@ -26,6 +26,8 @@ struct SettingsLine {
 
 void KeepsItsValue(TForm1&) {}
 
+std::u16string FlagText(bool on) { return on ? u"1" : u"0"; }
+
 template <int32_t TForm1::*Number, int32_t kDefault>
 constexpr SettingsLine WindowEdge() {
     return {[](TForm1& f, std::u16string_view s) { f.*Number = StrToIntZero(s); },
@@ -51,8 +53,7 @@ constexpr SettingsLine FieldText() {
 template <TCheckBox TForm1::*Box>
 constexpr SettingsLine Checked() {
     return {[](TForm1& f, std::u16string_view s) { (f.*Box).Checked = StrToIntZero(s) != 0; },
-            [](const TForm1& f) { return std::u16string((f.*Box).Checked ? u"1" : u"0"); },
-            &KeepsItsValue};
+            [](const TForm1& f) { return FlagText((f.*Box).Checked); }, &KeepsItsValue};
 }
 
 constexpr SettingsLine kUnitLine = {
@@ -70,7 +71,7 @@ constexpr SettingsLine kUnitLine = {
 // from before the preview had none, and opens with the pane hidden.
 constexpr SettingsLine kPreviewLine = {
     [](TForm1& f, std::u16string_view s) { f.PreviewShown = StrToIntZero(s) != 0; },
-    [](const TForm1& f) { return std::u16string(f.PreviewShown ? u"1" : u"0"); },
+    [](const TForm1& f) { return FlagText(f.PreviewShown); },
     [](TForm1& f) { f.PreviewShown = false; }};
 
 // The file's lines in their order.

@@ -67,7 +67,6 @@ void TForm1::FormShow() {
     checked_.reset();
     preview = Preview{};
     JG->OpenTempFile(AppDir + std::u16string(kTempFileName));
-    readFailure_ = ReadFailedMessage(JG->LastRead());
     JG->S_Init();
     FillTextKinds();
     SelectStoredEntries();
@@ -109,28 +108,22 @@ constexpr NumericField kNumericFields[] = {
 // zero-width space, so a number stays with its qualifier.
 struct FieldRule {
     TEdit TForm1::*edit;
+    std::u16string_view label;
     bool (*accepts)(double);
     std::u16string_view message;
 };
 constexpr FieldRule kFieldRules[] = {
-    {&TForm1::Edit1, [](double v) { return v > 0; },
+    {&TForm1::Edit1, kLabelMarkerScale, [](double v) { return v > 0; },
      u"端点倍率には 0\u00A0より大きい数を\u200B入力してください"},
-    {&TForm1::Edit5, [](double v) { return v >= 0; },
+    {&TForm1::Edit5, kLabelGap, [](double v) { return v >= 0; },
      u"計測点と寸法補助線の距離には 0\u00A0以上の数を\u200B入力してください"},
-    {&TForm1::Edit6, [](double v) { return v >= 0; },
+    {&TForm1::Edit6, kLabelOvershoot, [](double v) { return v >= 0; },
      u"寸法補助線のはみ出し距離には 0\u00A0以上の数を\u200B入力してください"},
-    {&TForm1::Edit7, [](double v) { return v > 0 && v <= kMaxArrowLength; },
+    {&TForm1::Edit7, kLabelArrowLength, [](double v) { return v > 0 && v <= kMaxArrowLength; },
      u"線矢印の長さには 0\u00A0より大きく 1000\u00A0以下の数を\u200B入力してください"},
-    {&TForm1::Edit8, [](double v) { return v > 0 && v < kMaxArrowAngle; },
+    {&TForm1::Edit8, kLabelArrowAngle, [](double v) { return v > 0 && v < kMaxArrowAngle; },
      u"線矢印の角度には 0\u00A0より大きく 180\u00A0未満の数を\u200B入力してください"},
 };
-
-std::u16string_view LabelOf(const TEdit TForm1::*edit) {
-    for (const NumericField& f : kNumericFields) {
-        if (f.edit == edit) return f.label;
-    }
-    return {};
-}
 
 // 「label」の「text」は, the start of what is said of a text that is no number.
 std::u16string NotANumber(std::u16string_view label, std::u16string_view text) {
@@ -145,17 +138,17 @@ OkCheck TForm1::CheckForOk() {
         TEdit& edit = this->*rule.edit;
         if (!rule.accepts(StrToFloatZero(edit.Text))) {
             check.field = &edit;
-            check.message = ReadsAsNumber(edit.Text) ? std::u16string()
-                                                     : NotANumber(LabelOf(rule.edit), edit.Text) +
-                                                           u"数として読めません。\n";
+            check.message = ReadsAsNumber(edit.Text)
+                                ? std::u16string()
+                                : NotANumber(rule.label, edit.Text) + u"数として読めません。\n";
             check.message += rule.message;
             return check;
         }
     }
     // Without the host's file there are no picked points: that, not their
     // distance, is what the user must hear.
-    if (!readFailure_.empty()) {
-        check.message = readFailure_;
+    if (std::u16string unread = ReadFailedMessage(JG->LastRead()); !unread.empty()) {
+        check.message = std::move(unread);
         return check;
     }
     const TJwwIndPoint& p1 = JG->IPoints[1];

@@ -126,8 +126,6 @@ private:
     NumberFormat numberFormat_;
     // The figure of the last OK that passed its checks: what the close writes.
     std::optional<ArcLeaderFigure> checked_;
-    // Why the exchange file could not be read; empty when it was.
-    std::u16string readFailure_;
 
     void FillTextKinds();
 };

@@ -4,7 +4,9 @@
 // the two cannot show different things.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -83,6 +85,12 @@ struct ShapeList {
 private:
     uint32_t shared_ = UINT32_MAX;
 };
+
+// A coordinate brought within the doubles: an overflow to infinity becomes
+// the largest double of its sign.
+inline double WithinDoubles(double v) {
+    return std::clamp(v, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
+}
 
 // An axis-parallel box; empty until something is added.
 struct ShapeBox {

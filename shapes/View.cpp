@@ -17,11 +17,10 @@ View::View(const ShapeBox& frame, double left, double top, double width, double 
     scale_ = std::min(width / 2 / std::max(w, least), height / 2 / std::max(h, least));
     // The frame's middle at the rectangle's middle.
     const ShapePoint middle = frame.Middle();
-    const auto finite = [](double v) { return std::clamp(v, -kLargest, kLargest); };
-    x0_ = finite(middle.x - width / 2 / scale_);
-    y0_ = finite(middle.y + height / 2 / scale_);
-    shown_.Add(x0_, finite(y0_ - height / scale_));
-    shown_.Add(finite(x0_ + width / scale_), y0_);
+    x0_ = WithinDoubles(middle.x - width / 2 / scale_);
+    y0_ = WithinDoubles(middle.y + height / 2 / scale_);
+    shown_.Add(x0_, WithinDoubles(y0_ - height / scale_));
+    shown_.Add(WithinDoubles(x0_ + width / scale_), y0_);
 }
 
 ShapePoint View::ToPixelNear(ShapePoint p) const {

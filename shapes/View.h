@@ -2,8 +2,6 @@
 // centred, y turned to point down.
 #pragma once
 
-#include <limits>
-
 #include "Shapes.h"
 
 namespace tarvik {
@@ -28,7 +26,6 @@ public:
     const ShapeBox& Shown() const { return shown_; }
 
 private:
-    static constexpr double kLargest = std::numeric_limits<double>::max();
     double left_, top_, scale_, x0_, y0_;
     ShapeBox shown_;
 };

@@ -26,6 +26,18 @@ std::string WhatIsAt(std::u16string_view name) {
     return S_ISDIR(st.st_mode) ? "a folder" : "not a regular file";
 }
 
+namespace {
+
+// A file descriptor closed with its scope.
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor() {
+        if (fd >= 0) close(fd);
+    }
+};
+
+}  // namespace
+
 ProgramEnd RunProgram(const std::vector<std::u16string>& argv, int seconds) {
     ProgramEnd end;
     if (argv.empty()) return end;
@@ -37,6 +49,7 @@ ProgramEnd RunProgram(const std::vector<std::u16string>& argv, int seconds) {
     // Its standard error into a pipe: what it says is said in one line.
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) return end;
+    const Descriptor said{pipeEnds[0]};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
@@ -44,17 +57,14 @@ ProgramEnd RunProgram(const std::vector<std::u16string>& argv, int seconds) {
     const int spawned = posix_spawnp(&pid, raw[0], &actions, nullptr, raw.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[1]);
-    std::string said;
+    if (spawned != 0) return end;
+    std::string text;
     const auto drain = [&] {
         char buffer[4096];
-        for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
-            if (said.size() < sizeof buffer) said.append(buffer, static_cast<size_t>(n));
+        for (ssize_t n; (n = read(said.fd, buffer, sizeof buffer)) > 0;) {
+            if (text.size() < sizeof buffer) text.append(buffer, static_cast<size_t>(n));
         }
     };
-    if (spawned != 0) {
-        close(pipeEnds[0]);
-        return end;
-    }
     // Waited for in short steps up to the time limit.
     constexpr int kStepMicroseconds = 10000;
     int status = 0;
@@ -62,24 +72,19 @@ ProgramEnd RunProgram(const std::vector<std::u16string>& argv, int seconds) {
         drain();
         const pid_t done = waitpid(pid, &status, WNOHANG);
         if (done == pid) break;
-        if (done < 0 && errno != EINTR) {
-            close(pipeEnds[0]);
-            return end;
-        }
+        if (done < 0 && errno != EINTR) return end;
         if (waited >= seconds * 1000000L) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
-            close(pipeEnds[0]);
             end.how = ProgramEnd::How::TimedOut;
             return end;
         }
         usleep(kStepMicroseconds);
     }
     drain();
-    close(pipeEnds[0]);
     end.how = WIFEXITED(status) ? ProgramEnd::How::Exited : ProgramEnd::How::Killed;
     end.status = WIFEXITED(status) ? WEXITSTATUS(status) : 0;
-    end.said = said.substr(0, said.find('\n'));
+    end.said = text.substr(0, text.find('\n'));
     return end;
 }
 

@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -375,10 +376,6 @@ WriteError WriteErrorOf(int error) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 // The folder of a path and the name in it.
 std::pair<std::string, std::string> SplitPath(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -394,6 +391,8 @@ void SweepLeftovers(const std::string& target) {
     const std::u16string stem = Utf8ToUtf16(name);
     const auto self = static_cast<uint64_t>(getpid());
     while (const dirent* entry = readdir(dir)) {
+        // Most of a folder's names are looked at no further than their start.
+        if (std::strncmp(entry->d_name, name.c_str(), name.size()) != 0) continue;
         uint64_t owner = 0;
         if (!NewFileOwner(Utf8ToUtf16(entry->d_name), stem, owner) || owner == self ||
             owner > static_cast<uint64_t>(INT_MAX)) {

@@ -1,6 +1,7 @@
 // The parts of the platform seam that are the same everywhere, built on each
 // platform's own reading, writing and keyboard query.
 #include <new>
+#include <string>
 
 #include "Platform.h"
 #include "PlatformFiles.h"
@@ -13,17 +14,10 @@ std::function<bool()>& EscapeProbe() {
     static std::function<bool()> probe;
     return probe;
 }
-}  // namespace
-
-namespace {
 
 std::u16string Decimal(uint64_t v) {
-    std::u16string digits;
-    do {
-        digits.insert(digits.begin(), static_cast<char16_t>(u'0' + v % 10));
-        v /= 10;
-    } while (v != 0);
-    return digits;
+    const std::string digits = std::to_string(v);
+    return std::u16string(digits.begin(), digits.end());
 }
 
 // The number spelt by the whole of `digits`, which is at most 19 digits.

@@ -460,7 +460,7 @@ void PreviewPane::ContinueBase() {
         case Stage::Done:
             return;
     }
-    stepMs_.push_back(Milliseconds(start));
+    longestStepMs_ = std::max(longestStepMs_, Milliseconds(start));
     InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
@@ -492,11 +492,9 @@ void PreviewPane::PaintOverlay(HDC dc, int width, int height) {
     Gp::SolidBrush box(kMessageBox);
     if (leftOut_ > 0) {
         // On a box of its own, in the first corner where no picked point is.
-        const std::wstring note =
-            L"\u307B\u304B " + std::to_wstring(leftOut_) +
-            L" \u500B\u306E\u56F3\u5F62\u306F\u7701\u7565";  // ほか N 個の図形は省略
+        const std::u16string text =
+            u"ほか " + Utf8ToUtf16(std::to_string(leftOut_)) + u" 個の図形は省略";
         const Words words(g, families_->Own(), Scaled(kNoteFont, dpi_));
-        const std::u16string text(note.begin(), note.end());
         const Gp::REAL w = static_cast<Gp::REAL>(words.Width(text)) + 2 * pad;
         const Gp::REAL h = words.LineHeight() + pad;
         const Gp::REAL left = static_cast<Gp::REAL>(drawing.left) + 1;
@@ -642,15 +640,10 @@ std::string PreviewPane::Report() const {
                   sheet.left, sheet.top, sheet.right - sheet.left, sheet.bottom - sheet.top,
                   drawing.left, drawing.top, drawing.right - drawing.left,
                   drawing.bottom - drawing.top, frame.minX, frame.minY, frame.maxX, frame.maxY,
-                  stepMs_.empty() ? 0.0 : *std::max_element(stepMs_.begin(), stepMs_.end()));
+                  longestStepMs_);
     std::string report = line;
     for (const std::u16string& text : laidOut_) report += "pane-text " + Utf16ToUtf8(text) + "\n";
-    report += "pane-step-ms";
-    for (const double ms : stepMs_) {
-        std::snprintf(line, sizeof line, " %.2f", ms);
-        report += line;
-    }
-    report += "\npane-change-ms";
+    report += "pane-change-ms";
     for (const double ms : changeMs_) {
         std::snprintf(line, sizeof line, " %.2f", ms);
         report += line;

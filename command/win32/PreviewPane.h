@@ -76,7 +76,7 @@ private:
 
     LARGE_INTEGER changeStart_{};
     std::vector<double> changeMs_;
-    std::vector<double> stepMs_;
+    double longestStepMs_ = 0;
     std::vector<std::u16string> laidOut_;  // the texts' lines, for the report
     void LaidOut(std::u16string line);
 };

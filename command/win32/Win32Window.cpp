@@ -116,6 +116,13 @@ SIZE TextSize(HWND hwnd, HFONT font, std::u16string_view text) {
 
 RECT Rect(int x, int y, int w, int h) { return RECT{x, y, x + w, y + h}; }
 
+// A caption as it is shown: its mnemonic's "&" is no glyph.
+std::u16string Shown(std::u16string_view caption) {
+    std::u16string shown(caption);
+    std::erase(shown, u'&');
+    return shown;
+}
+
 // The text of an element of the program's own manifest, as Windows reads it.
 std::string ManifestValue(std::string_view element) {
     const HRSRC res = FindResourceW(nullptr, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
@@ -282,8 +289,7 @@ void Win32Window::AddLabel(const wchar_t* text, int x, int y, bool small) {
 HFONT Win32Window::ButtonFont(UINT dpi) const {
     // The caption with room beside it for the focus rectangle: a pixel
     // smaller where the face's metrics at this DPI leave too little.
-    std::u16string caption(kPreviewCaption);
-    std::erase(caption, u'&');
+    const std::u16string caption = Shown(kPreviewCaption);
     const int room = Scaled(kPreviewButtonWidth, dpi) - Scaled(kButtonCaptionRoom, dpi);
     for (int height = Scaled(kButtonFontHeight, dpi);; --height) {
         HFONT font = MakeFont(smallFace_, height, SHIFTJIS_CHARSET, FIXED_PITCH | FF_MODERN);
@@ -302,16 +308,16 @@ void Win32Window::MakeFonts(UINT dpi) {
     HFONT small = MakeFont(smallFace_, Scaled(kSmallFontHeight, dpi), SHIFTJIS_CHARSET,
                            FIXED_PITCH | FF_MODERN);
     HFONT button = ButtonFont(dpi);
-    for (const Placed& p : placed_) {
-        HFONT f = p.kind == Kind::SmallLabel ? small : p.kind == Kind::SmallButton ? button : font;
-        SendMessageW(p.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(f), FALSE);
-    }
-    for (HFONT old : {font_, smallFont_, buttonFont_}) {
-        if (old) DeleteObject(old);
-    }
+    const HFONT old[] = {font_, smallFont_, buttonFont_};
     font_ = font;
     smallFont_ = small;
     buttonFont_ = button;
+    for (const Placed& p : placed_) {
+        SendMessageW(p.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(p.kind)), FALSE);
+    }
+    for (HFONT f : old) {
+        if (f) DeleteObject(f);
+    }
 }
 
 void Win32Window::CreateControls() {
@@ -556,12 +562,12 @@ void Win32Window::ReportLayout(const char* state) {
     }
     // The room the preview button leaves beside its caption, both sides
     // together: its focus rectangle must clear the glyphs.
-    std::u16string caption(kPreviewCaption);
-    std::erase(caption, u'&');
     RECT button{};
     GetClientRect(previewButton_, &button);
-    report_ += "preview-caption-room " +
-               std::to_string(button.right - TextSize(hwnd_, buttonFont_, caption).cx) + "\n";
+    report_ +=
+        "preview-caption-room " +
+        std::to_string(button.right - TextSize(hwnd_, buttonFont_, Shown(kPreviewCaption)).cx) +
+        "\n";
 }
 
 void Win32Window::RunLayoutReport() {
