@@ -74,7 +74,7 @@ double NormalTurn(double a) { return a >= 360 ? a - 360 : a; }
 ArcLeaderFigure MakeArcLeader(const TJGdata& jg, const ArcLeaderOptions& o,
                               const NumberFormat& format) {
     ArcLeaderFigure f;
-    const double s = jg.LGrpScale[static_cast<size_t>(jg.CurLGrp & (kLayers - 1))];
+    const double s = LayerGroupScale(jg.LGrpScale, jg.CurLGrp);
     const double gap = o.gap * s;
     const double overshoot = std::fabs(o.overshoot) * s;
     const double textDistance = o.textDistance * s;

@@ -16,9 +16,9 @@ constexpr double kUprightLimit = 90.0000000001;
 constexpr double kDirectionLength = 10.0;
 
 TextKindChoice PickTextKind(const TJGdata& jg, int entry) {
-    if (IsHostTextKind(entry)) return HostTextKind(jg, entry);
+    if (IsHostTextKind(entry)) return HostTextKind(jg.Mojisyu, entry);
     if (jg.CurMjs == 0) return {0, jg.CurMjsW, jg.CurMjsH, jg.CurMjsD, jg.CurMjsC};
-    return HostTextKind(jg, IsHostTextKind(jg.CurMjs) ? jg.CurMjs : 1);
+    return HostTextKind(jg.Mojisyu, IsHostTextKind(jg.CurMjs) ? jg.CurMjs : 1);
 }
 
 std::u16string VisibleOrEmpty(const std::u16string& s) {

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "JwwGaibu.h"
+#include "Records.h"
 #include "Keyword.h"
 
 namespace tarvik {
@@ -36,13 +36,6 @@ inline std::u16string_view FontOrCurrent(std::u16string_view fnt, std::u16string
     return fnt.empty() || fnt == u"<>" ? current : fnt;
 }
 
-// The flags z1 to z5 as bits; z4 counts only without z5.
-inline Integer NormalAttr(Integer att) {
-    Integer v = att & (1 | 2 | 4 | 16);
-    if ((att & 8) && !(att & 16)) v |= 8;
-    return v;
-}
-
 // A text kind with its free size and colour (used when the kind is 0).
 struct TextKindChoice {
     Integer mjs;
@@ -51,16 +44,16 @@ struct TextKindChoice {
 };
 
 // A host text kind (1 to 10) with the size and colour of its entry.
-inline TextKindChoice HostTextKind(const TJGdata& jg, Integer kind) {
-    const TJwwMojisyu& m = jg.Mojisyu[static_cast<size_t>(kind)];
+inline TextKindChoice HostTextKind(const TextKindTable& kinds, Integer kind) {
+    const TJwwMojisyu& m = kinds[static_cast<size_t>(kind)];
     return {kind, m.mw, m.mh, m.md, m.mc};
 }
 
 // A kind out of 0 to 10 is the host's current kind, with the host's current
 // free size when that kind is 0.
-inline TextKindChoice NormalTextKind(const TJGdata& jg, TextKindChoice k) {
-    if (k.mjs >= 0 && k.mjs <= kTextKinds) return k;
-    if (jg.CurMjs == 0) return {0, jg.CurMjsW, jg.CurMjsH, jg.CurMjsD, jg.CurMjsC};
+inline TextKindChoice NormalTextKind(const HostCurrent& jg, TextKindChoice k) {
+    if (k.mjs == kFreeTextKind || IsHostTextKind(k.mjs)) return k;
+    if (jg.CurMjs == kFreeTextKind) return {kFreeTextKind, jg.CurMjsW, jg.CurMjsH, jg.CurMjsD, jg.CurMjsC};
     k.mjs = jg.CurMjs;
     return k;
 }

@@ -8,8 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "JwwGaibu.h"
-#include "Markers.h"
+#include "HostRules.h"
 #include "MyFunc.h"
 
 namespace tarvik {
@@ -41,6 +40,11 @@ inline bool TriangleOk(double x1, double y1, double x2, double y2, double x3, do
 inline bool CircleOk(double x, double y, double r) {
     return AllFinite(x, y, r) && !RadiusIsZero(r);
 }
+// An arc's flatness: the writer drops an arc flattened to nothing, the
+// collection keeps it as a round one.
+inline constexpr double kRoundArcFlatness = 1.0;
+inline bool ArcFlatnessOk(double h) { return !IsZero(h); }
+inline double StoredArcFlatness(double h) { return ArcFlatnessOk(h) ? h : kRoundArcFlatness; }
 // A text needs a direction and something to show.
 inline bool TextOk(double x1, double y1, double x2, double y2, std::u16string_view text) {
     return AllFinite(x1, y1, x2, y2) && !VectorIsZero(x2, y2) && !IsBlankText(text);
@@ -61,7 +65,7 @@ inline bool SolidDCodeOk(Integer cod) { return cod == 0 || cod == 100; }
 // A circular solid: a centre, a real radius and a flatness.
 inline bool CircularSolidOk(double x, double y, double r, double h, double ka, double sa,
                             double da) {
-    return CircleOk(x, y, r) && AllFinite(h, ka, sa, da) && !IsZero(h);
+    return CircleOk(x, y, r) && AllFinite(h, ka, sa, da) && ArcFlatnessOk(h);
 }
 // A ring, beyond a circular solid, needs a real inner radius smaller than
 // the outer one.
@@ -92,6 +96,26 @@ inline QuadReduction ReduceQuad(double x1, double y1, double x2, double y2, doub
     if (PointsCoincide(x2, y2, x4, y4)) return QuadReduction::Drop;
     if (PointsCoincide(x3, y3, x4, y4)) return QuadReduction::Tri123;
     return QuadReduction::Keep;
+}
+
+// Hands a quadrilateral to `four` when it keeps its corners, to `three`
+// with the three corners that remain when it reduces to a triangle, and to
+// neither when it is dropped.
+template <typename Three, typename Four>
+void WithReducedQuad(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                     double y4, Three&& three, Four&& four) {
+    switch (ReduceQuad(x1, y1, x2, y2, x3, y3, x4, y4)) {
+        case QuadReduction::Drop:
+            return;
+        case QuadReduction::Tri134:
+            return three(x1, y1, x3, y3, x4, y4);
+        case QuadReduction::Tri123:
+            return three(x1, y1, x2, y2, x3, y3);
+        case QuadReduction::Tri124:
+            return three(x1, y1, x2, y2, x4, y4);
+        case QuadReduction::Keep:
+            return four();
+    }
 }
 
 }  // namespace tarvik

@@ -1,6 +1,8 @@
-// The exchange object TJGdata and its records: everything the host writes into
-// JWC_TEMP.TXT, the way back (output buffer and attribute cache), the entity
-// collection and its bulk re-emission.
+// The exchange object TJGdata: everything the host writes into JWC_TEMP.TXT,
+// the way back (output buffer and attribute cache), the entity collection and
+// its bulk re-emission. Its records are in Records.h, the host's rules in
+// HostRules.h, the list of entity kinds in EntityKinds.h; each job has a file
+// of its own (docs/library.md maps them).
 #pragma once
 
 #include <array>
@@ -11,185 +13,13 @@
 
 #include "GrowthRule.h"
 #include "MemLines.h"
+#include "Records.h"
 
 namespace tarvik {
 
 class FileReader;  // Platform.h
 enum class WriteError;
 class OutputLine;  // OutputLine.h
-
-using Integer = int32_t;
-
-// The exchange file's name; the host writes it beside the command it starts.
-inline constexpr std::u16string_view kTempFileName = u"JWC_TEMP.TXT";
-
-// The largest exchange file read; a larger one counts as no file.
-inline constexpr size_t kMaxExchangeFileBytes = size_t{1} << 31;
-
-// The host's tables: ten text kinds (1 to 10; 0 is a free size), 16 layer
-// groups of 16 layers, and the solid colours 1 to 356 of its RGB table.
-inline constexpr int kTextKinds = 10;
-inline constexpr int kLayers = 16;
-inline constexpr int kRgbEntries = 356;
-// The line colour that stands for a solid colour of its own.
-inline constexpr int kSolidColour = 10;
-
-inline constexpr bool IsHostTextKind(Integer kind) { return kind >= 1 && kind <= kTextKinds; }
-inline constexpr bool InLayerRange(Integer v) { return v >= 0 && v < kLayers; }
-
-// The font of a new object and of a reset writer: "<ＭＳ ゴシック>" (ASCII
-// brackets, two full-width letters, an ASCII space and four katakana).
-inline constexpr std::u16string_view kDefaultFont = u"<\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF>";
-
-struct TJwwIndPoint {
-    bool flg = false;
-    double x = 0, y = 0;
-    Integer sta = 0;
-};
-
-struct TJwwEntNo {
-    Integer yn = 0;
-    Integer no = 0;
-};
-
-struct TJwwEntAttr {
-    Integer IPNo = 0, LGrp = 0, Lay = 0, Col = 0, Ltp = 0, Wid = 0, Attr = 0;
-};
-
-struct TJwwEntLine {
-    TJwwEntAttr att;
-    Integer CrvNo = 0;
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-};
-
-struct TJwwEntCircle {
-    TJwwEntAttr att;
-    double cx = 0, cy = 0, cr = 0;
-};
-
-struct TJwwEntArc {
-    TJwwEntAttr att;
-    double cx = 0, cy = 0, cr = 0, sa = 0, ea = 0, he = 0, ka = 0;
-};
-
-struct TJwwEntText {
-    TJwwEntAttr att;
-    Integer no = 0, cc = 0, cn = 0;
-    double mw = 0, mh = 0, md = 0;
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    std::u16string fo;
-    std::u16string st;
-};
-
-struct TJwwEntPnt {
-    TJwwEntAttr att;
-    double px = 0, py = 0;
-};
-
-struct TJwwEntMark {
-    TJwwEntAttr att;
-    double px = 0, py = 0, bai = 0, ang = 0;
-    Integer cod = 0;
-};
-
-struct TJwwEntDim {
-    TJwwEntAttr att;
-    TJwwEntLine lin;
-    TJwwEntText txt;
-};
-
-struct TJwwEntBlk {
-    TJwwEntAttr att;
-    double px = 0, py = 0;
-    std::u16string nam;
-};
-
-struct TJwwEntSld2 {
-    TJwwEntAttr att;
-    Integer Color = 0;
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-};
-
-struct TJwwEntSld3 {
-    TJwwEntAttr att;
-    Integer Color = 0;
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0;
-};
-
-struct TJwwEntSld4 {
-    TJwwEntAttr att;
-    Integer Color = 0;
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0, x4 = 0, y4 = 0;
-};
-
-struct TJwwEntSldC {
-    TJwwEntAttr att;
-    Integer Color = 0;
-    double cx = 0, cy = 0, cr = 0, he = 0, ka = 0, sa = 0, da = 0;
-    Integer fl = 0;
-};
-
-struct TJwwEntSldD {
-    TJwwEntAttr att;
-    Integer Color = 0;
-    double cx = 0, cy = 0, cr = 0, he = 0, ka = 0, sa = 0, da = 0, ri = 0;
-};
-
-struct TJwwPLine {
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-};
-
-struct TJwwMojisyu {
-    double mw = 0, mh = 0, md = 0;
-    Integer mc = 0;
-};
-
-// Entity kind codes (the yn of TJwwEntNo).
-enum EntKind : Integer {
-    kEntLine = 1,
-    kEntCirc = 2,
-    kEntArc = 3,
-    kEntText = 4,
-    kEntPnt = 5,
-    kEntMark = 6,
-    kEntDim = 7,
-    kEntBlk = 8,
-    kEntSld2 = 9,
-    kEntSld3 = 10,
-    kEntSld4 = 11,
-    kEntSldC = 12,
-    kEntSldE = 13,
-    kEntSldO = 14,
-    kEntSldG = 15,
-};
-
-// The writer's cache of the attribute values last written (each flag: the
-// next value is written whatever it is), which the reader also runs on. A
-// fresh one is the state after S_Init.
-struct WriterCache {
-    bool w_FlgLGrp = true, w_FlgLay = true, w_FlgCol = true, w_FlgLtp = true, w_FlgWid = true,
-         w_FlgMjs = true, w_FlgMbs = true, w_FlgFont = true, w_FlgPCol = true, w_FlgSCol = true;
-    Integer w_LGrp = 0, w_Lay = 0, w_Col = 1, w_Ltp = 1, w_Wid = 0;
-    Integer w_Mjs = 1;
-    double w_MjsW = 2.0, w_MjsH = 2.0, w_MjsD = 0.0;
-    Integer w_MjsC = 1;
-    Integer w_Mbs = 0;
-    std::u16string w_Font{kDefaultFont};
-    Integer w_PtCol = 1;
-    Integer w_SlCol = 0;
-
-    bool operator==(const WriterCache&) const = default;
-};
-
-// The host's current attributes (the first value of each in its file) and
-// whether it gave a width at all: what the writer falls back on.
-struct HostCurrent {
-    Integer CurLGrp = 0, CurLay = 0, CurCol = 1, CurLtp = 1, CurWid = 0, CurMjs = 1;
-    double CurMjsW = 2.0, CurMjsH = 2.0, CurMjsD = 0.0;
-    Integer CurMjsC = 1;
-    std::u16string CurFont;
-    bool WidF = false;
-};
 
 class TJGdata : public HostCurrent, private WriterCache {
 public:
@@ -209,7 +39,8 @@ public:
     void SetEntAttr(TJwwEntAttr& at) const {
         at = {w_IPNo, w_LGrp, w_Lay, w_Col, w_Ltp, w_Wid, w_Attr};
     }
-    static void CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2);
+    // Copies the whole attribute block, IPNo with the six attributes.
+    static void CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2) { a1 = a2; }
 
     // Reader.
     bool OpenTempFile(std::u16string_view fn);
@@ -383,9 +214,9 @@ public:
     bool MojiCode = false;
     double Jikukaku = 0;
     std::u16string ZumenFile;
-    std::array<double, kLayers> LGrpScale{};
+    LayerGroupScales LGrpScale{};
     double ZumenXsize = 0, ZumenYsize = 0;
-    std::array<TJwwMojisyu, kTextKinds + 1> Mojisyu{};  // entry 0 unused
+    TextKindTable Mojisyu{};                             // entry 0 unused
     std::array<Integer, kRgbEntries + 1> RGB{};         // entry 0 unused
     bool Zusun = false;
     double AreaX1 = 0, AreaY1 = 0, AreaX2 = 0, AreaY2 = 0;
@@ -441,7 +272,8 @@ private:
     friend class LineReader;
     class ByteLines;
     friend class ByteLines;
-    friend struct AttrContextView;  // read-only access for tests and tools
+    friend class Reemission;
+    friend struct AttrContextView;  // the tests' look at the attribute context
 
     // Storing one entity: index entry, count, growth, attributes.
     template <typename T>
@@ -451,6 +283,9 @@ private:
         SetEntAttr(r.att);
         return r;
     }
+    // The same for a kind given by its code (EntityKinds.h).
+    template <EntKind Code>
+    auto& Append();
     void EndEntity(bool lineSegment);
 
     // Reads the file's lines; false when reading failed on the way.
@@ -474,70 +309,11 @@ private:
     void WriteLGrpLike(const char* keyword, Integer v);
     void StoreText(TJwwEntText& t, Integer no) const;
 
-    // The overrides of a whole-store re-emission, in the order of S_EntAll's
-    // arguments: each a value imposed on every entity, or -1 for each
-    // entity's own.
-    struct Overrides {
-        Integer lgrp, lay, col, ltp, wid, textCol, textCc, rgb;
-    };
-    void S_EntLine(Integer index, const Overrides& o);
-    bool S_EntLinep(Integer index, Integer pos, Integer& open, const Overrides& o);
-    void S_EntCirc(Integer index, const Overrides& o);
-    void S_EntArc(Integer index, const Overrides& o);
-    void S_EntText(Integer index, const Overrides& o);
-    void S_EntPnt(Integer index, const Overrides& o);
-    void S_EntMark(Integer index, const Overrides& o);
-    void S_EntDim(Integer index, const Overrides& o);
-    void S_EntSld2(Integer index, const Overrides& o);
-    void S_EntSld3(Integer index, const Overrides& o);
-    void S_EntSld4(Integer index, const Overrides& o);
-    void S_EntSldC(Integer index, const Overrides& o);
-    void S_EntSldE(Integer index, const Overrides& o);
-    void S_EntSldO(Integer index, const Overrides& o);
-    void S_EntSldG(Integer index, const Overrides& o);
-    void EmitEntity(const TJwwEntNo& e, const Overrides& o);
-    void EmitAll(const Overrides& o);
-    void EmitAllp(const Overrides& o);
-    // A polyline segment met in the first pass, for the second.
-    struct Segment {
-        Integer curve, at;
-    };
-    // The first pass of a whole-store re-emission: every entry written, or
-    // with `segments` the polyline segments noted instead. Esc is sampled
-    // on the way; false when it was found held down.
-    bool FirstPass(const Overrides& o, std::vector<Segment>* segments);
-    void EmitLayer(const TJwwEntAttr& att, const Overrides& o);
-    void EmitLineStyle(const TJwwEntAttr& att, const Overrides& o);
-    void EmitTextStyle(const TJwwEntText& t, const Overrides& o);
-    void EmitSolidColour(const TJwwEntAttr& att, Integer color, const Overrides& o);
-
     // Appends one line, given in UTF-8; every output command ends here.
     void SendLine(std::string_view line);
     void SendLine(const OutputLine& line);
     template <typename Sink>
     void EmitTempFile(Sink&& sink) const;
-};
-
-// Read-only view of the private attribute context, for the dump tool and tests.
-struct AttrContextView {
-    const TJGdata& jg;
-    Integer Col() const { return jg.w_Col; }
-    Integer Attr() const { return jg.w_Attr; }
-    Integer IPNo() const { return jg.w_IPNo; }
-    Integer SlCol() const { return jg.w_SlCol; }
-    Integer PtCol() const { return jg.w_PtCol; }
-    Integer LGrp() const { return jg.w_LGrp; }
-    Integer Lay() const { return jg.w_Lay; }
-    Integer Ltp() const { return jg.w_Ltp; }
-    Integer Wid() const { return jg.w_Wid; }
-    Integer Mjs() const { return jg.w_Mjs; }
-    double MjsW() const { return jg.w_MjsW; }
-    Integer MjsC() const { return jg.w_MjsC; }
-    Integer Mbs() const { return jg.w_Mbs; }
-    const std::u16string& Font() const { return jg.w_Font; }
-    bool CrvFl() const { return jg.w_CrvFl; }
-    bool DimFl() const { return jg.w_DimFl; }
-    Integer CrvNo() const { return jg.w_CrvNo; }
 };
 
 }  // namespace tarvik

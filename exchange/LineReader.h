@@ -1,6 +1,6 @@
 // The reader's lines: applying the tokens of a line to the exchange object,
 // with the keyword table in the order in which keywords are tested. Part of
-// the reader (JwwReader.cpp), which alone includes it.
+// the reader (Reader.cpp), which alone includes it.
 #pragma once
 
 #include <cmath>
@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "AttributeRules.h"
+#include "EntityKinds.h"
 #include "JwwGaibu.h"
 #include "LineTokenizer.h"
 #include "MyFunc.h"
@@ -156,12 +157,12 @@ private:
                     g.w_CrvFl = true;
                     g.w_DimFl = false;
                 } else if (lines::Is(t0, "pt") && n == 3) {
-                    auto& r = g.AppendEntity(kEntPnt, g.EntPntN, g.EntPnt);
+                    auto& r = g.Append<kEntPnt>();
                     r.att.Col = g.w_PtCol;
                     r.px = F(1), r.py = F(2);
                     g.EndEntity(false);
                 } else if (lines::Is(t0, "pt") && n >= 6) {
-                    auto& r = g.AppendEntity(kEntMark, g.EntMarkN, g.EntMark);
+                    auto& r = g.Append<kEntMark>();
                     r.att.Col = g.w_PtCol;
                     r.px = F(1), r.py = F(2), r.bai = F(3), r.ang = F(4), r.cod = I(5);
                     g.EndEntity(false);
@@ -181,7 +182,7 @@ private:
                 return true;
             case u'B': {
                 if (!lines::Is(t0, "BL") || n < 4) return false;
-                auto& r = g.AppendEntity(kEntBlk, g.EntBlkN, g.EntBlk);
+                auto& r = g.Append<kEntBlk>();
                 r.px = F(1), r.py = F(2), r.nam = lines::Text(T(3));
                 g.EndEntity(false);
                 return true;
@@ -236,9 +237,9 @@ private:
         const int n = n_;
         TJGdata& g = jg_;
         if (lines::Starts(t0, "lgn")) {
-            g.LGrpName[Clamp15(g.w_LGrp)] = JoinName(t0);
+            g.LGrpName[LayerIndex(g.w_LGrp)] = JoinName(t0);
         } else if (lines::Starts(t0, "lyn")) {
-            g.LayName[Clamp15(g.w_LGrp) * kLayers + Clamp15(g.w_Lay)] = JoinName(t0);
+            g.LayName[LayerIndex(g.w_LGrp) * kLayers + LayerIndex(g.w_Lay)] = JoinName(t0);
         } else if (lines::Starts(t0, "lg")) {
             const Integer v = lines::HexDigitAt2(t0);
             SetAttribute(g.w_FlgLGrp, g.CurLGrp, g.w_LGrp, v);
@@ -247,7 +248,7 @@ private:
         } else if (lines::Starts(t0, "ly")) {
             const Integer v = lines::HexDigitAt2(t0);
             SetAttribute(g.w_FlgLay, g.CurLay, g.w_Lay, v);
-            if (n >= 2) g.LayStat[Clamp15(g.w_LGrp) * kLayers + v] = I(1);
+            if (n >= 2) g.LayStat[LayerIndex(g.w_LGrp) * kLayers + v] = I(1);
             g.w_CrvFl = false;
         } else if (lines::Starts(t0, "lc")) {
             const Integer v = StrToIntZero(t0.substr(2));
@@ -285,11 +286,11 @@ private:
             g.w_Mbs = t0.size() >= 3 ? NormalTextStyle(lines::DigitValue(t0[2])) : 0;
             g.w_CrvFl = false;
         } else if (lines::Is(t0, "ci") && n == 4) {
-            auto& r = g.AppendEntity(kEntCirc, g.EntCircN, g.EntCirc);
+            auto& r = g.Append<kEntCirc>();
             r.cx = F(1), r.cy = F(2), r.cr = F(3);
             g.EndEntity(false);
         } else if (lines::Is(t0, "ci") && n >= 8) {
-            auto& r = g.AppendEntity(kEntArc, g.EntArcN, g.EntArc);
+            auto& r = g.Append<kEntArc>();
             r.cx = F(1), r.cy = F(2), r.cr = F(3), r.sa = F(4), r.ea = F(5), r.he = F(6),
             r.ka = F(7);
             g.EndEntity(false);
@@ -314,8 +315,6 @@ private:
         }
         return true;
     }
-
-    static Integer Clamp15(Integer v) { return InLayerRange(v) ? v : 0; }
 
     std::u16string JoinName(View<Char> t0) const {
         std::u16string name = lines::Text(t0.substr(3));
@@ -352,7 +351,7 @@ private:
             }
         }
         const Integer k = StrToIntZero(number);
-        if (k < 1 || k > 99) return;
+        if (!IsPickedPointNumber(k)) return;
         g.IPoints[k] = TJwwIndPoint{true, F(1), F(2), status};
         ++g.IPointN;
     }
@@ -377,12 +376,12 @@ private:
     void ApplyText(int no) {
         TJGdata& g = jg_;
         if (g.w_DimFl && no == 2) {
-            auto& r = g.AppendEntity(kEntDim, g.EntDimN, g.EntDim);
+            auto& r = g.Append<kEntDim>();
             r.lin = g.EntSunLine;
             r.lin.CrvNo = 0;
             FillText(r.txt, 2);
         } else {
-            auto& r = g.AppendEntity(kEntText, g.EntTextN, g.EntText);
+            auto& r = g.Append<kEntText>();
             FillText(r, no);
         }
         g.EndEntity(false);
@@ -401,12 +400,12 @@ private:
             return lines::SamePoint(p[2 * a], p[2 * a + 1], p[2 * b], p[2 * b + 1]);
         };
         auto two = [&](int a, int b) {
-            auto& r = g.AppendEntity(kEntSld2, g.EntSld2N, g.EntSld2);
+            auto& r = g.Append<kEntSld2>();
             r.Color = g.w_SlCol;
             r.x1 = p[2 * a], r.y1 = p[2 * a + 1], r.x2 = p[2 * b], r.y2 = p[2 * b + 1];
         };
         auto three = [&](int a, int b, int c) {
-            auto& r = g.AppendEntity(kEntSld3, g.EntSld3N, g.EntSld3);
+            auto& r = g.Append<kEntSld3>();
             r.Color = g.w_SlCol;
             r.x1 = p[2 * a], r.y1 = p[2 * a + 1], r.x2 = p[2 * b], r.y2 = p[2 * b + 1];
             r.x3 = p[2 * c], r.y3 = p[2 * c + 1];
@@ -434,7 +433,7 @@ private:
         } else if (same(1, 0)) {
             three(0, 2, 3);
         } else {
-            auto& r = g.AppendEntity(kEntSld4, g.EntSld4N, g.EntSld4);
+            auto& r = g.Append<kEntSld4>();
             r.Color = g.w_SlCol;
             r.x1 = p[0], r.y1 = p[1], r.x2 = p[2], r.y2 = p[3];
             r.x3 = p[4], r.y3 = p[5], r.x4 = p[6], r.y4 = p[7];
@@ -450,13 +449,13 @@ private:
             r.da = F(7);
         };
         if (lines::Is(t0, "sc") || lines::Is(t0, "se")) {
-            auto& r = lines::Is(t0, "sc") ? g.AppendEntity(kEntSldC, g.EntSldCN, g.EntSldC)
-                                          : g.AppendEntity(kEntSldE, g.EntSldEN, g.EntSldE);
+            auto& r = lines::Is(t0, "sc") ? g.Append<kEntSldC>()
+                                          : g.Append<kEntSldE>();
             fill(r);
             r.fl = I(8);
         } else {
-            auto& r = lines::Is(t0, "so") ? g.AppendEntity(kEntSldO, g.EntSldON, g.EntSldO)
-                                          : g.AppendEntity(kEntSldG, g.EntSldGN, g.EntSldG);
+            auto& r = lines::Is(t0, "so") ? g.Append<kEntSldO>()
+                                          : g.Append<kEntSldG>();
             fill(r);
             r.ri = F(8);
         }
@@ -471,7 +470,7 @@ private:
             l.CrvNo = 0;
             l.x1 = F(0), l.y1 = F(1), l.x2 = F(2), l.y2 = F(3);
         } else {
-            auto& r = g.AppendEntity(kEntLine, g.EntLineN, g.EntLine);
+            auto& r = g.Append<kEntLine>();
             r.CrvNo = g.w_CrvFl ? g.w_CrvNo : 0;
             r.x1 = F(0), r.y1 = F(1), r.x2 = F(2), r.y2 = F(3);
         }

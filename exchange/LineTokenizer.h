@@ -1,6 +1,6 @@
 // Splitting one line of the exchange file into tokens. The tokenizer knows
 // nothing of the exchange object: it may run on another thread than the one
-// that applies the tokens (see JwwReader.cpp).
+// that applies the tokens (see Reader.cpp).
 #pragma once
 
 #include <array>

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "JwwGaibu.h"
+#include "HostRules.h"
 #include "Keyword.h"
 #include "MemLines.h"
 #include "MyFunc.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "EntityKinds.h"
 #include "Markers.h"
 #include "MyFunc.h"
 
@@ -19,10 +20,6 @@ Shape Make(ShapeKind kind, uint32_t colour) {
 
 uint32_t SolidColour(const TJwwEntAttr& att, Integer color) {
     return att.Col == kSolidColour ? static_cast<uint32_t>(color) : LineColour(att.Col);
-}
-
-double GroupScale(const LayerGroupScales& scales, Integer lgrp) {
-    return InLayerRange(lgrp) ? scales[static_cast<size_t>(lgrp)] : 1.0;
 }
 
 // Adds shapes in one colour.
@@ -134,94 +131,68 @@ double Sweep(double start, double end) {
     return sweep;
 }
 
-void AddRecord(const TJGdata& g, const TJwwEntNo& e, const LayerGroupScales& scales,
-               ShapeList& out) {
-    const size_t n = static_cast<size_t>(e.no);
-    switch (e.yn) {
-        case kEntLine: {
-            const auto& r = g.EntLine[n];
-            Pen(out, LineColour(r.att.Col)).Segment({r.x1, r.y1}, {r.x2, r.y2});
-            break;
-        }
-        case kEntCirc: {
-            const auto& r = g.EntCirc[n];
-            Pen(out, LineColour(r.att.Col)).Arc({r.cx, r.cy}, r.cr, 0, 360, 1, 0);
-            break;
-        }
-        case kEntArc: {
-            const auto& r = g.EntArc[n];
-            Pen(out, LineColour(r.att.Col))
-                .Arc({r.cx, r.cy}, r.cr, r.sa, Sweep(r.sa, r.ea), r.he, r.ka);
-            break;
-        }
-        case kEntText: {
-            const auto& r = g.EntText[n];
-            Pen(out, LineColour(r.att.Col))
-                .Text(r.x1, r.y1, r.x2, r.y2, r.mh * GroupScale(scales, r.att.LGrp), r.st, r.fo);
-            break;
-        }
-        case kEntPnt: {
-            const auto& r = g.EntPnt[n];
-            Pen(out, LineColour(r.att.Col)).Dot({r.px, r.py});
-            break;
-        }
-        case kEntMark: {
-            const auto& r = g.EntMark[n];
-            Pen pen(out, LineColour(r.att.Col));
-            AddMarker(pen, r, MarkerSize(r.cod) * GroupScale(scales, r.att.LGrp));
-            break;
-        }
-        case kEntDim: {
-            const auto& r = g.EntDim[n];
-            Pen(out, LineColour(r.lin.att.Col)).Segment({r.lin.x1, r.lin.y1}, {r.lin.x2, r.lin.y2});
-            Pen(out, LineColour(r.txt.att.Col))
-                .Text(r.txt.x1, r.txt.y1, r.txt.x2, r.txt.y2,
-                      r.txt.mh * GroupScale(scales, r.att.LGrp), r.txt.st, r.txt.fo);
-            break;
-        }
-        case kEntBlk: {  // a block insertion as a small diamond at its point
-            const auto& r = g.EntBlk[n];
-            const double s = kBlockMarkPaperSize * GroupScale(scales, r.att.LGrp) / 2;
-            Pen pen(out, LineColour(r.att.Col));
-            const ShapePoint corners[] = {
-                {r.px - s, r.py}, {r.px, r.py + s}, {r.px + s, r.py}, {r.px, r.py - s}};
-            for (int k = 0; k < 4; ++k) pen.Segment(corners[k], corners[(k + 1) % 4]);
-            break;
-        }
-        case kEntSld2: {
-            const auto& r = g.EntSld2[n];
-            Pen(out, SolidColour(r.att, r.Color))
-                .Segment({r.x1, r.y1}, {r.x2, r.y2}, ShapeKind::Band);
-            break;
-        }
-        case kEntSld3: {
-            const auto& r = g.EntSld3[n];
-            Pen(out, SolidColour(r.att, r.Color))
-                .Polygon({{r.x1, r.y1}, {r.x2, r.y2}, {r.x3, r.y3}});
-            break;
-        }
-        case kEntSld4: {
-            const auto& r = g.EntSld4[n];
-            Pen(out, SolidColour(r.att, r.Color))
-                .Polygon({{r.x1, r.y1}, {r.x2, r.y2}, {r.x3, r.y3}, {r.x4, r.y4}});
-            break;
-        }
-        case kEntSldC:
-        case kEntSldE: {
-            const auto& r = e.yn == kEntSldC ? g.EntSldC[n] : g.EntSldE[n];
-            Pen(out, SolidColour(r.att, r.Color)).Disc({r.cx, r.cy}, r.cr, r.he, r.ka, 0);
-            break;
-        }
-        case kEntSldO:
-        case kEntSldG: {
-            const auto& r = e.yn == kEntSldO ? g.EntSldO[n] : g.EntSldG[n];
-            Pen(out, SolidColour(r.att, r.Color)).Disc({r.cx, r.cy}, r.cr, r.he, r.ka, r.ri);
-            break;
-        }
-        default:
-            break;
+// The shapes of one record; `scales` sizes its texts and markers.
+class RecordPainter {
+public:
+    RecordPainter(const LayerGroupScales& scales, ShapeList& out) : scales_(scales), out_(out) {}
+
+    void operator()(const TJwwEntLine& r) {
+        Pen(out_, LineColour(r.att.Col)).Segment({r.x1, r.y1}, {r.x2, r.y2});
     }
-}
+    void operator()(const TJwwEntCircle& r) {
+        Pen(out_, LineColour(r.att.Col)).Arc({r.cx, r.cy}, r.cr, 0, 360, 1, 0);
+    }
+    void operator()(const TJwwEntArc& r) {
+        Pen(out_, LineColour(r.att.Col))
+            .Arc({r.cx, r.cy}, r.cr, r.sa, Sweep(r.sa, r.ea), r.he, r.ka);
+    }
+    void operator()(const TJwwEntText& r) {
+        Pen(out_, LineColour(r.att.Col))
+            .Text(r.x1, r.y1, r.x2, r.y2, r.mh * Scale(r.att), r.st, r.fo);
+    }
+    void operator()(const TJwwEntPnt& r) { Pen(out_, LineColour(r.att.Col)).Dot({r.px, r.py}); }
+    void operator()(const TJwwEntMark& r) {
+        Pen pen(out_, LineColour(r.att.Col));
+        AddMarker(pen, r, MarkerSize(r.cod) * Scale(r.att));
+    }
+    void operator()(const TJwwEntDim& r) {
+        Pen(out_, LineColour(r.lin.att.Col)).Segment({r.lin.x1, r.lin.y1}, {r.lin.x2, r.lin.y2});
+        Pen(out_, LineColour(r.txt.att.Col))
+            .Text(r.txt.x1, r.txt.y1, r.txt.x2, r.txt.y2, r.txt.mh * Scale(r.att), r.txt.st,
+                  r.txt.fo);
+    }
+    void operator()(const TJwwEntBlk& r) {  // a block insertion as a small diamond at its point
+        const double s = kBlockMarkPaperSize * Scale(r.att) / 2;
+        Pen pen(out_, LineColour(r.att.Col));
+        const ShapePoint corners[] = {
+            {r.px - s, r.py}, {r.px, r.py + s}, {r.px + s, r.py}, {r.px, r.py - s}};
+        for (int k = 0; k < 4; ++k) pen.Segment(corners[k], corners[(k + 1) % 4]);
+    }
+    void operator()(const TJwwEntSld2& r) {
+        Pen(out_, SolidColour(r.att, r.Color)).Segment({r.x1, r.y1}, {r.x2, r.y2}, ShapeKind::Band);
+    }
+    void operator()(const TJwwEntSld3& r) {
+        Pen(out_, SolidColour(r.att, r.Color)).Polygon({{r.x1, r.y1}, {r.x2, r.y2}, {r.x3, r.y3}});
+    }
+    void operator()(const TJwwEntSld4& r) {
+        Pen(out_, SolidColour(r.att, r.Color))
+            .Polygon({{r.x1, r.y1}, {r.x2, r.y2}, {r.x3, r.y3}, {r.x4, r.y4}});
+    }
+    // Circular solids of both codes alike: a disc, a sector or a segment.
+    void operator()(const TJwwEntSldC& r) {
+        Pen(out_, SolidColour(r.att, r.Color)).Disc({r.cx, r.cy}, r.cr, r.he, r.ka, 0);
+    }
+    // Rings of both codes alike.
+    void operator()(const TJwwEntSldD& r) {
+        Pen(out_, SolidColour(r.att, r.Color)).Disc({r.cx, r.cy}, r.cr, r.he, r.ka, r.ri);
+    }
+
+private:
+    double Scale(const TJwwEntAttr& att) const { return LayerGroupScale(scales_, att.LGrp); }
+
+    const LayerGroupScales& scales_;
+    ShapeList& out_;
+};
 
 }  // namespace
 
@@ -229,7 +200,11 @@ uint32_t LineColour(Integer col) { return static_cast<uint32_t>(TJGdata::GetColo
 
 void AppendRecordShapes(const TJGdata& g, const LayerGroupScales& scales, ShapeList& out) {
     out.shapes.reserve(out.shapes.size() + static_cast<size_t>(g.EntN));
-    for (Integer i = 0; i < g.EntN; ++i) AddRecord(g, g.EntNo[i], scales, out);
+    RecordPainter paint(scales, out);
+    for (Integer i = 0; i < g.EntN; ++i) {
+        const TJwwEntNo& e = g.EntNo[i];
+        VisitStore(e.yn, [&](auto store) { paint(store.ArrayOf(g)[static_cast<size_t>(e.no)]); });
+    }
 }
 
 void AppendPickedPoints(const TJGdata& g, ShapeList& out) {

@@ -11,8 +11,6 @@ namespace tarvik {
 // A block insertion's mark, across on paper at scale 1, in millimetres.
 inline constexpr double kBlockMarkPaperSize = 2.5;
 
-using LayerGroupScales = std::array<double, kLayers>;
-
 // Appends the shapes of every drawable record of `g`, in the order they were
 // read. Texts and markers take their size from the layer group's scale in
 // `scales` (the host's scales, for an answer, which names none).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "AttrContextView.h"
 #include "JwwGaibu.h"
 #include "Platform.h"
 #include "TestSupport.h"

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <random>
 
+#include "AttrContextView.h"
 #include "JwwGaibu.h"
 #include "LineSplitter.h"
 #include "Platform.h"

@@ -14,7 +14,7 @@ std::u16string HostFileText(const HostPicks& p) {
     };
     // Layer group 0 is current; the other groups keep full size.
     std::u16string scales = u"hs " + FloatToText(p.scale);
-    for (int g = 1; g < 16; ++g) scales += u" 1";
+    for (int g = 1; g < kLayers; ++g) scales += u" 1";
     line(u"hk 0");
     line(scales);
     line(u"hzs 841 594");

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "EntityKinds.h"
 #include "Unicode.h"
 
 namespace tarvik {
@@ -58,7 +59,7 @@ public:
         out.push_back('"');
     }
 
-    void Key(const char* name) {
+    void Key(std::string_view name) {
         Comma();
         out.push_back('"');
         out += name;
@@ -251,7 +252,7 @@ void Value(JsonWriter& w, const std::u16string& v) { w.Str(v); }
 
 // Entries [from, to) of an array, to clamped to its length.
 template <typename C>
-void Array(JsonWriter& w, const char* name, const C& items, size_t from, size_t to) {
+void Array(JsonWriter& w, std::string_view name, const C& items, size_t from, size_t to) {
     w.Key(name);
     w.Open('[');
     to = std::min(to, static_cast<size_t>(std::size(items)));
@@ -262,7 +263,7 @@ void Array(JsonWriter& w, const char* name, const C& items, size_t from, size_t 
 }
 
 template <typename C>
-void Counted(JsonWriter& w, const char* name, const C& items, Integer count) {
+void Counted(JsonWriter& w, std::string_view name, const C& items, Integer count) {
     Array(w, name, items, 0, count < 0 ? 0 : static_cast<size_t>(count));
 }
 
@@ -274,10 +275,10 @@ std::string DumpJson(const TJGdata& g) {
     Field(w, "MojiCode", g.MojiCode);
     Field(w, "Jikukaku", g.Jikukaku);
     Field(w, "ZumenFile", g.ZumenFile);
-    Array(w, "LGrpScale", g.LGrpScale, 0, 16);
+    Array(w, "LGrpScale", g.LGrpScale, 0, kLayers);
     Field(w, "ZumenXsize", g.ZumenXsize);
     Field(w, "ZumenYsize", g.ZumenYsize);
-    Array(w, "Mojisyu", g.Mojisyu, 1, 11);
+    Array(w, "Mojisyu", g.Mojisyu, 1, kTextKinds + 1);
     Array(w, "RGB", g.RGB, 1, kRgbEntries + 1);
     Field(w, "Zusun", g.Zusun);
     Field(w, "AreaX1", g.AreaX1), Field(w, "AreaY1", g.AreaY1);
@@ -287,29 +288,17 @@ std::string DumpJson(const TJGdata& g) {
     Field(w, "CurMjsW", g.CurMjsW), Field(w, "CurMjsH", g.CurMjsH);
     Field(w, "CurMjsD", g.CurMjsD), Field(w, "CurMjsC", g.CurMjsC);
     Field(w, "CurFont", g.CurFont);
-    Array(w, "IPoints", g.IPoints, 0, 100);
+    Array(w, "IPoints", g.IPoints, 0, kPickedPointSlots);
     Field(w, "IPointN", g.IPointN);
     Field(w, "WidF", g.WidF);
-    Array(w, "LGrpStat", g.LGrpStat, 0, 16);
-    Array(w, "LGrpName", g.LGrpName, 0, 16);
-    Array(w, "LayStat", g.LayStat, 0, 256);
-    Array(w, "LayName", g.LayName, 0, 256);
+    Array(w, "LGrpStat", g.LGrpStat, 0, kLayers);
+    Array(w, "LGrpName", g.LGrpName, 0, kLayers);
+    Array(w, "LayStat", g.LayStat, 0, kLayersInAll);
+    Array(w, "LayName", g.LayName, 0, kLayersInAll);
     Counted(w, "EntNo", g.EntNo, g.EntN);
-    Counted(w, "EntLine", g.EntLine, g.EntLineN);
-    Counted(w, "EntCirc", g.EntCirc, g.EntCircN);
-    Counted(w, "EntArc", g.EntArc, g.EntArcN);
-    Counted(w, "EntText", g.EntText, g.EntTextN);
-    Counted(w, "EntPnt", g.EntPnt, g.EntPntN);
-    Counted(w, "EntMark", g.EntMark, g.EntMarkN);
-    Counted(w, "EntDim", g.EntDim, g.EntDimN);
-    Counted(w, "EntBlk", g.EntBlk, g.EntBlkN);
-    Counted(w, "EntSld2", g.EntSld2, g.EntSld2N);
-    Counted(w, "EntSld3", g.EntSld3, g.EntSld3N);
-    Counted(w, "EntSld4", g.EntSld4, g.EntSld4N);
-    Counted(w, "EntSldC", g.EntSldC, g.EntSldCN);
-    Counted(w, "EntSldE", g.EntSldE, g.EntSldEN);
-    Counted(w, "EntSldO", g.EntSldO, g.EntSldON);
-    Counted(w, "EntSldG", g.EntSldG, g.EntSldGN);
+    ForEachStore([&](auto store) {
+        Counted(w, store.kName, store.ArrayOf(g), store.CountOf(g));
+    });
     w.Key("EntSunLine");
     Value(w, g.EntSunLine);
     w.Close('}');

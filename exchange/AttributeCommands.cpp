@@ -1,89 +1,15 @@
-// The way back to the host: the output line buffer, the answer file, and the
-// attribute commands with their cache of the values last written.
+// The attribute commands, with their cache of the values last written: a
+// command writes its line only when its value differs from the cache's.
 #include "AttributeRules.h"
 #include "Geometry.h"
 #include "JwwGaibu.h"
 #include "OutputLine.h"
-#include "Platform.h"
-#include "Unicode.h"
 
 namespace tarvik {
 
-// --- Output buffer and file --------------------------------------------------
+Integer TJGdata::GetColorNo(Integer c) const { return c <= 0 ? CurCol : HostColourNumber(c); }
 
-void TJGdata::SendLine(std::string_view line) {
-    // The buffer keeps one command on one line: a line break or NUL inside a
-    // caller's text would let that text inject commands of its own.
-    ++t_MemN;
-    t_Mem.Append(line, static_cast<size_t>(t_MemN));
-}
-
-void TJGdata::SendLine(const OutputLine& line) {
-    ++t_MemN;
-    line.AppendTo(t_Mem, static_cast<size_t>(t_MemN));
-}
-
-void TJGdata::SendMem(std::u16string_view s) { SendLine(Utf16ToUtf8(s)); }
-
-void TJGdata::S_Init() { Writer() = WriterCache{}; }
-
-void TJGdata::S_Comment(std::u16string_view s) { SendLine(OutputLine("h#").Raw(s)); }
-
-void TJGdata::S_Area() {
-    if (!AllFinite(AreaX1, AreaY1, AreaX2, AreaY2)) return;
-    SendLine(OutputLine("hn ").Num(AreaX1).Num(AreaY1).Num(AreaX2).Num(AreaY2));
-}
-
-// Hands the answer's bytes, piece by piece, to `sink`: the lines as they are
-// kept, UTF-8 with CR LF, converted to the legacy code page only where a line
-// holds more than ASCII.
-template <typename Sink>
-void TJGdata::EmitTempFile(Sink&& sink) const {
-    static constexpr std::string_view kEmptyAnswer = "hq\r\n";
-    if (MojiCode) sink(kUtf8Bom);
-    if (t_MemN <= 0) {
-        sink(kEmptyAnswer);
-    } else if (MojiCode) {
-        t_Mem.ForEachPiece(static_cast<size_t>(t_MemN), sink);
-    } else {
-        std::string legacy;
-        t_Mem.ForEachPieceConverting(static_cast<size_t>(t_MemN), sink, [&](std::string_view line) {
-            legacy.clear();
-            EncodeLegacyUtf8(line, legacy);
-            sink(std::string_view(legacy));
-        });
-    }
-}
-
-std::string TJGdata::EncodeTempFile() const {
-    std::string bytes;
-    EmitTempFile([&bytes](std::string_view piece) { bytes += piece; });
-    return bytes;
-}
-
-bool TJGdata::SaveTempFile(std::u16string_view fn, WriteError* why) const {
-    FileWriter file(fn);
-    EmitTempFile([&file](std::string_view piece) { file.Write(piece); });
-    const bool ok = file.Close();
-    if (why) *why = file.Error();
-    if (!ok && FileExistsSafe(fn)) DeleteFileSafe(fn);
-    return ok;
-}
-
-// --- Attribute commands --------------------------------------------------------
-
-Integer TJGdata::GetColorNo(Integer c) const {
-    if (c <= 0) return CurCol;
-    if (c <= 9) return c;
-    return c + 91;
-}
-
-Integer TJGdata::GetLtpNo(Integer c) const {
-    if (c <= 0) return CurLtp;
-    if (c <= 9) return c;
-    if (c <= 18) return c + 1;
-    return c + 12;
-}
+Integer TJGdata::GetLtpNo(Integer c) const { return c <= 0 ? CurLtp : HostLineTypeNumber(c); }
 
 void TJGdata::WriteLGrp(Integer lgrp) {
     SendLine(OutputLine("lg").Hex(lgrp));
@@ -175,15 +101,19 @@ void TJGdata::S_SCol(Integer col) {
 void TJGdata::S_SColRGB(Integer r, Integer g, Integer b) { S_SCol(PackRGB(r, g, b)); }
 
 void TJGdata::WriteAttr(Integer att) {
-    static constexpr std::string_view kFlags[] = {"z1", "z2", "z3", "z4", "z5"};
     const Integer v = NormalAttr(att);
-    for (int k = 0; k < 5; ++k) {
-        if (v & (1 << k)) SendLine(kFlags[k]);
+    for (int flag = 1; flag <= kAttrFlags; ++flag) {
+        if (v & AttrBit(flag)) SendLine(kAttrFlagKeywords[static_cast<size_t>(flag) - 1]);
     }
 }
 
 void TJGdata::S_Attr(bool z1, bool z2, bool z3, bool z4, bool z5) {
-    S_Attr((z1 ? 1 : 0) | (z2 ? 2 : 0) | (z3 ? 4 : 0) | (z4 ? 8 : 0) | (z5 ? 16 : 0));
+    const bool flags[kAttrFlags] = {z1, z2, z3, z4, z5};
+    Integer att = 0;
+    for (int flag = 1; flag <= kAttrFlags; ++flag) {
+        if (flags[flag - 1]) att |= AttrBit(flag);
+    }
+    S_Attr(att);
 }
 
 void TJGdata::S_Attr(Integer z1, Integer z2, Integer z3, Integer z4, Integer z5) {

@@ -65,7 +65,7 @@ void TJGdata::S_Circle(double x, double y, double r) {
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
-    if (!CircleOk(x, y, r) || !AllFinite(sa, ea, h, ka) || IsZero(h)) return;
+    if (!CircleOk(x, y, r) || !AllFinite(sa, ea, h, ka) || !ArcFlatnessOk(h)) return;
     SendLine(OutputLine("ci ").Num(x).Num(y).Num(r).Num(sa).Num(ea).Num(h).Num(ka));
 }
 
@@ -98,19 +98,15 @@ void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, do
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                        double y4) {
     if (!AllFinite(x1, y1, x2, y2, x3, y3, x4, y4)) return;
-    switch (ReduceQuad(x1, y1, x2, y2, x3, y3, x4, y4)) {
-        case QuadReduction::Drop:
-            return;
-        case QuadReduction::Tri134:
-            return S_Solid3(x1, y1, x3, y3, x4, y4);
-        case QuadReduction::Tri123:
-            return S_Solid3(x1, y1, x2, y2, x3, y3);
-        case QuadReduction::Tri124:
-            return S_Solid3(x1, y1, x2, y2, x4, y4);
-        case QuadReduction::Keep:
-            break;
-    }
-    SendLine(OutputLine("sl ").Num(x1).Num(y1).Num(x2).Num(y2).Num(x3).Num(y3).Num(x4).Num(y4));
+    WithReducedQuad(
+        x1, y1, x2, y2, x3, y3, x4, y4,
+        [this](double ax, double ay, double bx, double by, double cx, double cy) {
+            S_Solid3(ax, ay, bx, by, cx, cy);
+        },
+        [&] {
+            SendLine(
+                OutputLine("sl ").Num(x1).Num(y1).Num(x2).Num(y2).Num(x3).Num(y3).Num(x4).Num(y4));
+        });
 }
 
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,

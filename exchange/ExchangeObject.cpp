@@ -1,8 +1,9 @@
-// Creation, defaults and release of the exchange object, and the three small
-// record operations.
+// Creation, defaults and release of the exchange object, and the room it
+// keeps for a large file's entities.
 #include <new>
 #include <type_traits>
 
+#include "EntityKinds.h"
 #include "JwwGaibu.h"
 
 namespace tarvik {
@@ -24,22 +25,23 @@ void TJGdata::DataInit() {
     AreaX1 = AreaY1 = AreaX2 = AreaY2 = 0.0;
     LGrpStat.assign(kLayers, 0);
     LGrpName.assign(kLayers, std::u16string());
-    LayStat.assign(kLayers * kLayers, 0);
-    LayName.assign(kLayers * kLayers, std::u16string());
-    IPoints.assign(100, TJwwIndPoint{});
+    LayStat.assign(kLayersInAll, 0);
+    LayName.assign(kLayersInAll, std::u16string());
+    IPoints.assign(kPickedPointSlots, TJwwIndPoint{});
     IPointN = 0;
     w_IPNo = w_Attr = w_CrvNo = 0;
     EntSunLine = TJwwEntLine{};
     EntSunLine.att.Col = 1;
     EntSunLine.att.Ltp = 1;
     EntSunLine.x2 = 1.0;
-    EntN = EntLineN = EntCircN = EntArcN = EntTextN = EntPntN = EntMarkN = EntDimN = EntBlkN =
-        EntSld2N = EntSld3N = EntSld4N = EntSldCN = EntSldEN = EntSldON = EntSldGN = 0;
+    EntN = 0;
+    EntNo.clear();
+    ForEachStore([this](auto store) {
+        store.CountOf(*this) = 0;
+        store.ArrayOf(*this).clear();
+    });
     t_MemN = t_PLineN = 0;
-    EntNo.clear(), EntLine.clear(), EntCirc.clear(), EntArc.clear(), EntText.clear();
-    EntPnt.clear(), EntMark.clear(), EntDim.clear(), EntBlk.clear(), EntSld2.clear();
-    EntSld3.clear(), EntSld4.clear(), EntSldC.clear(), EntSldE.clear(), EntSldO.clear();
-    EntSldG.clear(), t_Mem.Release(), t_PLine.clear();
+    t_Mem.Release(), t_PLine.clear();
     aCol = aSCol = 0;
 }
 
@@ -47,10 +49,8 @@ void TJGdata::DataFree() {
     // Releases the arrays' storage; counts and scalars stay as they are.
     auto release = [](auto& v) { std::decay_t<decltype(v)>().swap(v); };
     release(LGrpStat), release(LGrpName), release(LayStat), release(LayName), release(IPoints);
-    release(EntNo), release(EntLine), release(EntCirc), release(EntArc), release(EntText);
-    release(EntPnt), release(EntMark), release(EntDim), release(EntBlk), release(EntSld2);
-    release(EntSld3), release(EntSld4), release(EntSldC), release(EntSldE), release(EntSldO);
-    release(EntSldG), release(t_PLine);
+    release(EntNo), release(t_PLine);
+    ForEachStore([&](auto store) { release(store.ArrayOf(*this)); });
     t_Mem.Release();
 }
 
@@ -66,14 +66,8 @@ void TJGdata::ReserveForMore(double factor) {
         } catch (const std::bad_alloc&) {
         }
     };
-    reserve(EntNo, EntN), reserve(EntLine, EntLineN), reserve(EntCirc, EntCircN);
-    reserve(EntArc, EntArcN), reserve(EntText, EntTextN), reserve(EntPnt, EntPntN);
-    reserve(EntMark, EntMarkN), reserve(EntDim, EntDimN), reserve(EntBlk, EntBlkN);
-    reserve(EntSld2, EntSld2N), reserve(EntSld3, EntSld3N), reserve(EntSld4, EntSld4N);
-    reserve(EntSldC, EntSldCN), reserve(EntSldE, EntSldEN), reserve(EntSldO, EntSldON);
-    reserve(EntSldG, EntSldGN);
+    reserve(EntNo, EntN);
+    ForEachStore([&](auto store) { reserve(store.ArrayOf(*this), store.CountOf(*this)); });
 }
-
-void TJGdata::CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2) { a1 = a2; }
 
 }  // namespace tarvik

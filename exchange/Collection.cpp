@@ -2,6 +2,7 @@
 // without writing, and collectors that store records under the same index as
 // the entities read from the host.
 #include "AttributeRules.h"
+#include "EntityKinds.h"
 #include "Geometry.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
@@ -72,20 +73,20 @@ Integer TJGdata::GetColorDisp(Integer col) {
 
 void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
     if (!SegmentOk(ax1, ay1, ax2, ay2)) return;
-    auto& r = AppendEntity(kEntLine, EntLineN, EntLine);
+    auto& r = Append<kEntLine>();
     r.x1 = ax1, r.y1 = ay1, r.x2 = ax2, r.y2 = ay2;
 }
 
 void TJGdata::A_Ten(double ax, double ay) {
     if (!AllFinite(ax, ay)) return;
-    auto& r = AppendEntity(kEntPnt, EntPntN, EntPnt);
+    auto& r = Append<kEntPnt>();
     r.att.Col = w_PtCol;
     r.px = ax, r.py = ay;
 }
 
 void TJGdata::A_Mark(double ax, double ay, double abai, double aang, Integer acod) {
     if (!AllFinite(ax, ay, abai, aang)) return;
-    auto& r = AppendEntity(kEntMark, EntMarkN, EntMark);
+    auto& r = Append<kEntMark>();
     r.att.Col = w_PtCol;
     r.px = ax, r.py = ay, r.bai = NormalMarkScale(abai), r.ang = aang;
     r.cod = NormalMarkCode(acod);
@@ -93,16 +94,16 @@ void TJGdata::A_Mark(double ax, double ay, double abai, double aang, Integer aco
 
 void TJGdata::A_Circle(double ax, double ay, double ar) {
     if (!CircleOk(ax, ay, ar)) return;
-    auto& r = AppendEntity(kEntCirc, EntCircN, EntCirc);
+    auto& r = Append<kEntCirc>();
     r.cx = ax, r.cy = ay, r.cr = ar;
 }
 
 void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, double ah,
                     double aka) {
     if (!CircleOk(ax, ay, ar) || !AllFinite(asa, aea, ah, aka)) return;
-    auto& r = AppendEntity(kEntArc, EntArcN, EntArc);
+    auto& r = Append<kEntArc>();
     r.cx = ax, r.cy = ay, r.cr = ar, r.sa = asa, r.ea = aea;
-    r.he = IsZero(ah) ? 1.0 : ah;
+    r.he = StoredArcFlatness(ah);
     r.ka = aka;
 }
 
@@ -110,7 +111,7 @@ void TJGdata::A_Text(Integer ano, double ax1, double ay1, double ax2, double ay2
                      std::u16string_view am) {
     if (ano < 0 || ano >= kTextKeywordCount) ano = 0;
     if (!TextOk(ax1, ay1, ax2, ay2, am)) return;
-    auto& r = AppendEntity(kEntText, EntTextN, EntText);
+    auto& r = Append<kEntText>();
     StoreText(r, ano);
     r.x1 = ax1, r.y1 = ay1, r.x2 = ax2, r.y2 = ay2;
     r.st = am;
@@ -119,7 +120,7 @@ void TJGdata::A_Text(Integer ano, double ax1, double ay1, double ax2, double ay2
 void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
                     double tx2, double ty2, std::u16string_view m) {
     if (!DimensionOk(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2)) return;
-    auto& r = AppendEntity(kEntDim, EntDimN, EntDim);
+    auto& r = Append<kEntDim>();
     SetEntAttr(r.lin.att);
     r.lin.CrvNo = 0;
     r.lin.x1 = lx1, r.lin.y1 = ly1, r.lin.x2 = lx2, r.lin.y2 = ly2;
@@ -130,14 +131,14 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
 
 void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
     if (!SegmentOk(ax1, ay1, ax2, ay2)) return;
-    auto& r = AppendEntity(kEntSld2, EntSld2N, EntSld2);
+    auto& r = Append<kEntSld2>();
     r.Color = w_SlCol;
     r.x1 = ax1, r.y1 = ay1, r.x2 = ax2, r.y2 = ay2;
 }
 
 void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3) {
     if (!TriangleOk(ax1, ay1, ax2, ay2, ax3, ay3)) return;
-    auto& r = AppendEntity(kEntSld3, EntSld3N, EntSld3);
+    auto& r = Append<kEntSld3>();
     r.Color = w_SlCol;
     r.x1 = ax1, r.y1 = ay1, r.x2 = ax2, r.y2 = ay2, r.x3 = ax3, r.y3 = ay3;
 }
@@ -145,22 +146,17 @@ void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax
 void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
                        double ax4, double ay4) {
     if (!AllFinite(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4)) return;
-    switch (ReduceQuad(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4)) {
-        case QuadReduction::Drop:
-            return;
-        case QuadReduction::Tri134:
-            return A_Solid3(ax1, ay1, ax3, ay3, ax4, ay4);
-        case QuadReduction::Tri123:
-            return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
-        case QuadReduction::Tri124:
-            return A_Solid3(ax1, ay1, ax2, ay2, ax4, ay4);
-        case QuadReduction::Keep:
-            break;
-    }
-    auto& r = AppendEntity(kEntSld4, EntSld4N, EntSld4);
-    r.Color = w_SlCol;
-    r.x1 = ax1, r.y1 = ay1, r.x2 = ax2, r.y2 = ay2;
-    r.x3 = ax3, r.y3 = ay3, r.x4 = ax4, r.y4 = ay4;
+    WithReducedQuad(
+        ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4,
+        [this](double x1, double y1, double x2, double y2, double x3, double y3) {
+            A_Solid3(x1, y1, x2, y2, x3, y3);
+        },
+        [&] {
+            auto& r = Append<kEntSld4>();
+            r.Color = w_SlCol;
+            r.x1 = ax1, r.y1 = ay1, r.x2 = ax2, r.y2 = ay2;
+            r.x3 = ax3, r.y3 = ay3, r.x4 = ax4, r.y4 = ay4;
+        });
 }
 
 namespace {
@@ -175,7 +171,7 @@ void FillCircularSolid(R& r, Integer color, double ax, double ay, double ar, dou
 void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, Integer acod) {
     if (!CircularSolidOk(ax, ay, ar, ah, aka, asa, ada) || !SolidCCodeOk(acod)) return;
-    auto& r = AppendEntity(kEntSldC, EntSldCN, EntSldC);
+    auto& r = Append<kEntSldC>();
     FillCircularSolid(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
     r.fl = acod;
 }
@@ -183,7 +179,7 @@ void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, d
 void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, Integer acod) {
     if (!CircularSolidOk(ax, ay, ar, ah, aka, asa, ada) || !SolidDCodeOk(acod)) return;
-    auto& r = AppendEntity(kEntSldE, EntSldEN, EntSldE);
+    auto& r = Append<kEntSldE>();
     FillCircularSolid(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
     r.fl = acod;
 }
@@ -191,7 +187,7 @@ void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, d
 void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
     if (!CircularSolidOk(ax, ay, ar, ah, aka, asa, ada) || !RingOk(ar, ari)) return;
-    auto& r = AppendEntity(kEntSldO, EntSldON, EntSldO);
+    auto& r = Append<kEntSldO>();
     FillCircularSolid(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
     r.ri = ari;
 }
@@ -199,7 +195,7 @@ void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, d
 void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
     if (!CircularSolidOk(ax, ay, ar, ah, aka, asa, ada) || !RingOk(ar, ari)) return;
-    auto& r = AppendEntity(kEntSldG, EntSldGN, EntSldG);
+    auto& r = Append<kEntSldG>();
     FillCircularSolid(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
     r.ri = ari;
 }
@@ -209,38 +205,40 @@ void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, d
 // overwrites that record's attribute block with `at`.
 
 namespace {
-template <typename T, typename F>
-void WithAttr(Integer& count, std::vector<T>& array, const TJwwEntAttr& at, F&& collect) {
-    const Integer before = count;
+template <EntKind Code, typename F>
+void WithAttr(TJGdata& g, const TJwwEntAttr& at, F&& collect) {
+    using Store = StoreOf<Code>;
+    const Integer before = Store::CountOf(g);
     collect();
-    if (count > before) array[static_cast<size_t>(count) - 1].att = at;
+    const Integer count = Store::CountOf(g);
+    if (count > before) Store::ArrayOf(g)[static_cast<size_t>(count) - 1].att = at;
 }
 }  // namespace
 
 void TJGdata::A_Line(TJwwEntAttr at, double ax1, double ay1, double ax2, double ay2) {
-    WithAttr(EntLineN, EntLine, at, [&] { A_Line(ax1, ay1, ax2, ay2); });
+    WithAttr<kEntLine>(*this, at, [&] { A_Line(ax1, ay1, ax2, ay2); });
 }
 
 void TJGdata::A_Ten(TJwwEntAttr at, double ax, double ay) {
-    WithAttr(EntPntN, EntPnt, at, [&] { A_Ten(ax, ay); });
+    WithAttr<kEntPnt>(*this, at, [&] { A_Ten(ax, ay); });
 }
 
 void TJGdata::A_Mark(TJwwEntAttr at, double ax, double ay, double abai, double aang, Integer acod) {
-    WithAttr(EntMarkN, EntMark, at, [&] { A_Mark(ax, ay, abai, aang, acod); });
+    WithAttr<kEntMark>(*this, at, [&] { A_Mark(ax, ay, abai, aang, acod); });
 }
 
 void TJGdata::A_Circle(TJwwEntAttr at, double ax, double ay, double ar) {
-    WithAttr(EntCircN, EntCirc, at, [&] { A_Circle(ax, ay, ar); });
+    WithAttr<kEntCirc>(*this, at, [&] { A_Circle(ax, ay, ar); });
 }
 
 void TJGdata::A_Arc(TJwwEntAttr at, double ax, double ay, double ar, double asa, double aea,
                     double ah, double aka) {
-    WithAttr(EntArcN, EntArc, at, [&] { A_Arc(ax, ay, ar, asa, aea, ah, aka); });
+    WithAttr<kEntArc>(*this, at, [&] { A_Arc(ax, ay, ar, asa, aea, ah, aka); });
 }
 
 void TJGdata::A_Text(TJwwEntAttr at, Integer ano, double ax1, double ay1, double ax2, double ay2,
                      std::u16string_view am) {
-    WithAttr(EntTextN, EntText, at, [&] { A_Text(ano, ax1, ay1, ax2, ay2, am); });
+    WithAttr<kEntText>(*this, at, [&] { A_Text(ano, ax1, ay1, ax2, ay2, am); });
 }
 
 void TJGdata::A_Dim(TJwwEntAttr at, double lx1, double ly1, double lx2, double ly2, double tx1,
@@ -251,43 +249,43 @@ void TJGdata::A_Dim(TJwwEntAttr at, double lx1, double ly1, double lx2, double l
     TJwwEntDim& r = EntDim[static_cast<size_t>(EntDimN) - 1];
     r.att = r.lin.att = r.txt.att = at;
     // A dimension text of a host text kind keeps that kind's colour.
-    if (IsHostTextKind(r.txt.cn)) r.txt.att.Col = HostTextKind(*this, r.txt.cn).col;
+    if (IsHostTextKind(r.txt.cn)) r.txt.att.Col = HostTextKind(Mojisyu, r.txt.cn).col;
 }
 
 void TJGdata::A_Solid2(TJwwEntAttr at, double ax1, double ay1, double ax2, double ay2) {
-    WithAttr(EntSld2N, EntSld2, at, [&] { A_Solid2(ax1, ay1, ax2, ay2); });
+    WithAttr<kEntSld2>(*this, at, [&] { A_Solid2(ax1, ay1, ax2, ay2); });
 }
 
 void TJGdata::A_Solid3(TJwwEntAttr at, double ax1, double ay1, double ax2, double ay2, double ax3,
                        double ay3) {
-    WithAttr(EntSld3N, EntSld3, at, [&] { A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3); });
+    WithAttr<kEntSld3>(*this, at, [&] { A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3); });
 }
 
 void TJGdata::A_Solid4(TJwwEntAttr at, double ax1, double ay1, double ax2, double ay2, double ax3,
                        double ay3, double ax4, double ay4) {
     // Only a stored four-point solid takes `at`; a reduced one keeps the
     // working attributes.
-    WithAttr(EntSld4N, EntSld4, at, [&] { A_Solid4(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4); });
+    WithAttr<kEntSld4>(*this, at, [&] { A_Solid4(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4); });
 }
 
 void TJGdata::A_SolidC(TJwwEntAttr at, double ax, double ay, double ar, double ah, double aka,
                        double asa, double ada, Integer acod) {
-    WithAttr(EntSldCN, EntSldC, at, [&] { A_SolidC(ax, ay, ar, ah, aka, asa, ada, acod); });
+    WithAttr<kEntSldC>(*this, at, [&] { A_SolidC(ax, ay, ar, ah, aka, asa, ada, acod); });
 }
 
 void TJGdata::A_SolidD(TJwwEntAttr at, double ax, double ay, double ar, double ah, double aka,
                        double asa, double ada, Integer acod) {
-    WithAttr(EntSldEN, EntSldE, at, [&] { A_SolidD(ax, ay, ar, ah, aka, asa, ada, acod); });
+    WithAttr<kEntSldE>(*this, at, [&] { A_SolidD(ax, ay, ar, ah, aka, asa, ada, acod); });
 }
 
 void TJGdata::A_SolidO(TJwwEntAttr at, double ax, double ay, double ar, double ah, double aka,
                        double asa, double ada, double ari) {
-    WithAttr(EntSldON, EntSldO, at, [&] { A_SolidO(ax, ay, ar, ah, aka, asa, ada, ari); });
+    WithAttr<kEntSldO>(*this, at, [&] { A_SolidO(ax, ay, ar, ah, aka, asa, ada, ari); });
 }
 
 void TJGdata::A_SolidG(TJwwEntAttr at, double ax, double ay, double ar, double ah, double aka,
                        double asa, double ada, double ari) {
-    WithAttr(EntSldGN, EntSldG, at, [&] { A_SolidG(ax, ay, ar, ah, aka, asa, ada, ari); });
+    WithAttr<kEntSldG>(*this, at, [&] { A_SolidG(ax, ay, ar, ah, aka, asa, ada, ari); });
 }
 
 }  // namespace tarvik

@@ -63,7 +63,7 @@ void TJGdata::StoreText(TJwwEntText& t, Integer no) const {
     t.cc = w_Mbs;
     t.cn = w_Mjs;
     const TextKindChoice k = IsHostTextKind(t.cn)
-                                 ? HostTextKind(*this, t.cn)
+                                 ? HostTextKind(Mojisyu, t.cn)
                                  : TextKindChoice{t.cn, w_MjsW, w_MjsH, w_MjsD, w_MjsC};
     t.mw = k.mw, t.mh = k.mh, t.md = k.md, t.att.Col = k.col;
     t.fo = w_Font;

@@ -1,0 +1,88 @@
+// The host's own rules and tables, in one place: the exchange file's name and
+// size limit, the integer of its records, text kinds, layers and layer
+// groups, the RGB table and the solid colour, picked points, the attribute
+// flags, and the numbers the host uses for colours and line types. Every
+// rule header of the library, the command and the tools takes them from here.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "Markers.h"
+
+namespace tarvik {
+
+using Integer = int32_t;
+
+// The exchange file's name; the host writes it beside the command it starts.
+inline constexpr std::u16string_view kTempFileName = u"JWC_TEMP.TXT";
+
+// The largest exchange file read; a larger one counts as no file.
+inline constexpr size_t kMaxExchangeFileBytes = size_t{1} << 31;
+
+// Text kinds: 0 is a free size, 1 to 10 the host's own kinds.
+inline constexpr Integer kFreeTextKind = 0;
+inline constexpr int kTextKinds = 10;
+inline constexpr bool IsHostTextKind(Integer kind) { return kind >= 1 && kind <= kTextKinds; }
+
+// 16 layer groups of 16 layers each. A layer group or layer out of range
+// counts as 0, wherever one is used as an index or for its scale.
+inline constexpr int kLayers = 16;
+inline constexpr int kLayersInAll = kLayers * kLayers;
+inline constexpr bool InLayerRange(Integer v) { return v >= 0 && v < kLayers; }
+inline constexpr size_t LayerIndex(Integer v) { return InLayerRange(v) ? static_cast<size_t>(v) : 0; }
+// Each layer group's scale, which sizes its texts and markers on paper.
+using LayerGroupScales = std::array<double, kLayers>;
+inline constexpr double LayerGroupScale(const LayerGroupScales& scales, Integer lgrp) {
+    return scales[LayerIndex(lgrp)];
+}
+
+// The solid colours 1 to 356 of the host's RGB table, and the line colour
+// that stands for a solid colour of its own.
+inline constexpr int kRgbEntries = 356;
+inline constexpr Integer kSolidColour = 10;
+
+// Picked points are numbered 1 to 99; slot 0 is unused.
+inline constexpr Integer kMaxPickedPoint = 99;
+inline constexpr bool IsPickedPointNumber(Integer k) { return k >= 1 && k <= kMaxPickedPoint; }
+inline constexpr size_t kPickedPointSlots = kMaxPickedPoint + 1;
+
+// The attribute flags z1 to z5, bit k standing for flag k + 1.
+inline constexpr int kAttrFlags = 5;
+inline constexpr std::array<std::string_view, kAttrFlags> kAttrFlagKeywords = {"z1", "z2", "z3",
+                                                                               "z4", "z5"};
+inline constexpr Integer AttrBit(int flag) { return Integer{1} << (flag - 1); }
+// z4 counts only without z5.
+inline constexpr Integer NormalAttr(Integer att) {
+    Integer v = att & (AttrBit(1) | AttrBit(2) | AttrBit(3) | AttrBit(5));
+    if ((att & AttrBit(4)) && !(att & AttrBit(5))) v |= AttrBit(4);
+    return v;
+}
+
+// A command's colour and line-type numbers against the host's: the first
+// nine are the same; the host's extra colours start at 101, its extra line
+// types at 11 and then at 31. A number of 0 or less is the host's current
+// one, which only the exchange object knows.
+inline constexpr Integer kBasicColours = 9;
+inline constexpr Integer kExtraColourOffset = 91;
+inline constexpr Integer kBasicLineTypes = 9;
+inline constexpr Integer kFirstExtraLineTypes = 18;
+inline constexpr Integer kFirstExtraLineTypeOffset = 1;
+inline constexpr Integer kLaterExtraLineTypeOffset = 12;
+
+inline constexpr Integer HostColourNumber(Integer c) {
+    return c <= kBasicColours ? c : c + kExtraColourOffset;
+}
+inline constexpr Integer HostLineTypeNumber(Integer c) {
+    if (c <= kBasicLineTypes) return c;
+    if (c <= kFirstExtraLineTypes) return c + kFirstExtraLineTypeOffset;
+    return c + kLaterExtraLineTypeOffset;
+}
+
+// The font of a new object and of a reset writer: "<ＭＳ ゴシック>" (ASCII
+// brackets, two full-width letters, an ASCII space and four katakana).
+inline constexpr std::u16string_view kDefaultFont = u"<\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF>";
+
+}  // namespace tarvik

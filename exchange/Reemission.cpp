@@ -1,0 +1,358 @@
+// Bulk re-emission: every stored entity, read or collected, written back in
+// index order with its own attributes or with those imposed by the overrides.
+#include <algorithm>
+#include <span>
+#include <vector>
+
+#include "AttributeRules.h"
+#include "EntityKinds.h"
+#include "JwwGaibu.h"
+#include "Platform.h"
+
+namespace tarvik {
+
+namespace {
+
+constexpr Integer kKeep = -1;          // an override that keeps each entity's own value
+constexpr Integer kEscInterval = 100;  // Esc is sampled at every hundredth entry
+
+Integer Pick(Integer override, Integer own) { return override == kKeep ? own : override; }
+
+}  // namespace
+
+// One whole-store re-emission: the store's entities written through the
+// exchange object's commands, under one set of overrides.
+class Reemission {
+public:
+    // The overrides in the order of S_EntAll's arguments: each a value
+    // imposed on every entity, or -1 for each entity's own.
+    struct Overrides {
+        Integer lgrp, lay, col, ltp, wid, textCol, textCc, rgb;
+    };
+
+    Reemission(TJGdata& g, const Overrides& o) : g_(g), o_(o) {}
+
+    // Every entry in index order, lines as single lines.
+    void All();
+    // The same, the lines of each curve together as a polyline.
+    void AllAsPolylines();
+
+private:
+    // A polyline segment met in the first pass, for the second.
+    struct Segment {
+        Integer curve, at;
+    };
+
+    // The first pass: every entry written, or with `segments` the polyline
+    // segments noted instead. Esc is sampled on the way; false when it was
+    // found held down.
+    bool FirstPass(std::vector<Segment>* segments);
+    void Entry(const TJwwEntNo& e);
+    // One line of a curve at index position `pos`, opening the polyline
+    // when `open` is another curve; true while the polyline stays open.
+    bool LineOfCurve(Integer index, Integer pos, Integer& open);
+    void End(bool aborted);
+
+    void Emit(StoreOf<kEntLine>, Integer index);
+    void Emit(StoreOf<kEntCirc>, Integer index);
+    void Emit(StoreOf<kEntArc>, Integer index);
+    void Emit(StoreOf<kEntText>, Integer index);
+    void Emit(StoreOf<kEntPnt>, Integer index);
+    void Emit(StoreOf<kEntMark>, Integer index);
+    void Emit(StoreOf<kEntDim>, Integer index);
+    void Emit(StoreOf<kEntBlk>, Integer) {}  // a block insertion is not written back
+    void Emit(StoreOf<kEntSld2>, Integer index);
+    void Emit(StoreOf<kEntSld3>, Integer index);
+    void Emit(StoreOf<kEntSld4>, Integer index);
+    void Emit(StoreOf<kEntSldC>, Integer index);
+    void Emit(StoreOf<kEntSldE>, Integer index);
+    void Emit(StoreOf<kEntSldO>, Integer index);
+    void Emit(StoreOf<kEntSldG>, Integer index);
+
+    void Layer(const TJwwEntAttr& att);
+    void LineStyle(const TJwwEntAttr& att);
+    void TextStyle(const TJwwEntText& t);
+    void SolidColour(const TJwwEntAttr& att, Integer color);
+
+    TJGdata& g_;
+    const Overrides o_;
+};
+
+void TJGdata::StopJwwGaibu() {
+    t_MemN = 0;
+    t_Mem.Release();
+}
+
+// --- The steps shared by the per-kind re-emitters ------------------------------
+
+void Reemission::Layer(const TJwwEntAttr& att) {
+    // A layer override out of range keeps each entity's own layer.
+    g_.S_LGrp(InLayerRange(o_.lgrp) ? o_.lgrp : att.LGrp);
+    g_.S_Lay(InLayerRange(o_.lay) ? o_.lay : att.Lay);
+}
+
+void Reemission::LineStyle(const TJwwEntAttr& att) {
+    g_.S_Col(Pick(o_.col, att.Col), 0);
+    g_.S_Ltp(Pick(o_.ltp, att.Ltp), 0);
+    g_.S_Wid(Pick(o_.wid, att.Wid));
+}
+
+void Reemission::TextStyle(const TJwwEntText& t) {
+    if (o_.textCol == kKeep) {
+        g_.S_Mjs(t.cn, t.mw, t.mh, t.md, t.att.Col, 0);
+    } else {
+        g_.S_Mjs(0, t.mw, t.mh, t.md, o_.textCol, 0);
+    }
+    g_.S_Mbs(Pick(o_.textCc, t.cc));
+    g_.S_Font(t.fo);
+}
+
+void Reemission::SolidColour(const TJwwEntAttr& att, Integer color) {
+    if (o_.col == kKeep) {
+        if (att.Col == kSolidColour) {
+            g_.S_SCol(color);
+        } else {
+            g_.S_Col(att.Col, 0);
+        }
+    } else if (o_.col == kSolidColour) {
+        g_.S_SCol(o_.rgb);
+    } else {
+        g_.S_Col(o_.col, 0);
+    }
+}
+
+// --- One entity of each kind -----------------------------------------------------------
+
+void Reemission::Emit(StoreOf<kEntLine>, Integer index) {
+    const TJwwEntLine& r = g_.EntLine[index];
+    Layer(r.att);
+    LineStyle(r.att);
+    g_.S_Attr(r.att.Attr);
+    g_.S_Line(r.x1, r.y1, r.x2, r.y2);
+}
+
+bool Reemission::LineOfCurve(Integer index, Integer pos, Integer& open) {
+    const TJwwEntLine& r = g_.EntLine[index];
+    Layer(r.att);
+    LineStyle(r.att);
+    if (r.CrvNo > 0 && r.CrvNo != open) {
+        g_.S_PLineStart();
+        open = r.CrvNo;
+    }
+    g_.S_Attr(r.att.Attr);
+    g_.S_Line(r.x1, r.y1, r.x2, r.y2);
+    const Integer next = pos + 1;
+    if (next >= 0 && next <= g_.EntN - 1 && g_.EntNo[next].yn == kEntLine && open > 0 &&
+        g_.EntLine[g_.EntNo[next].no].CrvNo == open) {
+        return true;
+    }
+    if (open > 0) g_.S_PLineEnd();
+    open = 0;
+    return false;
+}
+
+void Reemission::Emit(StoreOf<kEntCirc>, Integer index) {
+    const TJwwEntCircle& r = g_.EntCirc[index];
+    Layer(r.att);
+    LineStyle(r.att);
+    g_.S_Attr(r.att.Attr);
+    g_.S_Circle(r.cx, r.cy, r.cr);
+}
+
+void Reemission::Emit(StoreOf<kEntArc>, Integer index) {
+    const TJwwEntArc& r = g_.EntArc[index];
+    Layer(r.att);
+    LineStyle(r.att);
+    g_.S_Attr(r.att.Attr);
+    g_.S_Arc(r.cx, r.cy, r.cr, r.sa, r.ea, r.he, r.ka);
+}
+
+void Reemission::Emit(StoreOf<kEntText>, Integer index) {
+    const TJwwEntText& r = g_.EntText[index];
+    Layer(r.att);
+    TextStyle(r);
+    g_.S_Attr(r.att.Attr);
+    g_.S_Text(r.no, r.x1, r.y1, r.x2, r.y2, r.st);
+}
+
+void Reemission::Emit(StoreOf<kEntPnt>, Integer index) {
+    const TJwwEntPnt& r = g_.EntPnt[index];
+    Layer(r.att);
+    g_.S_PCol(Pick(o_.col, r.att.Col), 0);
+    g_.S_Wid(Pick(o_.wid, r.att.Wid));
+    g_.S_Attr(r.att.Attr);
+    g_.S_Ten(r.px, r.py);
+}
+
+void Reemission::Emit(StoreOf<kEntMark>, Integer index) {
+    const TJwwEntMark& r = g_.EntMark[index];
+    Layer(r.att);
+    g_.S_PCol(Pick(o_.col, r.att.Col), 0);
+    g_.S_Wid(Pick(o_.wid, r.att.Wid));
+    g_.S_Attr(r.att.Attr);
+    g_.S_Mark(r.px, r.py, r.bai, r.ang, r.cod);
+}
+
+void Reemission::Emit(StoreOf<kEntDim>, Integer index) {
+    const TJwwEntDim& r = g_.EntDim[index];
+    Layer(r.att);
+    LineStyle(r.lin.att);
+    TextStyle(r.txt);
+    g_.S_Attr(r.att.Attr);
+    g_.S_Dim(r.lin.x1, r.lin.y1, r.lin.x2, r.lin.y2, r.txt.x1, r.txt.y1, r.txt.x2, r.txt.y2, r.txt.st);
+}
+
+void Reemission::Emit(StoreOf<kEntSld2>, Integer index) {
+    const TJwwEntSld2& r = g_.EntSld2[index];
+    Layer(r.att);
+    SolidColour(r.att, r.Color);
+    g_.S_Wid(Pick(o_.wid, r.att.Wid));
+    g_.S_Attr(r.att.Attr);
+    g_.S_Solid2(r.x1, r.y1, r.x2, r.y2);
+}
+
+void Reemission::Emit(StoreOf<kEntSld3>, Integer index) {
+    const TJwwEntSld3& r = g_.EntSld3[index];
+    Layer(r.att);
+    SolidColour(r.att, r.Color);
+    g_.S_Attr(r.att.Attr);
+    g_.S_Solid3(r.x1, r.y1, r.x2, r.y2, r.x3, r.y3);
+}
+
+void Reemission::Emit(StoreOf<kEntSld4>, Integer index) {
+    const TJwwEntSld4& r = g_.EntSld4[index];
+    Layer(r.att);
+    SolidColour(r.att, r.Color);
+    g_.S_Attr(r.att.Attr);
+    g_.S_Solid4(r.x1, r.y1, r.x2, r.y2, r.x3, r.y3, r.x4, r.y4);
+}
+
+void Reemission::Emit(StoreOf<kEntSldC>, Integer index) {
+    const TJwwEntSldC& r = g_.EntSldC[index];
+    Layer(r.att);
+    SolidColour(r.att, r.Color);
+    g_.S_Attr(r.att.Attr);
+    g_.S_SolidC(r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.fl);
+}
+
+void Reemission::Emit(StoreOf<kEntSldE>, Integer index) {
+    const TJwwEntSldC& r = g_.EntSldE[index];
+    Layer(r.att);
+    SolidColour(r.att, r.Color);
+    g_.S_Wid(Pick(o_.wid, r.att.Wid));
+    g_.S_Attr(r.att.Attr);
+    g_.S_SolidD(r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.fl);
+}
+
+void Reemission::Emit(StoreOf<kEntSldO>, Integer index) {
+    const TJwwEntSldD& r = g_.EntSldO[index];
+    Layer(r.att);
+    SolidColour(r.att, r.Color);
+    g_.S_Attr(r.att.Attr);
+    g_.S_SolidO(r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.ri);
+}
+
+void Reemission::Emit(StoreOf<kEntSldG>, Integer index) {
+    const TJwwEntSldD& r = g_.EntSldG[index];
+    Layer(r.att);
+    SolidColour(r.att, r.Color);
+    g_.S_Attr(r.att.Attr);
+    g_.S_SolidG(r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.ri);
+}
+
+// Block insertions and codes of no kind write nothing.
+void Reemission::Entry(const TJwwEntNo& e) {
+    VisitStore(e.yn, [this, &e](auto store) { Emit(store, e.no); });
+}
+
+// --- Whole store ----------------------------------------------------------------------
+
+void TJGdata::S_EntAll(Integer a1, Integer a2, Integer a3, Integer a4, Integer a5, Integer a6,
+                       Integer a7, Integer a8) {
+    Reemission(*this, {a1, a2, a3, a4, a5, a6, a7, a8}).All();
+}
+
+void TJGdata::S_EntAllp(Integer a1, Integer a2, Integer a3, Integer a4, Integer a5, Integer a6,
+                        Integer a7, Integer a8) {
+    Reemission(*this, {a1, a2, a3, a4, a5, a6, a7, a8}).AllAsPolylines();
+}
+
+void Reemission::All() {
+    if (g_.Zusun) g_.SendLine("bz");
+    End(!FirstPass(nullptr));
+}
+
+// Back to the host's current layer; an aborted run leaves nothing before.
+void Reemission::End(bool aborted) {
+    if (aborted) g_.StopJwwGaibu();
+    g_.S_LGrp(g_.CurLGrp);
+    g_.S_Lay(g_.CurLay);
+}
+
+// On the calling thread alone. A helper that wrote the second half of a
+// large index, after a run over the first half without writing to learn the
+// writer's state there, took 8 to 9 % off a whole re-emission of the
+// benchmark's 1M files: too little for a second thread.
+bool Reemission::FirstPass(std::vector<Segment>* segments) {
+    Integer open = 0;  // a single line opens no polyline
+    for (Integer i = 0; i < g_.EntN; ++i) {
+        if (i % kEscInterval == 0 && EscapePressed()) return false;
+        const TJwwEntNo& e = g_.EntNo[i];
+        if (segments && e.yn == kEntLine) {
+            const Integer curve = g_.EntLine[e.no].CrvNo;
+            if (curve <= 0) {
+                LineOfCurve(e.no, i, open);
+            } else {
+                segments->push_back({curve, i});
+            }
+        } else {
+            Entry(e);
+        }
+    }
+    return true;
+}
+
+void Reemission::AllAsPolylines() {
+    if (g_.Zusun) g_.SendLine("bz");
+
+    // First pass: everything but the polyline segments, which are noted
+    // with their curves, so that the second pass need not look at every
+    // record again.
+    std::vector<Segment> segments;
+    bool aborted = !FirstPass(&segments);
+    Integer maxCurve = 0;
+    for (const Segment& s : segments) maxCurve = std::max(maxCurve, s.curve);
+
+    // Second pass: the segments of each curve together, curve by curve. The
+    // positions of each curve's segments are sorted by curve in two scans (a
+    // count, then a placing) so that the pass stays linear in their number.
+    if (!aborted && maxCurve > 0) {
+        std::vector<size_t> first(static_cast<size_t>(maxCurve) + 2, 0);
+        for (const Segment& s : segments) ++first[static_cast<size_t>(s.curve) + 1];
+        for (size_t j = 1; j < first.size(); ++j) first[j] += first[j - 1];
+        std::vector<Integer> positions(segments.size());
+        std::vector<size_t> next(first.begin(), first.end() - 1);
+        for (const Segment& s : segments) positions[next[static_cast<size_t>(s.curve)]++] = s.at;
+        std::vector<Segment>().swap(segments);
+        for (Integer j = 1; j <= maxCurve; ++j) {
+            if (EscapePressed()) {
+                aborted = true;
+                break;
+            }
+            Integer open = 0;
+            const std::span<const Integer> list(positions.data() + first[j],
+                                                first[static_cast<size_t>(j) + 1] - first[j]);
+            for (size_t k = 0; k < list.size(); ++k) {
+                const Integer i = list[k];
+                // LineOfCurve looks at the entry after `pos`: handing it the
+                // next segment's position minus one keeps the polyline open
+                // while a segment of this curve follows anywhere later.
+                const Integer pos = k + 1 < list.size() ? list[k + 1] - 1 : g_.EntN + 1;
+                LineOfCurve(g_.EntNo[i].no, pos, open);
+            }
+        }
+    }
+    End(aborted);
+}
+
+}  // namespace tarvik
