@@ -40,6 +40,7 @@ public:
     }
     void Polygon(std::initializer_list<ShapePoint> corners) {
         Shape s = Make(ShapeKind::Polygon, colour_);
+        s.polygon = {};
         for (const ShapePoint& p : corners) s.polygon.corners[s.count++] = p;
         out_.shapes.push_back(s);
     }

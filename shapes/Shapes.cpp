@@ -9,8 +9,6 @@ namespace tarvik {
 
 namespace {
 
-bool Same(ShapePoint a, ShapePoint b) { return a.x == b.x && a.y == b.y; }
-
 // How many points of an arc bound it well enough for framing a view.
 constexpr int kArcBoundSteps = 8;
 
@@ -21,28 +19,18 @@ bool operator==(const Shape& a, const Shape& b) {
     switch (a.kind) {
         case ShapeKind::Segment:
         case ShapeKind::Band:
-            return Same(a.segment.a, b.segment.a) && Same(a.segment.b, b.segment.b);
-        case ShapeKind::Arc: {
-            const ArcShape &p = a.arc, &q = b.arc;
-            return Same(p.centre, q.centre) && p.radius == q.radius && p.start == q.start &&
-                   p.sweep == q.sweep && p.flatness == q.flatness && p.tilt == q.tilt;
-        }
+            return a.segment == b.segment;
+        case ShapeKind::Arc:
+            return a.arc == b.arc;
         case ShapeKind::Polygon:
-            return std::equal(a.polygon.corners, a.polygon.corners + a.count, b.polygon.corners,
-                              Same);
-        case ShapeKind::Disc: {
-            const DiscShape &p = a.disc, &q = b.disc;
-            return Same(p.centre, q.centre) && p.radius == q.radius && p.flatness == q.flatness &&
-                   p.tilt == q.tilt && p.inner == q.inner;
-        }
-        case ShapeKind::Text: {
-            const TextShape &p = a.text, &q = b.text;
-            return Same(p.origin, q.origin) && p.angle == q.angle && p.height == q.height &&
-                   p.text == q.text && p.font == q.font;
-        }
+            return a.polygon == b.polygon;
+        case ShapeKind::Disc:
+            return a.disc == b.disc;
+        case ShapeKind::Text:
+            return a.text == b.text;
         case ShapeKind::Dot:
         case ShapeKind::Pick:
-            return Same(a.dot.at, b.dot.at);
+            return a.dot == b.dot;
     }
     return false;
 }

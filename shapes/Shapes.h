@@ -14,6 +14,8 @@ namespace tarvik {
 
 struct ShapePoint {
     double x, y;
+
+    bool operator==(const ShapePoint&) const = default;
 };
 
 enum class ShapeKind : uint8_t {
@@ -30,26 +32,38 @@ enum class ShapeKind : uint8_t {
 // Angles are degrees, counter-clockwise from +x.
 struct SegmentShape {
     ShapePoint a, b;
+
+    bool operator==(const SegmentShape&) const = default;
 };
 struct ArcShape {
     ShapePoint centre;
     double radius, start, sweep;  // sweep 360: the whole circle
     double flatness, tilt;        // minor over major axis; turn of the major axis
+
+    bool operator==(const ArcShape&) const = default;
 };
 struct PolygonShape {
-    ShapePoint corners[4];  // Shape::count of them
+    ShapePoint corners[4];  // Shape::count of them; the others 0
+
+    bool operator==(const PolygonShape&) const = default;
 };
 struct DiscShape {
     ShapePoint centre;
     double radius, flatness, tilt, inner;  // inner 0: a full disc
+
+    bool operator==(const DiscShape&) const = default;
 };
 struct TextShape {
     ShapePoint origin;
     double angle, height;
     uint32_t text, font;  // indices into ShapeList::strings
+
+    bool operator==(const TextShape&) const = default;
 };
 struct DotShape {
     ShapePoint at;
+
+    bool operator==(const DotShape&) const = default;
 };
 
 struct Shape {
@@ -66,6 +80,8 @@ struct Shape {
     };
 };
 
+// The same kind, count and colour, and the same body of that kind: each
+// body compares all its fields by default.
 bool operator==(const Shape& a, const Shape& b);
 
 // Shapes with the strings their texts refer to.
