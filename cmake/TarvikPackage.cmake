@@ -10,10 +10,14 @@ set_target_properties(tarvik_exchange PROPERTIES EXPORT_NAME exchange)
 add_library(Tarvik::util ALIAS tarvik_util)
 add_library(Tarvik::exchange ALIAS tarvik_exchange)
 
-# What the three public headers include, and nothing else.
+# The public headers (the exchange object, its list of entity kinds, the
+# routines, the platform seam), what they include, and nothing else.
 set(TARVIK_PUBLIC_HEADERS
-  exchange/JwwGaibu.h exchange/GrowthRule.h exchange/MemLines.h
-  util/MyFunc.h util/FloatFormat.h util/Platform.h util/TextLines.h util/Unicode.h util/WordScan.h)
+  exchange/JwwGaibu.h exchange/EntityKinds.h exchange/Records.h exchange/HostRules.h
+  exchange/Markers.h exchange/GrowthRule.h exchange/MemLines.h
+  util/MyFunc.h util/NumberText.h util/LocaleNumbers.h util/Rounding.h util/PlaneGeometry.h
+  util/RgbColour.h util/TextCells.h util/FloatFormat.h util/Platform.h util/TextLines.h
+  util/Unicode.h util/WordScan.h util/WordTricks.h)
 
 set(TARVIK_CONFIG_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/Tarvik")
 install(TARGETS tarvik_util tarvik_exchange EXPORT TarvikTargets

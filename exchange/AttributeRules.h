@@ -6,8 +6,8 @@
 #include <iterator>
 #include <string_view>
 
-#include "Records.h"
 #include "Keyword.h"
+#include "Records.h"
 
 namespace tarvik {
 
@@ -53,7 +53,8 @@ inline TextKindChoice HostTextKind(const TextKindTable& kinds, Integer kind) {
 // free size when that kind is 0.
 inline TextKindChoice NormalTextKind(const HostCurrent& jg, TextKindChoice k) {
     if (k.mjs == kFreeTextKind || IsHostTextKind(k.mjs)) return k;
-    if (jg.CurMjs == kFreeTextKind) return {kFreeTextKind, jg.CurMjsW, jg.CurMjsH, jg.CurMjsD, jg.CurMjsC};
+    if (jg.CurMjs == kFreeTextKind)
+        return {kFreeTextKind, jg.CurMjsW, jg.CurMjsH, jg.CurMjsD, jg.CurMjsC};
     k.mjs = jg.CurMjs;
     return k;
 }

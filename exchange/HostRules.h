@@ -32,7 +32,9 @@ inline constexpr bool IsHostTextKind(Integer kind) { return kind >= 1 && kind <=
 inline constexpr int kLayers = 16;
 inline constexpr int kLayersInAll = kLayers * kLayers;
 inline constexpr bool InLayerRange(Integer v) { return v >= 0 && v < kLayers; }
-inline constexpr size_t LayerIndex(Integer v) { return InLayerRange(v) ? static_cast<size_t>(v) : 0; }
+inline constexpr size_t LayerIndex(Integer v) {
+    return InLayerRange(v) ? static_cast<size_t>(v) : 0;
+}
 // Each layer group's scale, which sizes its texts and markers on paper.
 using LayerGroupScales = std::array<double, kLayers>;
 inline constexpr double LayerGroupScale(const LayerGroupScales& scales, Integer lgrp) {

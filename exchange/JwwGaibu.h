@@ -216,8 +216,8 @@ public:
     std::u16string ZumenFile;
     LayerGroupScales LGrpScale{};
     double ZumenXsize = 0, ZumenYsize = 0;
-    TextKindTable Mojisyu{};                             // entry 0 unused
-    std::array<Integer, kRgbEntries + 1> RGB{};         // entry 0 unused
+    TextKindTable Mojisyu{};                     // entry 0 unused
+    std::array<Integer, kRgbEntries + 1> RGB{};  // entry 0 unused
     bool Zusun = false;
     double AreaX1 = 0, AreaY1 = 0, AreaX2 = 0, AreaY2 = 0;
     std::vector<TJwwIndPoint> IPoints;

@@ -449,13 +449,11 @@ private:
             r.da = F(7);
         };
         if (lines::Is(t0, "sc") || lines::Is(t0, "se")) {
-            auto& r = lines::Is(t0, "sc") ? g.Append<kEntSldC>()
-                                          : g.Append<kEntSldE>();
+            auto& r = lines::Is(t0, "sc") ? g.Append<kEntSldC>() : g.Append<kEntSldE>();
             fill(r);
             r.fl = I(8);
         } else {
-            auto& r = lines::Is(t0, "so") ? g.Append<kEntSldO>()
-                                          : g.Append<kEntSldG>();
+            auto& r = lines::Is(t0, "so") ? g.Append<kEntSldO>() : g.Append<kEntSldG>();
             fill(r);
             r.ri = F(8);
         }

@@ -79,10 +79,10 @@ private:
     // beyond ASCII before it. Sixteen bytes at a time, reading up to 15
     // bytes past `end` (the piece's padding).
     const char* LineEnd(const char* p, const char* end) {
-        for (; p < end; p += 16) {
+        for (; p < end; p += Bytes16::kSize) {
             const Bytes16 bytes(p);
             const auto left = static_cast<size_t>(end - p);
-            const unsigned inPiece = left >= 16 ? 0xFFFFu : (1u << left) - 1;
+            const unsigned inPiece = left >= Bytes16::kSize ? Bytes16::kAll : (1u << left) - 1;
             const unsigned stops =
                 (bytes.Equal('\n') | bytes.Equal('\r') | bytes.Equal('\0')) & inPiece;
             const unsigned before = stops ? (stops & (0u - stops)) - 1 : inPiece;

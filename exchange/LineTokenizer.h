@@ -136,7 +136,7 @@ private:
         constexpr size_t kMaskBits = 8 * sizeof(Mask);
         const size_t size = line.size();
         Mask blanks = 0, specials = 0;
-        for (size_t at = 0; at < size; at += 16) {
+        for (size_t at = 0; at < size; at += Bytes16::kSize) {
             const Bytes16 bytes(line.data() + at);
             blanks |= static_cast<Mask>(bytes.Equal(' ') | bytes.Equal('\t')) << at;
             specials |= static_cast<Mask>(bytes.Equal('"') | bytes.Equal('=')) << at;

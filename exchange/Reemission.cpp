@@ -199,7 +199,8 @@ void Reemission::Emit(StoreOf<kEntDim>, Integer index) {
     LineStyle(r.lin.att);
     TextStyle(r.txt);
     g_.S_Attr(r.att.Attr);
-    g_.S_Dim(r.lin.x1, r.lin.y1, r.lin.x2, r.lin.y2, r.txt.x1, r.txt.y1, r.txt.x2, r.txt.y2, r.txt.st);
+    g_.S_Dim(r.lin.x1, r.lin.y1, r.lin.x2, r.lin.y2, r.txt.x1, r.txt.y1, r.txt.x2, r.txt.y2,
+             r.txt.st);
 }
 
 void Reemission::Emit(StoreOf<kEntSld2>, Integer index) {

@@ -10,6 +10,7 @@
 #include "MyFunc.h"
 #include "StableTrig.h"
 #include "Unicode.h"
+#include "WordScan.h"
 
 using namespace tarvik;
 
@@ -82,6 +83,33 @@ TEST(StrToFloatZero, PaddedAndWideAgreeWhateverFollows) {
         ASSERT_EQ(std::memcmp(&plain, &padded, sizeof plain), 0) << text;
         const double wide = StrToFloatZero(std::u16string(text.begin(), text.end()));
         ASSERT_EQ(std::memcmp(&plain, &wide, sizeof plain), 0) << text;
+    }
+}
+
+// Each eight-byte word trick against its scalar twin, on the edges of its
+// domain and on random words (the scalar build runs the twins everywhere).
+TEST(WordTricks, AgreeWithTheirScalarTwins) {
+    std::mt19937_64 random(7);
+    for (const uint32_t v : {0u, 1u, 9u, 10u, 99999999u, 10000000u, 12345678u, 90000009u}) {
+        EXPECT_EQ(EightDigits(v), EightDigitsBytes(v)) << v;
+    }
+    for (int k = 0; k < 100000; ++k) {
+        const auto v = static_cast<uint32_t>(random() % 100000000);
+        ASSERT_EQ(EightDigits(v), EightDigitsBytes(v)) << v;
+    }
+    // Every byte value at every place of an otherwise plain ASCII word.
+    const uint64_t plain = LoadWord("abcdefgh");
+    for (int place = 0; place < kWordBytes; ++place) {
+        for (unsigned b = 0; b < 256; ++b) {
+            const uint64_t w = (plain & ~(uint64_t{0xFF} << (8 * place))) | uint64_t{b}
+                                                                                << (8 * place);
+            ASSERT_EQ(WordMayBreakOrBeyondAscii(w), WordMayBreakOrBeyondAsciiBytes(w))
+                << place << " " << b;
+        }
+    }
+    for (int k = 0; k < 100000; ++k) {
+        const uint64_t w = random();
+        ASSERT_EQ(WordMayBreakOrBeyondAscii(w), WordMayBreakOrBeyondAsciiBytes(w)) << w;
     }
 }
 

@@ -296,9 +296,7 @@ std::string DumpJson(const TJGdata& g) {
     Array(w, "LayStat", g.LayStat, 0, kLayersInAll);
     Array(w, "LayName", g.LayName, 0, kLayersInAll);
     Counted(w, "EntNo", g.EntNo, g.EntN);
-    ForEachStore([&](auto store) {
-        Counted(w, store.kName, store.ArrayOf(g), store.CountOf(g));
-    });
+    ForEachStore([&](auto store) { Counted(w, store.kName, store.ArrayOf(g), store.CountOf(g)); });
     w.Key("EntSunLine");
     Value(w, g.EntSunLine);
     w.Close('}');

@@ -22,6 +22,10 @@ inline constexpr size_t kPadBytes = 16;
 
 class Bytes16 {
 public:
+    // The bytes looked at at once, and the mask of all of them.
+    static constexpr size_t kSize = 16;
+    static constexpr unsigned kAll = (1u << kSize) - 1;
+
     // The sixteen bytes from p; all must be readable.
     explicit Bytes16(const char* p) {
 #ifdef TARVIK_BYTES16_SSE2
@@ -37,7 +41,7 @@ public:
         return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v_, _mm_set1_epi8(c))));
 #else
         unsigned m = 0;
-        for (unsigned k = 0; k < 16; ++k) m |= static_cast<unsigned>(b_[k] == c) << k;
+        for (unsigned k = 0; k < kSize; ++k) m |= static_cast<unsigned>(b_[k] == c) << k;
         return m;
 #endif
     }
@@ -48,7 +52,7 @@ public:
         return static_cast<unsigned>(_mm_movemask_epi8(v_));
 #else
         unsigned m = 0;
-        for (unsigned k = 0; k < 16; ++k) {
+        for (unsigned k = 0; k < kSize; ++k) {
             m |= static_cast<unsigned>((static_cast<unsigned char>(b_[k]) & 0x80) != 0) << k;
         }
         return m;
@@ -65,7 +69,7 @@ public:
             _mm_movemask_epi8(_mm_cmplt_epi8(fromZero, _mm_set1_epi8(-128 + 10))));
 #else
         unsigned m = 0;
-        for (unsigned k = 0; k < 16; ++k) {
+        for (unsigned k = 0; k < kSize; ++k) {
             m |= static_cast<unsigned>(b_[k] >= '0' && b_[k] <= '9') << k;
         }
         return m;
@@ -76,7 +80,7 @@ private:
 #ifdef TARVIK_BYTES16_SSE2
     __m128i v_;
 #else
-    char b_[16];
+    char b_[kSize];
 #endif
 };
 

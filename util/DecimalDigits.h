@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "WordTricks.h"
+
 namespace tarvik {
 
 // 10^0 to 10^19, every power of ten below 2^64.
@@ -63,11 +65,18 @@ bool NearestFifteen(double v, bool& negative, uint64_t& digits, int& exponent);
 // "00000000" as the bytes of a word.
 inline constexpr uint64_t kZeroDigits = 0x3030303030303030ull;
 
+// The scalar twin of EightDigits: a digit a step, from the last.
+inline uint64_t EightDigitsBytes(uint32_t v) {
+    uint64_t w = 0;
+    for (int k = kWordBytes - 1; k >= 0; --k, v /= 10) w |= uint64_t{'0' + v % 10} << (8 * k);
+    return w;
+}
+
 // The eight digits of v < 10^8, leading zeros included, as the bytes of a
 // word in the order they are written (the first in the lowest byte): v is
 // split in halves, quarters and digits within the word, a multiply a step.
 inline uint64_t EightDigits(uint32_t v) {
-    static_assert(std::endian::native == std::endian::little, "digits are written as words");
+    if constexpr (!kWordTricks) return EightDigitsBytes(v);
     // Four digits in each half (x / 100 is x * 10486 >> 20 below 10^4)...
     uint64_t w = v / 10000 | static_cast<uint64_t>(v % 10000) << 32;
     const uint64_t hundreds = (w * 10486 >> 20) & 0x0000007F0000007Full;

@@ -94,9 +94,17 @@ int DigitCount(uint64_t n) {
     return guess + (n >= kPowersOfTen[guess]);
 }
 
+// The scalar twin of SignificantCount.
+int SignificantCountBytes(const char* digits) {
+    int count = 15;
+    while (count > 1 && digits[count - 1] == '0') --count;
+    return count;
+}
+
 // The digits of 15 (the first not '0') without the trailing zeros, told from
 // words of them: the last digit is the highest byte of a word.
 int SignificantCount(const char* digits) {
+    if constexpr (!kWordTricks) return SignificantCountBytes(digits);
     if (const uint64_t tail = LoadWord(digits + 7) ^ kZeroDigits) {
         return 15 - std::countl_zero(tail) / 8;
     }
@@ -110,6 +118,9 @@ constexpr double kFewDecimalsScale = 1e4;
 constexpr int64_t kFewDecimalsLimit = 100000000000000;  // 10^14: 15 digits with the sign's room
 
 size_t FewDecimals(double v, char* out) {
+    // Its scalar twin is the general way, which writes the same: the digits
+    // below are placed and trimmed as words.
+    if constexpr (!kWordTricks) return 0;
     const double scaled = v * kFewDecimalsScale;
     if (!(scaled > -1e14 && scaled < 1e14)) return 0;
     // Any integer near enough serves: the check below decides.

@@ -5,37 +5,43 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
 #include "TextLines.h"
+#include "WordTricks.h"
 
 namespace tarvik {
 
 // Every control character below this may cut a text (SUB is the highest).
 inline constexpr unsigned kFirstSafeControl = kSub + 1;
 
-// Whether any byte of the word is below kFirstSafeControl or above 127.
-inline bool WordMayBreakOrBeyondAscii(uint64_t w) {
-    constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
-    return (((w - kOnes * kFirstSafeControl) & ~w) | w) & kHighs;
+inline bool ByteMayBreakOrBeyondAscii(unsigned b) { return b < kFirstSafeControl || b > 127; }
+
+// The scalar twin of WordMayBreakOrBeyondAscii.
+inline bool WordMayBreakOrBeyondAsciiBytes(uint64_t w) {
+    for (int k = 0; k < kWordBytes; ++k) {
+        if (ByteMayBreakOrBeyondAscii(WordByte(w, k))) return true;
+    }
+    return false;
 }
 
-inline uint64_t LoadWord(const char* p) {
-    uint64_t w;
-    std::memcpy(&w, p, sizeof w);
-    return w;
+// Whether any byte of the word is below kFirstSafeControl or above 127: a
+// byte's high bit is set by the subtraction's borrow when it is below, and
+// is its own when it is above.
+inline bool WordMayBreakOrBeyondAscii(uint64_t w) {
+    if constexpr (!kWordTricks) return WordMayBreakOrBeyondAsciiBytes(w);
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    return (((w - kOnes * kFirstSafeControl) & ~w) | w) & kHighs;
 }
 
 // False only when no byte is below kFirstSafeControl or beyond ASCII.
 inline bool MayBreakOrBeyondAscii(std::string_view s) {
     size_t k = 0;
-    for (; k + 8 <= s.size(); k += 8) {
+    for (; k + kWordBytes <= s.size(); k += kWordBytes) {
         if (WordMayBreakOrBeyondAscii(LoadWord(s.data() + k))) return true;
     }
     for (; k < s.size(); ++k) {
-        const auto b = static_cast<unsigned char>(s[k]);
-        if (b < kFirstSafeControl || b > 127) return true;
+        if (ByteMayBreakOrBeyondAscii(static_cast<unsigned char>(s[k]))) return true;
     }
     return false;
 }
