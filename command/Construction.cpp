@@ -11,7 +11,7 @@ namespace tarvik {
 
 namespace {
 
-constexpr Integer kEntityAttr = 4;  // "z3" before every entity drawn
+constexpr Integer kEntityAttr = AttrBit(3);  // "z3" before every entity drawn
 
 // The frame of the measured direction: turned about P1 by -A.
 class TurnedFrame {

@@ -145,8 +145,10 @@ private:
             case u'c':
                 return DispatchText(t0);
             case u'z':
-                if (t0.size() != 2 || t0[1] < Char('1') || t0[1] > Char('5')) return false;
-                g.w_Attr |= 1 << (t0[1] - Char('1'));
+                if (t0.size() != 2 || t0[1] < Char('1') || t0[1] > Char('0' + kAttrFlags)) {
+                    return false;
+                }
+                g.w_Attr |= AttrBit(t0[1] - Char('0'));
                 return true;
             case u'p':
                 if (lines::Starts(t0, "pn")) {

@@ -349,42 +349,36 @@ void PreviewPane::Show(const Preview& preview) {
     UpdateWindow(hwnd_);
 }
 
-LRESULT CALLBACK PreviewPane::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<PreviewPane*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+LRESULT PreviewPane::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_ERASEBKGND:
             return 1;  // the whole pane is painted at once, from its buffer
         case WM_PAINT: {
             PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd, &ps);
-            // No exception may cross the system's call back into this
-            // procedure; short of memory, the pane stays as it was.
+            HDC dc = BeginPaint(hwnd_, &ps);
+            // Short of memory, the pane stays as it was, and the paint ends.
             try {
-                if (self) self->Paint(dc);
+                Paint(dc);
             } catch (const std::bad_alloc&) {
             }
-            EndPaint(hwnd, &ps);
+            EndPaint(hwnd_, &ps);
             return 0;
         }
         case WM_TIMER:
-            if (self && wParam == kStepTimer) {
-                KillTimer(hwnd, kStepTimer);
-                try {
-                    self->ContinueBase();
-                } catch (const std::bad_alloc&) {
-                }
+            if (wParam == kStepTimer) {
+                KillTimer(hwnd_, kStepTimer);
+                ContinueBase();
             }
             return 0;
         case WM_MOUSEACTIVATE:
             return MA_NOACTIVATE;
         default:
-            return DefWindowProcW(hwnd, msg, wParam, lParam);
+            return DefWindowProcW(hwnd_, msg, wParam, lParam);
     }
 }
+
+// Short of memory, the pane stays as it was.
+LRESULT PreviewPane::OutOfMemory(UINT) { return 0; }
 
 RECT PreviewPane::Sheet(int width, int height) const {
     const int m = Scaled(kMargin, dpi_);

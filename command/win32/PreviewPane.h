@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "BaseWindow.h"
 #include "Preview.h"
 #include "Shapes.h"
 
@@ -24,7 +25,7 @@ namespace tarvik {
 
 class FontFamilies;
 
-class PreviewPane {
+class PreviewPane : public BaseWindow<PreviewPane> {
 public:
     PreviewPane();
     ~PreviewPane();
@@ -33,7 +34,6 @@ public:
 
     // `face` draws the pane's own words; `background` is the dialog's.
     HWND Create(HWND parent, const std::wstring& face, COLORREF background);
-    HWND Window() const { return hwnd_; }
     // The preview changed: paint it now, before the next keystroke lands.
     void Show(const Preview& preview);
     void SetDpi(UINT dpi);
@@ -46,7 +46,9 @@ public:
     void ChangeStarted();
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    friend class BaseWindow<PreviewPane>;
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT OutOfMemory(UINT msg);
     void Paint(HDC dc);
     // A new view: the sheet alone, its selection to be painted in steps.
     void StartBase(HDC dc, int width, int height);
@@ -56,7 +58,6 @@ private:
     RECT Sheet(int width, int height) const;
     RECT Drawing(const RECT& sheet) const;  // the sheet above the caption
 
-    HWND hwnd_ = nullptr;
     ULONG_PTR gdiplus_ = 0;
     const Preview* preview_ = nullptr;
     std::wstring face_;

@@ -12,12 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "BaseWindow.h"
 #include "PreviewPane.h"
 #include "Unit1.h"
 
 namespace tarvik {
 
-class Win32Window final : public IFormWindow {
+class Win32Window final : public IFormWindow, public BaseWindow<Win32Window> {
 public:
     Win32Window();
     ~Win32Window() override;
@@ -59,10 +60,9 @@ private:
         TCheckBox* check;
     };
 
-    static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-    INT_PTR Handle(UINT msg, WPARAM wParam, LPARAM lParam);
-    // Memory ran out while a message was handled.
-    void OutOfMemory();
+    friend class BaseWindow<Win32Window>;
+    INT_PTR HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+    INT_PTR OutOfMemory(UINT msg);
     void CreateControls();
     HWND AddControl(const wchar_t* cls, const wchar_t* text, DWORD style, RECT design, Kind kind,
                     int id = 0, DWORD exStyle = 0);
@@ -89,7 +89,6 @@ private:
     void PullFromWidgets();
 
     TForm1 form_;
-    HWND hwnd_ = nullptr;
     HWND label_ = nullptr;
     UINT dpi_ = 96;
     UINT fontDpi_ = 0;
