@@ -69,10 +69,17 @@ private:
     void Emit(StoreOf<kEntSldO>, Integer index);
     void Emit(StoreOf<kEntSldG>, Integer index);
 
+    template <typename Store>
+    const typename Store::RecordType& Record(Store, Integer index) const {
+        return Store::ArrayOf(g_)[static_cast<size_t>(index)];
+    }
     void Layer(const TJwwEntAttr& att);
     void LineStyle(const TJwwEntAttr& att);
     void TextStyle(const TJwwEntText& t);
     void SolidColour(const TJwwEntAttr& att, Integer color);
+    // A solid's layer, colour, width where it has one, and flags.
+    static constexpr bool kWithWidth = true;
+    void SolidStyle(const TJwwEntAttr& att, Integer color, bool withWidth);
 
     TJGdata& g_;
     const Overrides o_;
@@ -121,10 +128,17 @@ void Reemission::SolidColour(const TJwwEntAttr& att, Integer color) {
     }
 }
 
+void Reemission::SolidStyle(const TJwwEntAttr& att, Integer color, bool withWidth) {
+    Layer(att);
+    SolidColour(att, color);
+    if (withWidth) g_.S_Wid(Pick(o_.wid, att.Wid));
+    g_.S_Attr(att.Attr);
+}
+
 // --- One entity of each kind -----------------------------------------------------------
 
-void Reemission::Emit(StoreOf<kEntLine>, Integer index) {
-    const TJwwEntLine& r = g_.EntLine[index];
+void Reemission::Emit(StoreOf<kEntLine> store, Integer index) {
+    const auto& r = Record(store, index);
     Layer(r.att);
     LineStyle(r.att);
     g_.S_Attr(r.att.Attr);
@@ -151,32 +165,32 @@ bool Reemission::LineOfCurve(Integer index, Integer pos, Integer& open) {
     return false;
 }
 
-void Reemission::Emit(StoreOf<kEntCirc>, Integer index) {
-    const TJwwEntCircle& r = g_.EntCirc[index];
+void Reemission::Emit(StoreOf<kEntCirc> store, Integer index) {
+    const auto& r = Record(store, index);
     Layer(r.att);
     LineStyle(r.att);
     g_.S_Attr(r.att.Attr);
     g_.S_Circle(r.cx, r.cy, r.cr);
 }
 
-void Reemission::Emit(StoreOf<kEntArc>, Integer index) {
-    const TJwwEntArc& r = g_.EntArc[index];
+void Reemission::Emit(StoreOf<kEntArc> store, Integer index) {
+    const auto& r = Record(store, index);
     Layer(r.att);
     LineStyle(r.att);
     g_.S_Attr(r.att.Attr);
     g_.S_Arc(r.cx, r.cy, r.cr, r.sa, r.ea, r.he, r.ka);
 }
 
-void Reemission::Emit(StoreOf<kEntText>, Integer index) {
-    const TJwwEntText& r = g_.EntText[index];
+void Reemission::Emit(StoreOf<kEntText> store, Integer index) {
+    const auto& r = Record(store, index);
     Layer(r.att);
     TextStyle(r);
     g_.S_Attr(r.att.Attr);
     g_.S_Text(r.no, r.x1, r.y1, r.x2, r.y2, r.st);
 }
 
-void Reemission::Emit(StoreOf<kEntPnt>, Integer index) {
-    const TJwwEntPnt& r = g_.EntPnt[index];
+void Reemission::Emit(StoreOf<kEntPnt> store, Integer index) {
+    const auto& r = Record(store, index);
     Layer(r.att);
     g_.S_PCol(Pick(o_.col, r.att.Col), 0);
     g_.S_Wid(Pick(o_.wid, r.att.Wid));
@@ -184,8 +198,8 @@ void Reemission::Emit(StoreOf<kEntPnt>, Integer index) {
     g_.S_Ten(r.px, r.py);
 }
 
-void Reemission::Emit(StoreOf<kEntMark>, Integer index) {
-    const TJwwEntMark& r = g_.EntMark[index];
+void Reemission::Emit(StoreOf<kEntMark> store, Integer index) {
+    const auto& r = Record(store, index);
     Layer(r.att);
     g_.S_PCol(Pick(o_.col, r.att.Col), 0);
     g_.S_Wid(Pick(o_.wid, r.att.Wid));
@@ -193,8 +207,8 @@ void Reemission::Emit(StoreOf<kEntMark>, Integer index) {
     g_.S_Mark(r.px, r.py, r.bai, r.ang, r.cod);
 }
 
-void Reemission::Emit(StoreOf<kEntDim>, Integer index) {
-    const TJwwEntDim& r = g_.EntDim[index];
+void Reemission::Emit(StoreOf<kEntDim> store, Integer index) {
+    const auto& r = Record(store, index);
     Layer(r.att);
     LineStyle(r.lin.att);
     TextStyle(r.txt);
@@ -203,61 +217,45 @@ void Reemission::Emit(StoreOf<kEntDim>, Integer index) {
              r.txt.st);
 }
 
-void Reemission::Emit(StoreOf<kEntSld2>, Integer index) {
-    const TJwwEntSld2& r = g_.EntSld2[index];
-    Layer(r.att);
-    SolidColour(r.att, r.Color);
-    g_.S_Wid(Pick(o_.wid, r.att.Wid));
-    g_.S_Attr(r.att.Attr);
+void Reemission::Emit(StoreOf<kEntSld2> store, Integer index) {
+    const auto& r = Record(store, index);
+    SolidStyle(r.att, r.Color, kWithWidth);
     g_.S_Solid2(r.x1, r.y1, r.x2, r.y2);
 }
 
-void Reemission::Emit(StoreOf<kEntSld3>, Integer index) {
-    const TJwwEntSld3& r = g_.EntSld3[index];
-    Layer(r.att);
-    SolidColour(r.att, r.Color);
-    g_.S_Attr(r.att.Attr);
+void Reemission::Emit(StoreOf<kEntSld3> store, Integer index) {
+    const auto& r = Record(store, index);
+    SolidStyle(r.att, r.Color, !kWithWidth);
     g_.S_Solid3(r.x1, r.y1, r.x2, r.y2, r.x3, r.y3);
 }
 
-void Reemission::Emit(StoreOf<kEntSld4>, Integer index) {
-    const TJwwEntSld4& r = g_.EntSld4[index];
-    Layer(r.att);
-    SolidColour(r.att, r.Color);
-    g_.S_Attr(r.att.Attr);
+void Reemission::Emit(StoreOf<kEntSld4> store, Integer index) {
+    const auto& r = Record(store, index);
+    SolidStyle(r.att, r.Color, !kWithWidth);
     g_.S_Solid4(r.x1, r.y1, r.x2, r.y2, r.x3, r.y3, r.x4, r.y4);
 }
 
-void Reemission::Emit(StoreOf<kEntSldC>, Integer index) {
-    const TJwwEntSldC& r = g_.EntSldC[index];
-    Layer(r.att);
-    SolidColour(r.att, r.Color);
-    g_.S_Attr(r.att.Attr);
+void Reemission::Emit(StoreOf<kEntSldC> store, Integer index) {
+    const auto& r = Record(store, index);
+    SolidStyle(r.att, r.Color, !kWithWidth);
     g_.S_SolidC(r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.fl);
 }
 
-void Reemission::Emit(StoreOf<kEntSldE>, Integer index) {
-    const TJwwEntSldC& r = g_.EntSldE[index];
-    Layer(r.att);
-    SolidColour(r.att, r.Color);
-    g_.S_Wid(Pick(o_.wid, r.att.Wid));
-    g_.S_Attr(r.att.Attr);
+void Reemission::Emit(StoreOf<kEntSldE> store, Integer index) {
+    const auto& r = Record(store, index);
+    SolidStyle(r.att, r.Color, kWithWidth);
     g_.S_SolidD(r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.fl);
 }
 
-void Reemission::Emit(StoreOf<kEntSldO>, Integer index) {
-    const TJwwEntSldD& r = g_.EntSldO[index];
-    Layer(r.att);
-    SolidColour(r.att, r.Color);
-    g_.S_Attr(r.att.Attr);
+void Reemission::Emit(StoreOf<kEntSldO> store, Integer index) {
+    const auto& r = Record(store, index);
+    SolidStyle(r.att, r.Color, !kWithWidth);
     g_.S_SolidO(r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.ri);
 }
 
-void Reemission::Emit(StoreOf<kEntSldG>, Integer index) {
-    const TJwwEntSldD& r = g_.EntSldG[index];
-    Layer(r.att);
-    SolidColour(r.att, r.Color);
-    g_.S_Attr(r.att.Attr);
+void Reemission::Emit(StoreOf<kEntSldG> store, Integer index) {
+    const auto& r = Record(store, index);
+    SolidStyle(r.att, r.Color, !kWithWidth);
     g_.S_SolidG(r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.ri);
 }
 
