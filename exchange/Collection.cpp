@@ -50,24 +50,7 @@ void TJGdata::A_SColRGB(Integer r, Integer g, Integer b) { A_SCol(PackRGB(r, g, 
 
 void TJGdata::A_Attr(Integer att) { w_Attr = NormalAttr(att); }
 
-Integer TJGdata::GetColorDisp(Integer col) {
-    struct Entry {
-        Integer col, r, g, b;
-    };
-    static constexpr Entry kTable[] = {
-        {1, 0, 192, 192},     {2, 0, 0, 0},       {3, 0, 192, 0},      {4, 192, 192, 0},
-        {5, 192, 0, 192},     {6, 0, 0, 255},     {7, 0, 128, 128},    {8, 255, 0, 128},
-        {9, 255, 128, 255},   {101, 0, 0, 0},     {102, 255, 0, 0},    {103, 0, 255, 0},
-        {104, 0, 0, 255},     {105, 255, 255, 0}, {106, 255, 0, 255},  {107, 0, 255, 255},
-        {108, 0, 0, 0},       {109, 192, 0, 128}, {110, 192, 128, 64}, {111, 255, 128, 0},
-        {112, 128, 192, 128}, {113, 0, 128, 255}, {114, 128, 64, 255}, {115, 192, 192, 192},
-        {116, 128, 128, 128},
-    };
-    for (const Entry& e : kTable) {
-        if (e.col == col) return MakeRGB(e.r, e.g, e.b);
-    }
-    return 0;
-}
+Integer TJGdata::GetColorDisp(Integer col) { return HostDisplayColour(col); }
 
 // --- Collectors ---------------------------------------------------------------------
 

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "Markers.h"
+#include "RgbColour.h"
 
 namespace tarvik {
 
@@ -81,6 +82,29 @@ inline constexpr Integer HostLineTypeNumber(Integer c) {
     if (c <= kBasicLineTypes) return c;
     if (c <= kFirstExtraLineTypes) return c + kFirstExtraLineTypeOffset;
     return c + kLaterExtraLineTypeOffset;
+}
+
+// The colours the host shows, by line colour number.
+struct HostColourEntry {
+    Integer col, r, g, b;
+};
+inline constexpr HostColourEntry kHostColours[] = {
+    {1, 0, 192, 192},     {2, 0, 0, 0},       {3, 0, 192, 0},      {4, 192, 192, 0},
+    {5, 192, 0, 192},     {6, 0, 0, 255},     {7, 0, 128, 128},    {8, 255, 0, 128},
+    {9, 255, 128, 255},   {101, 0, 0, 0},     {102, 255, 0, 0},    {103, 0, 255, 0},
+    {104, 0, 0, 255},     {105, 255, 255, 0}, {106, 255, 0, 255},  {107, 0, 255, 255},
+    {108, 0, 0, 0},       {109, 192, 0, 128}, {110, 192, 128, 64}, {111, 255, 128, 0},
+    {112, 128, 192, 128}, {113, 0, 128, 255}, {114, 128, 64, 255}, {115, 192, 192, 192},
+    {116, 128, 128, 128},
+};
+
+// The colour the host shows for a line colour number; 0 (black) for a
+// number it has no colour for.
+inline constexpr Integer HostDisplayColour(Integer col) {
+    for (const HostColourEntry& e : kHostColours) {
+        if (e.col == col) return MakeRGB(e.r, e.g, e.b);
+    }
+    return 0;
 }
 
 // The font of a new object and of a reset writer: "<ＭＳ ゴシック>" (ASCII

@@ -197,7 +197,7 @@ private:
 
 }  // namespace
 
-uint32_t LineColour(Integer col) { return static_cast<uint32_t>(TJGdata::GetColorDisp(col)); }
+uint32_t LineColour(Integer col) { return static_cast<uint32_t>(HostDisplayColour(col)); }
 
 void AppendRecordShapes(const TJGdata& g, const LayerGroupScales& scales, ShapeList& out) {
     out.shapes.reserve(out.shapes.size() + static_cast<size_t>(g.EntN));
