@@ -78,14 +78,14 @@ static void text_record(const tarvik_text* r) {
     text("fo", r->fo), text("st", r->st);
 }
 
-/* An array of records, each written by `one`. */
+/* An array of records: `body` writes the fields of each, r. */
 #define RECORDS(name, type, records, count, body) \
     do {                                          \
-        int32_t k;                                \
+        int32_t at;                               \
         key(name);                                \
         open_('[');                               \
-        for (k = 0; k < (count); ++k) {           \
-            const type* r = &(records)[k];        \
+        for (at = 0; at < (count); ++at) {        \
+            const type* r = &(records)[at];       \
             comma();                              \
             open_('{');                           \
             body;                                 \

@@ -1,0 +1,44 @@
+#!/usr/bin/env python3
+"""The shared library exports the names its C header declares, and nothing
+else; a Windows DLL needs no DLL beyond the system's.
+
+    check_exports.py LIBRARY HEADER
+"""
+import re
+import subprocess
+import sys
+
+SYSTEM_DLLS = {"kernel32.dll", "msvcrt.dll", "user32.dll", "advapi32.dll", "shell32.dll",
+               "ole32.dll", "ws2_32.dll"}
+
+
+def exported(library):
+    if library.endswith(".dll"):
+        dump = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", library], check=True,
+                              capture_output=True, text=True).stdout
+        table = dump.split("[Ordinal/Name Pointer] Table", 1)[1].split("\n\n", 1)[0]
+        names = set(re.findall(r"\]\s+(\S+)\s*$", table, re.M))
+        dlls = {d.lower() for d in re.findall(r"DLL Name: (\S+)", dump)}
+        return names, dlls
+    dump = subprocess.run(["nm", "-D", "--defined-only", library], check=True,
+                          capture_output=True, text=True).stdout
+    return {line.split()[-1] for line in dump.splitlines() if line.strip()}, set()
+
+
+def main():
+    library, header = sys.argv[1], sys.argv[2]
+    declared = set(re.findall(r"TARVIK_CALL\s+(tarvik_\w+)\s*\(", open(header).read()))
+    names, dlls = exported(library)
+    errors = []
+    if names != declared:
+        errors += [f"exported but not declared: {n}" for n in sorted(names - declared)]
+        errors += [f"declared but not exported: {n}" for n in sorted(declared - names)]
+    errors += [f"needs {d}, not a system DLL" for d in sorted(dlls - SYSTEM_DLLS)]
+    for e in errors:
+        print(e)
+    print(f"{len(names)} names exported, {len(declared)} declared")
+    return 1 if errors else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
