@@ -2,7 +2,9 @@
 // selection handed out.
 #include "tarvik/tarvik.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <deque>
 #include <new>
 #include <string>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "EntityKinds.h"
+#include "FloatFormat.h"
 #include "Handle.h"
 #include "Platform.h"
 #include "RecordLayout.h"
@@ -153,6 +156,17 @@ const char* tarvik_program_folder(void) {
         }
     }();
     return folder.c_str();
+}
+
+size_t tarvik_float_text(double v, char* out, size_t room) {
+    char digits[kFloatCharsRoom];
+    const size_t n = FloatToChars(v, digits);
+    if (out && room > 0) {
+        const size_t kept = std::min(n, room - 1);
+        std::memcpy(out, digits, kept);
+        out[kept] = '\0';
+    }
+    return n;
 }
 
 const char* tarvik_status_text(tarvik_status status) {

@@ -33,6 +33,10 @@ install(TARGETS tarvik_util tarvik_exchange tarvik_c EXPORT TarvikTargets
 install(FILES ${TARVIK_PUBLIC_HEADERS} include/tarvik/tarvik.h
         DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/tarvik")
 install(DIRECTORY "${CMAKE_BINARY_DIR}/python/" DESTINATION "${CMAKE_INSTALL_DATADIR}/tarvik/python")
+if(WIN32)
+  # For other linkers' import libraries of tarvik.dll.
+  install(FILES "${CMAKE_BINARY_DIR}/capi/tarvik.def" DESTINATION "${CMAKE_INSTALL_LIBDIR}")
+endif()
 install(EXPORT TarvikTargets NAMESPACE Tarvik:: DESTINATION "${TARVIK_CONFIG_DIR}")
 configure_package_config_file(cmake/TarvikConfig.cmake.in
   "${CMAKE_CURRENT_BINARY_DIR}/TarvikConfig.cmake" INSTALL_DESTINATION "${TARVIK_CONFIG_DIR}")

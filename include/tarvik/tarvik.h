@@ -212,6 +212,11 @@ TARVIK_API const char* TARVIK_CALL tarvik_temp_file_name(void);
 /* The folder of the running program, with its final separator: the host
  * writes the exchange file beside the command it starts. */
 TARVIK_API const char* TARVIK_CALL tarvik_program_folder(void);
+/* A number as the exchange file writes it: up to 15 significant digits,
+ * "." as the decimal point whatever the locale ("0.1", "1.5E-5"). Writes at
+ * most `room` bytes, NUL included; returns the length without the NUL (32
+ * bytes are room for any double). */
+TARVIK_API size_t TARVIK_CALL tarvik_float_text(double v, char* out, size_t room);
 /* Words for a status. */
 TARVIK_API const char* TARVIK_CALL tarvik_status_text(tarvik_status status);
 

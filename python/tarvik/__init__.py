@@ -27,7 +27,7 @@ from ._native import lib
 
 __all__ = [
     "ABI_VERSION", "TEMP_FILE_NAME", "TarvikError", "Exchange", "Answer", "Records", "Attr",
-    "open", "read", "program_folder", "temp_file", "version",
+    "open", "read", "program_folder", "temp_file", "version", "float_text",
 ]
 
 ABI_VERSION = 1
@@ -57,6 +57,14 @@ class _NoFileError(TarvikError, FileNotFoundError):
 def version() -> str:
     """The library's version, as "1.0.0"."""
     return lib.tarvik_version_text().decode()
+
+
+def float_text(v: float) -> str:
+    """A number as the exchange file writes it: up to 15 significant digits,
+    "." as the decimal point whatever the locale."""
+    out = ctypes.create_string_buffer(32)
+    lib.tarvik_float_text(float(v), out, len(out))
+    return out.value.decode()
 
 
 def program_folder() -> str:
@@ -460,6 +468,11 @@ class Exchange:
     def RGB(self) -> List[int]:
         """The host's RGB table, entries 1 to 356; entry 0 unused."""
         return list(self._header().RGB)
+
+    @property
+    def IPointN(self) -> int:
+        """How many picked points the host sent."""
+        return self._header().IPointN
 
     @property
     def Area(self) -> Tuple[float, float, float, float]:

@@ -36,7 +36,7 @@ cmake -S "$root/examples" -B "$work/ex-windows" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-posix.cmake" \
     -DCMAKE_PREFIX_PATH="$work/windows" >/dev/null
 cmake --build "$work/ex-windows" -j"$(nproc)" >/dev/null
-for program in restyle frame copy-right; do
+for program in restyle frame copy-right frame-c; do
     x86_64-w64-mingw32-objdump -p "$work/ex-windows/$program.exe" >"$work/headers.txt"
     grep -q 'Subsystem.*Windows GUI' "$work/headers.txt" ||
         fail "$program.exe is not a program without a console"
@@ -74,6 +74,32 @@ if "$work/unreadable/restyle"; then fail "restyle answered an unreadable host fi
 dir=$(use frame "$work/picked/JWC_TEMP.TXT")
 grep -q $'^pl\r$' "$dir/JWC_TEMP.TXT" && grep -q $'^ci 150 20 1\r$' "$dir/JWC_TEMP.TXT" ||
     fail "frame: no rectangle with circles"
+# frame in C and in Python, each on the installed package alone, answer as
+# the C++ frame does, to the byte; so does the C one under Wine with the DLL.
+/usr/bin/python3 -m venv --system-site-packages "$work/venv"
+cp -r "$work/linux/share/tarvik/python" "$work/python-package"
+"$work/venv/bin/pip" install --no-build-isolation --no-index --quiet "$work/python-package"
+source "$root/tests/wine/wine-env.sh"
+wine_prepare
+"$host" pick "$work/picked-utf8" --p1 -12.5,3 --p2 1e-5,40.25 --p3 7,-1 --scale 2 --utf8 >/dev/null
+for sample in "$work/picked/JWC_TEMP.TXT" "$work/picked-utf8/JWC_TEMP.TXT"; do
+    want=$(use frame "$sample")/JWC_TEMP.TXT
+    got=$(use frame-c "$sample")/JWC_TEMP.TXT
+    cmp -s "$want" "$got" || fail "frame in C answers otherwise than in C++ for $sample"
+    dir="$work/use-python-$(basename "$(dirname "$sample")")"
+    mkdir -p "$dir"
+    cp "$sample" "$dir/JWC_TEMP.TXT"
+    cp "$root/examples/python/frame.py" "$dir/"
+    "$work/venv/bin/python" "$dir/frame.py" || fail "frame in Python failed for $sample"
+    cmp -s "$want" "$dir/JWC_TEMP.TXT" || fail "frame in Python answers otherwise than in C++ for $sample"
+    dir="$work/use-wine-$(basename "$(dirname "$sample")")"
+    mkdir -p "$dir"
+    cp "$sample" "$dir/JWC_TEMP.TXT"
+    cp "$work/ex-windows/frame-c.exe" "$work/windows/bin/tarvik.dll" "$dir/"
+    wine_quiet 120 "$WINE" "$dir/frame-c.exe" || fail "frame-c.exe failed under Wine"
+    cmp -s "$want" "$dir/JWC_TEMP.TXT" || fail "frame-c.exe answers otherwise than C++ frame for $sample"
+done
+
 printf 'hs 2 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\r\nlg0\r\nly2\r\n0 0 10 0\r\nci 5 5 3\r\n' >"$work/two.txt"
 dir=$(use copy-right "$work/two.txt")
 grep -q $'^20 0 30 0\r$' "$dir/JWC_TEMP.TXT" && grep -q $'^ci 25 5 3\r$' "$dir/JWC_TEMP.TXT" ||

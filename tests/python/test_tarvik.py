@@ -43,7 +43,7 @@ def as_dump(jw):
     d.update(zip(("AreaX1", "AreaY1", "AreaX2", "AreaY2"), jw.Area))
     d.update(jw.current)
     points = [jw.picked(k) for k in range(1, 100)]
-    d["IPointN"] = len(jw.picked_points) and d.get("IPointN")
+    d["IPointN"] = jw.IPointN
     d["LGrpStat"] = [jw.layer_group(g)[0] for g in range(16)]
     d["LGrpName"] = [jw.layer_group(g)[1] for g in range(16)]
     d["LayStat"] = [jw.layer(g, lay)[0] for g in range(16) for lay in range(16)]
@@ -65,7 +65,7 @@ def test_reading_gives_the_dumps_values(case):
         assert (p is not None) == e["flg"]
         if p is not None:
             assert p == (e["x"], e["y"])
-    del expected["IPoints"], expected["IPointN"], got["IPointN"]
+    del expected["IPoints"]
     assert plain(got) == json.loads(json.dumps(expected), parse_int=float, parse_float=float)
 
 
@@ -179,6 +179,12 @@ def test_errors_raise_with_the_library_words(tmp_path):
             jw.picked(100)
         with pytest.raises(TypeError):
             tarvik.read("not bytes")
+
+
+@pytest.mark.parametrize("value, text", [(0, "0"), (0.1, "0.1"), (-1.5e-5, "-1.5E-5"),
+                                         (1e15, "1E15"), (123456.789012345678, "123456.789012346")])
+def test_numbers_are_written_as_the_file_writes_them(value, text):
+    assert tarvik.float_text(value) == text
 
 
 def test_the_program_folder_and_the_file_name():
