@@ -2,6 +2,10 @@
 # Builds the Windows program from the tree in a build folder of its own and
 # writes the release a user downloads:
 #   dist/tarvik-VERSION-windows-x64.zip  tarvik.exe, README-ja.txt, README.txt, LICENSE.txt
+# and beside it the library for other commands' authors:
+#   dist/tarvik-VERSION-sdk-windows-x64.zip  bin/tarvik.dll, include/tarvik/tarvik.h,
+#     lib/tarvik.dll.a and lib/tarvik.def, python/ (the package, pip-installable
+#     offline), examples/ (frame in C and in Python), README.txt, LICENSE.txt
 #   dist/SHA256SUMS
 # The same commit gives the same bytes: the link writes no time stamp, and
 # the zip takes its times from the commit (or SOURCE_DATE_EPOCH).
@@ -18,7 +22,7 @@ build=build-release
 rm -rf "$build"
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-posix.cmake \
     -DCMAKE_BUILD_TYPE=Release -DTARVIK_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target tarvik >/dev/null
+cmake --build "$build" -j"$(nproc)" --target tarvik tarvik_c tarvik_python >/dev/null
 
 # The documents as Windows' Notepad opens them: CR LF, the Japanese guide
 # with the byte-order mark.
@@ -31,6 +35,7 @@ text() {  # source target [bom]
 text docs/user/README-ja.txt "$stage/README-ja.txt" bom
 text docs/user/README.txt "$stage/README.txt"
 text LICENSE "$stage/LICENSE.txt"
+text docs/user/SDK.txt "$stage/SDK.txt"
 
 epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 0)}
 mkdir -p dist
@@ -38,6 +43,20 @@ rm -f "dist/$name.zip"
 python3 tools/release_zip.py "dist/$name.zip" "$epoch" \
     "tarvik.exe=$build/command/win32/tarvik.exe" "README-ja.txt=$stage/README-ja.txt" \
     "README.txt=$stage/README.txt" "LICENSE.txt=$stage/LICENSE.txt"
-(cd dist && sha256sum "$name.zip" >SHA256SUMS)
+sdk="tarvik-$version-sdk-windows-x64"
+rm -f "dist/$sdk.zip"
+python_files=()
+for f in pyproject.toml README.md tarvik/__init__.py tarvik/_native.py tarvik/py.typed \
+    tarvik/tarvik.dll; do
+    python_files+=("python/$f=$build/python/$f")
+done
+python3 tools/release_zip.py "dist/$sdk.zip" "$epoch" \
+    "README.txt=$stage/SDK.txt" "LICENSE.txt=$stage/LICENSE.txt" \
+    "bin/tarvik.dll=$build/capi/tarvik.dll" "include/tarvik/tarvik.h=include/tarvik/tarvik.h" \
+    "lib/tarvik.dll.a=$build/capi/tarvik.dll.a" "lib/tarvik.def=$build/capi/tarvik.def" \
+    "examples/c/frame.c=examples/c/frame.c" "examples/python/frame.py=examples/python/frame.py" \
+    "${python_files[@]}"
+(cd dist && sha256sum "$name.zip" "$sdk.zip" >SHA256SUMS)
 echo "dist/$name.zip"
+echo "dist/$sdk.zip"
 cat dist/SHA256SUMS

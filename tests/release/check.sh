@@ -4,7 +4,9 @@
 # it gives the same bytes; the zip holds exactly its four files; the program
 # carries the project's version; and unpacked into a folder with Japanese
 # characters and spaces it answers as the headless command does, and Esc
-# writes nothing.
+# writes nothing. The SDK zip beside it is as reproducible, holds its files,
+# its Python package installs offline, and its C example, built against the
+# SDK alone, answers under Wine as the C++ library does.
 #   check.sh TARVIK_HOST
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -17,6 +19,7 @@ trap 'cleanup; rm -rf "$tmp"' EXIT
 
 version=$(sed -n 's/^project(Tarvik VERSION \([0-9][0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 zip="dist/tarvik-$version-windows-x64.zip"
+sdk="dist/tarvik-$version-sdk-windows-x64.zip"
 
 one="$tmp/one/tarvik"
 two="$tmp/two/別の 場所/tarvik"
@@ -30,6 +33,7 @@ else
     (cd "$two" && TZ=Asia/Tokyo bash tools/release.sh >/dev/null)
 fi
 if cmp -s "$one/$zip" "$two/$zip"; then ok; else fail "two builds of one commit differ"; fi
+if cmp -s "$one/$sdk" "$two/$sdk"; then ok; else fail "two SDK builds of one commit differ"; fi
 (cd "$one/dist" && sha256sum -c --quiet SHA256SUMS) && ok || fail "SHA256SUMS does not match the zip"
 
 # What is inside, as a user's unzip sees it.
@@ -48,6 +52,47 @@ for name in ["README-ja.txt", "README.txt"]:
     assert f"Tarvik {sys.argv[2]}".encode() in z.read(name), f"{name}: no version"
 assert z.read("tarvik.exe")[:2] == b"MZ"
 PY
+
+# The SDK: its files, its package installed offline, its C example built
+# against it alone answering as the C++ frame (tarvik-host's own writer).
+if python3 - "$one/$sdk" "$version" <<'PY'; then ok; else fail "the SDK zip's contents"; fi
+import sys, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+names = sorted(z.namelist())
+assert names == ["LICENSE.txt", "README.txt", "bin/tarvik.dll", "examples/c/frame.c",
+                 "examples/python/frame.py", "include/tarvik/tarvik.h", "lib/tarvik.def",
+                 "lib/tarvik.dll.a", "python/README.md", "python/pyproject.toml",
+                 "python/tarvik/__init__.py", "python/tarvik/_native.py",
+                 "python/tarvik/py.typed", "python/tarvik/tarvik.dll"], names
+assert z.read("bin/tarvik.dll") == z.read("python/tarvik/tarvik.dll")
+assert f"Tarvik {sys.argv[2]} SDK".encode() in z.read("README.txt")
+PY
+sdkdir="$tmp/SDK 展開"
+mkdir -p "$sdkdir"
+python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' \
+    "$one/$sdk" "$sdkdir"
+/usr/bin/python3 -m venv --system-site-packages "$tmp/venv"
+cp -r "$sdkdir/python" "$tmp/sdk-python"  # pip's build leaves its folders beside the sources
+if "$tmp/venv/bin/pip" install --no-build-isolation --no-index --quiet "$tmp/sdk-python"; then
+    if ls "$tmp"/venv/lib/python3*/site-packages/tarvik/tarvik.dll >/dev/null; then ok; else
+        fail "the SDK's package installs without its DLL"
+    fi
+else
+    fail "the SDK's Python package does not install offline"
+fi
+mkdir -p "$tmp/frame-sdk"
+x86_64-w64-mingw32-gcc-posix -std=c99 -Wall -Werror -static -I"$sdkdir/include" \
+    "$sdkdir/examples/c/frame.c" "$sdkdir/lib/tarvik.dll.a" -o "$tmp/frame-sdk/frame.exe"
+cp "$sdkdir/bin/tarvik.dll" "$tmp/frame-sdk/"
+"$host" pick "$tmp/frame-sdk" --p1 0,0 --p2 100,0 --p3 150,20 >/dev/null
+source "$root/tests/wine/wine-env.sh"
+wine_prepare
+wine_quiet 120 "$WINE" "$tmp/frame-sdk/frame.exe" || true
+if grep -q $'^pl\r$' "$tmp/frame-sdk/JWC_TEMP.TXT" &&
+    grep -q $'^ci 150 20 1\r$' "$tmp/frame-sdk/JWC_TEMP.TXT" &&
+    grep -q $'^ch 0 22 1 0 "150 x 20\r$' "$tmp/frame-sdk/JWC_TEMP.TXT"; then ok; else
+    fail "the SDK's C example does not answer as frame"
+fi
 
 unpack() {
     mkdir -p "$1"
