@@ -7,5 +7,10 @@ cd "$(dirname "$0")/.."
 source tools/packages.sh
 need_packages cmake g++ make libgtest-dev googletest
 cmake --preset default >/dev/null
-cmake --build build -j"$(nproc)" --target tarvik-bench tarvik-host >/dev/null
+cmake --build build -j"$(nproc)" --target tarvik-bench tarvik-host tarvik_python >/dev/null
 build/tarvik-bench build/bench-data build/tarvik-host
+# Python with NumPy over the same library, on the 1M files.
+if /usr/bin/python3 -c 'import numpy' 2>/dev/null; then
+    echo
+    /usr/bin/python3 bench/python-read.py build/python build/bench-data/1000k-*.txt
+fi
