@@ -44,14 +44,19 @@ static void boolean(const char* name, int32_t v) {
     first = 0;
 }
 static void text(const char* name, const char* s) {
-    if (name) key(name);
-    else comma();
+    if (name)
+        key(name);
+    else
+        comma();
     putchar('"');
     for (; *s; ++s) {
         const unsigned char c = (unsigned char)*s;
-        if (c == '"' || c == '\\') printf("\\%c", c);
-        else if (c < 0x20) printf("\\u%04x", c);
-        else putchar(c);
+        if (c == '"' || c == '\\')
+            printf("\\%c", c);
+        else if (c < 0x20)
+            printf("\\u%04x", c);
+        else
+            putchar(c);
     }
     putchar('"');
     first = 0;
@@ -218,10 +223,10 @@ static int dump(tarvik_data* jw) {
     }
     {
         const tarvik_solid3* s = tarvik_solids3(jw, &n);
-        RECORDS("EntSld3", tarvik_solid3, s, n,
-                (attr("att", &r->att), integer("Color", r->Color), num("x1", r->x1),
-                 num("y1", r->y1), num("x2", r->x2), num("y2", r->y2), num("x3", r->x3),
-                 num("y3", r->y3)));
+        RECORDS(
+            "EntSld3", tarvik_solid3, s, n,
+            (attr("att", &r->att), integer("Color", r->Color), num("x1", r->x1), num("y1", r->y1),
+             num("x2", r->x2), num("y2", r->y2), num("x3", r->x3), num("y3", r->y3)));
     }
     {
         const tarvik_solid4* s = tarvik_solids4(jw, &n);
@@ -263,8 +268,10 @@ static int reemit(tarvik_data* jw, int argc, char** argv) {
         }
     }
     tarvik_s_init(jw);
-    if (polylines) tarvik_s_ent_allp(jw, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
-    else tarvik_s_ent_all(jw, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
+    if (polylines)
+        tarvik_s_ent_allp(jw, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
+    else
+        tarvik_s_ent_all(jw, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
     return 0;
 }
 
