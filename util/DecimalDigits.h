@@ -76,7 +76,7 @@ inline uint64_t EightDigitsBytes(uint32_t v) {
 // word in the order they are written (the first in the lowest byte): v is
 // split in halves, quarters and digits within the word, a multiply a step.
 inline uint64_t EightDigits(uint32_t v) {
-    if constexpr (!kWordTricks) return EightDigitsBytes(v);
+    if (!kWordTricks) return EightDigitsBytes(v);
     // Four digits in each half (x / 100 is x * 10486 >> 20 below 10^4)...
     uint64_t w = v / 10000 | static_cast<uint64_t>(v % 10000) << 32;
     const uint64_t hundreds = (w * 10486 >> 20) & 0x0000007F0000007Full;

@@ -104,7 +104,7 @@ int SignificantCountBytes(const char* digits) {
 // The digits of 15 (the first not '0') without the trailing zeros, told from
 // words of them: the last digit is the highest byte of a word.
 int SignificantCount(const char* digits) {
-    if constexpr (!kWordTricks) return SignificantCountBytes(digits);
+    if (!kWordTricks) return SignificantCountBytes(digits);
     if (const uint64_t tail = LoadWord(digits + 7) ^ kZeroDigits) {
         return 15 - std::countl_zero(tail) / 8;
     }
@@ -120,7 +120,7 @@ constexpr int64_t kFewDecimalsLimit = 100000000000000;  // 10^14: 15 digits with
 size_t FewDecimals(double v, char* out) {
     // Its scalar twin is the general way, which writes the same: the digits
     // below are placed and trimmed as words.
-    if constexpr (!kWordTricks) return 0;
+    if (!kWordTricks) return 0;
     const double scaled = v * kFewDecimalsScale;
     if (!(scaled > -1e14 && scaled < 1e14)) return 0;
     // Any integer near enough serves: the check below decides.

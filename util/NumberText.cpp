@@ -225,7 +225,7 @@ uint64_t FewDigitsValue(const char* p, size_t k) {
 
 // The value of k <= 16 digits at p; reads sixteen bytes.
 inline uint64_t DigitsValue(const char* p, size_t k) {
-    if constexpr (!kWordTricks) return DigitsValueBytes(p, k);
+    if (!kWordTricks) return DigitsValueBytes(p, k);
     if (k <= 8) return FewDigitsValue(p, k);
     return EightDigitsValue(LoadWord(p) - kZeroDigits) * kPowersOfTen[k - 8] +
            FewDigitsValue(p + 8, k - 8);

@@ -29,7 +29,7 @@ inline bool WordMayBreakOrBeyondAsciiBytes(uint64_t w) {
 // byte's high bit is set by the subtraction's borrow when it is below, and
 // is its own when it is above.
 inline bool WordMayBreakOrBeyondAscii(uint64_t w) {
-    if constexpr (!kWordTricks) return WordMayBreakOrBeyondAsciiBytes(w);
+    if (!kWordTricks) return WordMayBreakOrBeyondAsciiBytes(w);
     constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
     return (((w - kOnes * kFirstSafeControl) & ~w) | w) & kHighs;
 }
