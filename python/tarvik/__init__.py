@@ -18,6 +18,7 @@ from __future__ import annotations
 
 import ctypes
 import os
+import struct as _struct
 import sys
 from collections import namedtuple
 from typing import Any, Iterator, List, Optional, Sequence, Tuple, Union
@@ -120,6 +121,48 @@ def _to_record(s: ctypes.Structure) -> Any:
     return kind(*(_value(getattr(s, n)) for n, _ in s._fields_))
 
 
+def _unpacker(struct: type):
+    """For a record of numbers alone: a `struct` format of its bytes and the
+    function that makes its named tuple from the unpacked values; None for
+    a record that holds texts."""
+    fmt, at, flat = "=", 0, []
+    for name, ctype in struct._fields_:
+        offset = getattr(struct, name).offset
+        fmt += "x" * (offset - at)
+        if ctype is _native.Attr:
+            fmt += "7i"
+            flat.append(7)
+        elif ctype is ctypes.c_int32:
+            fmt += "i"
+            flat.append(1)
+        elif ctype is ctypes.c_double:
+            fmt += "d"
+            flat.append(1)
+        else:
+            return None
+        at = offset + ctypes.sizeof(ctype)
+    fmt += "x" * (ctypes.sizeof(struct) - at)
+    kind = _RECORD_TYPES[struct]
+    if flat[0] == 7:
+        return _struct.Struct(fmt), lambda t: kind(Attr(*t[:7]), *t[7:])
+    return _struct.Struct(fmt), kind._make
+
+
+class _Handle:
+    """The library's exchange object, freed when the last of its holders
+    (the Exchange, a Records sequence, a NumPy view) lets it go."""
+
+    def __init__(self) -> None:
+        self.value = lib.tarvik_new()
+        if not self.value:
+            raise MemoryError("no memory for the exchange object")
+
+    def __del__(self) -> None:
+        if getattr(self, "value", None):
+            lib.tarvik_free(self.value)
+            self.value = None
+
+
 class Records(Sequence):
     """The records of one kind, read-only: a sequence of named tuples with
     the library's field names, and ``array``, a NumPy view of the same
@@ -127,10 +170,17 @@ class Records(Sequence):
 
     def __init__(self, owner: "Exchange", getter: str, struct: type) -> None:
         count = ctypes.c_int32()
-        self._owner = owner
+        self._holder = owner._live()  # the memory stays while the records do
         self._struct = struct
-        self._pointer = getattr(lib, getter)(owner._handle, ctypes.byref(count))
+        self._pointer = getattr(lib, getter)(self._holder.value, ctypes.byref(count))
         self._count = count.value
+        self._unpack = _unpacker(struct)
+
+    def _bytes(self) -> Any:
+        size = self._count * ctypes.sizeof(self._struct)
+        buffer = (ctypes.c_char * size).from_address(ctypes.addressof(self._pointer.contents))
+        buffer.holder = self._holder  # whoever holds the bytes keeps the memory they are in
+        return buffer
 
     def __len__(self) -> int:
         return self._count
@@ -145,8 +195,15 @@ class Records(Sequence):
         return _to_record(self._pointer[k])
 
     def __iter__(self) -> Iterator[Any]:
-        for k in range(self._count):
-            yield _to_record(self._pointer[k])
+        if self._count == 0:
+            return
+        if self._unpack is None:
+            for k in range(self._count):
+                yield _to_record(self._pointer[k])
+            return
+        layout, make = self._unpack
+        for values in layout.iter_unpack(memoryview(self._bytes())):
+            yield make(values)
 
     @property
     def array(self) -> Any:
@@ -157,9 +214,7 @@ class Records(Sequence):
         dtype = numpy.dtype(self._struct)
         if self._count == 0:
             return numpy.zeros(0, dtype=dtype)
-        size = self._count * ctypes.sizeof(self._struct)
-        buffer = (ctypes.c_char * size).from_address(ctypes.addressof(self._pointer.contents))
-        view = numpy.frombuffer(buffer, dtype=dtype, count=self._count)
+        view = numpy.frombuffer(self._bytes(), dtype=dtype, count=self._count)
         view.flags.writeable = False
         return view
 
@@ -386,25 +441,28 @@ class Exchange:
     the selection by kind) and, through ``answer``, what goes back."""
 
     def __init__(self) -> None:
-        self._handle = lib.tarvik_new()
-        if not self._handle:
-            raise MemoryError("no memory for the exchange object")
+        self._holder: Optional[_Handle] = _Handle()
         self.path: Optional[str] = None
         self.answer = Answer(self)
 
+    @property
+    def _handle(self) -> int:
+        return self._live().value
+
+    def _live(self) -> _Handle:
+        if self._holder is None:
+            raise ValueError("the exchange object is closed")
+        return self._holder
+
     def close(self) -> None:
-        """Releases the object; records read from it stay valid as copies."""
-        if self._handle:
-            lib.tarvik_free(self._handle)
-            self._handle = None
+        """Closes the object. Records and NumPy views taken from it stay
+        valid; its memory goes with the last of them."""
+        self._holder = None
 
     def __enter__(self) -> "Exchange":
         return self
 
     def __exit__(self, *exc: Any) -> None:
-        self.close()
-
-    def __del__(self) -> None:
         self.close()
 
     def _check(self, status: int) -> None:
@@ -571,9 +629,9 @@ def _kind_property(name: str, getter: str, struct: type) -> property:
     return property(records)
 
 
-for _name, _getter, _struct in _native.KINDS:
-    setattr(Exchange, _name, _kind_property(_name, _getter, _struct))
-del _name, _getter, _struct
+for _name, _getter, _record in _native.KINDS:
+    setattr(Exchange, _name, _kind_property(_name, _getter, _record))
+del _name, _getter, _record
 
 
 def open(path: Union[str, os.PathLike]) -> Exchange:  # noqa: A001 - as the built-in's use

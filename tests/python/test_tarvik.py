@@ -162,6 +162,22 @@ def test_the_numpy_view_is_the_records():
         assert numpy.shares_memory(jw.lines.array, jw.lines.array) if len(jw.lines) else True
 
 
+def test_what_was_taken_outlives_the_object():
+    numpy = pytest.importorskip("numpy")
+    case = max(DUMPS, key=lambda p: p.stat().st_size)
+    with tarvik.open(case) as jw:
+        lines, view = jw.lines, jw.lines.array
+        expected = [r.x1 for r in lines]
+    del jw
+    assert [r.x1 for r in lines] == expected
+    assert view["x1"].tolist() == expected
+    assert numpy.all(numpy.isfinite(view["x1"]))
+    closed = tarvik.read(b"hp1 0 0\r\n")
+    closed.close()
+    with pytest.raises(ValueError, match="closed"):
+        closed.lines
+
+
 def test_errors_raise_with_the_library_words(tmp_path):
     missing = tmp_path / "JWC_TEMP.TXT"
     with pytest.raises(FileNotFoundError, match="the file is not there"):
