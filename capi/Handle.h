@@ -24,6 +24,7 @@ struct tarvik_data {
     std::vector<tarvik_dim> dimRecords;
     std::vector<tarvik_block> blockRecords;
     bool copiesMade = false;
+    bool readBytes = false;  // the last reading was of bytes handed over
     std::string answer;
 
     void Changed() {

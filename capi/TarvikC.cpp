@@ -51,6 +51,7 @@ tarvik_status ReadStatus(TJGdata::ReadOutcome how) {
 }
 
 tarvik_status Opened(tarvik_data* jw, std::u16string_view path) {
+    jw->readBytes = false;
     jw->jg.OpenTempFile(path);
     const tarvik_status status = ReadStatus(jw->jg.LastRead());
     if (status != TARVIK_OK) {
@@ -200,14 +201,17 @@ tarvik_status tarvik_open_w(tarvik_data* jw, const uint16_t* path) {
 tarvik_status tarvik_read_bytes(tarvik_data* jw, const void* bytes, size_t size) {
     return Change(jw, [&] {
         if (!bytes && size) return Fail(jw, TARVIK_BAD_ARGUMENT, "no bytes");
+        jw->readBytes = false;
         jw->jg.DataInit();
         jw->jg.ReadTempBytes(std::string_view(static_cast<const char*>(bytes), size));
+        jw->readBytes = true;
         return TARVIK_OK;
     });
 }
 
 tarvik_status tarvik_last_read(const tarvik_data* jw) {
-    return jw ? ReadStatus(jw->jg.LastRead()) : TARVIK_BAD_ARGUMENT;
+    if (!jw) return TARVIK_BAD_ARGUMENT;
+    return jw->readBytes ? TARVIK_OK : ReadStatus(jw->jg.LastRead());
 }
 
 tarvik_status tarvik_header_of(const tarvik_data* jw, tarvik_header* out) {
