@@ -166,7 +166,9 @@ class _Handle:
 class Records(Sequence):
     """The records of one kind, read-only: a sequence of named tuples with
     the library's field names, and ``array``, a NumPy view of the same
-    memory (valid until the object changes)."""
+    memory. Both stay valid after the object is closed; collecting into
+    the object, or reading into it again, may move the records, so take
+    ``array.copy()`` of a view that must outlive such a change."""
 
     def __init__(self, owner: "Exchange", getter: str, struct: type) -> None:
         count = ctypes.c_int32()
