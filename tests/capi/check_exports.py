@@ -4,9 +4,13 @@ else; a Windows DLL needs no DLL beyond the system's.
 
     check_exports.py LIBRARY HEADER
 """
+import os
 import re
 import subprocess
 import sys
+
+# The tools' own words, whatever the caller's language.
+ENV = dict(os.environ, LC_ALL="C", LANGUAGE="C")
 
 SYSTEM_DLLS = {"kernel32.dll", "msvcrt.dll", "user32.dll", "advapi32.dll", "shell32.dll",
                "ole32.dll", "ws2_32.dll"}
@@ -15,13 +19,13 @@ SYSTEM_DLLS = {"kernel32.dll", "msvcrt.dll", "user32.dll", "advapi32.dll", "shel
 def exported(library):
     if library.endswith(".dll"):
         dump = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", library], check=True,
-                              capture_output=True, text=True).stdout
+                              capture_output=True, text=True, env=ENV).stdout
         table = dump.split("[Ordinal/Name Pointer] Table", 1)[1].split("\n\n", 1)[0]
         names = set(re.findall(r"\]\s+(\S+)\s*$", table, re.M))
         dlls = {d.lower() for d in re.findall(r"DLL Name: (\S+)", dump)}
         return names, dlls
     dump = subprocess.run(["nm", "-D", "--defined-only", library], check=True,
-                          capture_output=True, text=True).stdout
+                          capture_output=True, text=True, env=ENV).stdout
     return {line.split()[-1] for line in dump.splitlines() if line.strip()}, set()
 
 
