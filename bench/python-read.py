@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Reading a large host file from Python against the library's own reading
-of it, in one process, interleaved, the median of 9 of each:
+of it, in one process:
 
   - the library's reading alone (tarvik_open, called straight through ctypes);
   - tarvik.open and the sum of every line's x1 through the NumPy view;
   - tarvik.open and the same sum through plain records.
+
+The first two interleaved, the median of 9 each; the third once.
 
     python-read.py BUILD_PYTHON_DIR FILE...
 """
