@@ -13,7 +13,7 @@ namespace {
 // A command without a text.
 template <typename F>
 tarvik_status Command(tarvik_data* jw, F&& f) {
-    return Change(jw, [&] {
+    return Call(jw, [&] {
         f(jw->jg);
         return TARVIK_OK;
     });
@@ -22,7 +22,7 @@ tarvik_status Command(tarvik_data* jw, F&& f) {
 // A command with a text given as UTF-8.
 template <typename F>
 tarvik_status WithText(tarvik_data* jw, const char* text, F&& f) {
-    return Change(jw, [&] {
+    return Call(jw, [&] {
         std::u16string t;
         if (!Text16(text, t)) return Fail(jw, TARVIK_BAD_ARGUMENT, "no text");
         f(jw->jg, std::u16string_view(t));
@@ -30,25 +30,37 @@ tarvik_status WithText(tarvik_data* jw, const char* text, F&& f) {
     });
 }
 
-// A collector, with the attributes `at` or the working ones.
+// A collector, with the attributes `at` or the working ones, and the text
+// given as UTF-8 for those that take one (`plain` and `with` then take it).
 template <typename Plain, typename Attributed>
 tarvik_status Collect(tarvik_data* jw, const tarvik_attr* at, Plain&& plain, Attributed&& with) {
-    return Command(jw, [&](TJGdata& g) {
+    return Change(jw, [&] {
         if (at) {
-            with(g, TJwwEntAttr{at->IPNo, at->LGrp, at->Lay, at->Col, at->Ltp, at->Wid, at->Attr});
+            with(jw->jg,
+                 TJwwEntAttr{at->IPNo, at->LGrp, at->Lay, at->Col, at->Ltp, at->Wid, at->Attr});
         } else {
-            plain(g);
+            plain(jw->jg);
         }
+        return TARVIK_OK;
     });
+}
+
+template <typename Plain, typename Attributed>
+tarvik_status CollectText(tarvik_data* jw, const tarvik_attr* at, const char* text, Plain&& plain,
+                          Attributed&& with) {
+    if (!text) return Fail(jw, TARVIK_BAD_ARGUMENT, "no text");
+    std::u16string t;
+    const auto converted = [&] { return std::u16string_view(t = Utf8ToUtf16(text)); };
+    return Collect(
+        jw, at, [&](TJGdata& g) { plain(g, converted()); },
+        [&](TJGdata& g, const TJwwEntAttr& a) { with(g, a, converted()); });
 }
 
 tarvik_status Saved(tarvik_data* jw, std::u16string_view path) {
     WriteError why = WriteError::None;
     if (jw->jg.SaveTempFile(path, &why)) return TARVIK_OK;
-    static constexpr const char* kWhy[] = {"", "the disk is full", "no permission",
-                                           "no such folder", "the system refused"};
     return Fail(jw, TARVIK_WRITE_FAILED,
-                std::string("the answer could not be saved (") + kWhy[static_cast<int>(why)] +
+                "the answer could not be saved (" + std::string(WriteErrorText(why)) +
                     "): " + Utf16ToUtf8(path));
 }
 
@@ -242,30 +254,21 @@ tarvik_status tarvik_a_arc(tarvik_data* jw, const tarvik_attr* at, double x, dou
 }
 tarvik_status tarvik_a_text(tarvik_data* jw, const tarvik_attr* at, int32_t no, double x1,
                             double y1, double x2, double y2, const char* text) {
-    std::u16string t;
-    if (!text) return Fail(jw, TARVIK_BAD_ARGUMENT, "no text");
-    try {
-        t = Utf8ToUtf16(text);
-    } catch (const std::bad_alloc&) {
-        return Fail(jw, TARVIK_OUT_OF_MEMORY, "memory ran out");
-    }
-    return Collect(
-        jw, at, [&](TJGdata& g) { g.A_Text(no, x1, y1, x2, y2, t); },
-        [&](TJGdata& g, const TJwwEntAttr& a) { g.A_Text(a, no, x1, y1, x2, y2, t); });
+    return CollectText(
+        jw, at, text, [&](TJGdata& g, std::u16string_view t) { g.A_Text(no, x1, y1, x2, y2, t); },
+        [&](TJGdata& g, const TJwwEntAttr& a, std::u16string_view t) {
+            g.A_Text(a, no, x1, y1, x2, y2, t);
+        });
 }
 tarvik_status tarvik_a_dim(tarvik_data* jw, const tarvik_attr* at, double lx1, double ly1,
                            double lx2, double ly2, double tx1, double ty1, double tx2, double ty2,
                            const char* text) {
-    std::u16string t;
-    if (!text) return Fail(jw, TARVIK_BAD_ARGUMENT, "no text");
-    try {
-        t = Utf8ToUtf16(text);
-    } catch (const std::bad_alloc&) {
-        return Fail(jw, TARVIK_OUT_OF_MEMORY, "memory ran out");
-    }
-    return Collect(
-        jw, at, [&](TJGdata& g) { g.A_Dim(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2, t); },
-        [&](TJGdata& g, const TJwwEntAttr& a) {
+    return CollectText(
+        jw, at, text,
+        [&](TJGdata& g, std::u16string_view t) {
+            g.A_Dim(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2, t);
+        },
+        [&](TJGdata& g, const TJwwEntAttr& a, std::u16string_view t) {
             g.A_Dim(a, lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2, t);
         });
 }
@@ -326,20 +329,17 @@ tarvik_status tarvik_stop(tarvik_data* jw) {
     return Command(jw, [&](TJGdata& g) { g.StopJwwGaibu(); });
 }
 tarvik_status tarvik_answer(tarvik_data* jw, const char** bytes, size_t* size) {
-    if (!jw || !bytes || !size) return Fail(jw, TARVIK_BAD_ARGUMENT, "no place for the answer");
-    try {
-        jw->error.clear();
+    if (!bytes || !size) return Fail(jw, TARVIK_BAD_ARGUMENT, "no place for the answer");
+    return Call(jw, [&] {
         jw->answer = jw->jg.EncodeTempFile();
-    } catch (const std::bad_alloc&) {
-        return Fail(jw, TARVIK_OUT_OF_MEMORY, "memory ran out");
-    }
-    *bytes = jw->answer.data();
-    *size = jw->answer.size();
-    return TARVIK_OK;
+        *bytes = jw->answer.data();
+        *size = jw->answer.size();
+        return TARVIK_OK;
+    });
 }
 
 tarvik_status tarvik_save(tarvik_data* jw, const char* path) {
-    return Change(jw, [&] {
+    return Call(jw, [&] {
         std::u16string p;
         if (!Text16(path, p)) return Fail(jw, TARVIK_BAD_ARGUMENT, "no path");
         return Saved(jw, p);
@@ -347,7 +347,7 @@ tarvik_status tarvik_save(tarvik_data* jw, const char* path) {
 }
 
 tarvik_status tarvik_save_w(tarvik_data* jw, const uint16_t* path) {
-    return Change(jw, [&] {
+    return Call(jw, [&] {
         if (!path) return Fail(jw, TARVIK_BAD_ARGUMENT, "no path");
         return Saved(jw, View16(path));
     });

@@ -1,9 +1,9 @@
 // The C interface's handle and the steps every call shares: what may go
 // wrong is caught and said, pointers are checked, texts converted, and what
-// the handle hands out is kept on it until the next change.
+// the handle hands out is kept on it until its records change (a reading or
+// a collection).
 #pragma once
 
-#include <deque>
 #include <new>
 #include <string>
 #include <string_view>
@@ -17,24 +17,22 @@
 struct tarvik_data {
     tarvik::TJGdata jg;
     std::string error;
-    // What the handle has handed out, valid until the next change.
-    std::unordered_map<const void*, std::string> texts;
-    std::deque<std::string> strings;
+    // What the handle has handed out: each string of the object in UTF-8,
+    // by the address of its own; the records that hold strings, as copies.
+    std::unordered_map<const std::u16string*, std::string> texts;
     std::vector<tarvik_text> textRecords;
     std::vector<tarvik_dim> dimRecords;
     std::vector<tarvik_block> blockRecords;
     bool copiesMade = false;
-    bool readBytes = false;  // the last reading was of bytes handed over
     std::string answer;
 
-    void Changed() {
+    // The records changed: what was handed out of them goes.
+    void RecordsChanged() {
         texts.clear();
-        strings.clear();
         textRecords.clear();
         dimRecords.clear();
         blockRecords.clear();
         copiesMade = false;
-        answer.clear();
     }
 };
 
@@ -51,17 +49,30 @@ inline tarvik_status Fail(tarvik_data* jw, tarvik_status status, std::string_vie
     return status;
 }
 
-// Runs a change of the handle, with everything that may go wrong said.
+// Runs a call on the handle, with everything that may go wrong said.
 template <typename F>
-tarvik_status Change(tarvik_data* jw, F&& f) {
+tarvik_status Call(tarvik_data* jw, F&& f) {
     if (!jw) return TARVIK_BAD_ARGUMENT;
     try {
         jw->error.clear();
-        jw->Changed();
         return f();
     } catch (const std::bad_alloc&) {
         return Fail(jw, TARVIK_OUT_OF_MEMORY, "memory ran out");
     }
+}
+
+// The same for a call that changes the records: reading or collecting.
+template <typename F>
+tarvik_status Change(tarvik_data* jw, F&& f) {
+    if (jw) jw->RecordsChanged();
+    return Call(jw, f);
+}
+
+// The handle's string `s` in UTF-8, converted once until the records change.
+inline const char* Kept(tarvik_data* jw, const std::u16string& s) {
+    auto [at, made] = jw->texts.try_emplace(&s);
+    if (made) at->second = Utf16ToUtf8(s);
+    return at->second.c_str();
 }
 
 // A text given as UTF-8: NULL is a bad argument.

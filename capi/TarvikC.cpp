@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <deque>
 #include <new>
 #include <string>
 #include <string_view>
@@ -50,8 +49,9 @@ tarvik_status ReadStatus(TJGdata::ReadOutcome how) {
     return TARVIK_UNREADABLE;
 }
 
+// A reading replaces what the handle held.
 tarvik_status Opened(tarvik_data* jw, std::u16string_view path) {
-    jw->readBytes = false;
+    jw->jg.DataInit();
     jw->jg.OpenTempFile(path);
     const tarvik_status status = ReadStatus(jw->jg.LastRead());
     if (status != TARVIK_OK) {
@@ -60,38 +60,21 @@ tarvik_status Opened(tarvik_data* jw, std::u16string_view path) {
     return TARVIK_OK;
 }
 
+// A string handed out by a call that cannot report: "" short of memory.
 const char* Handed(const tarvik_data* jw, const std::u16string& s) {
-    auto* self = const_cast<tarvik_data*>(jw);
     try {
-        auto [at, made] = self->texts.try_emplace(&s);
-        if (made) at->second = Utf16ToUtf8(s);
-        return at->second.c_str();
+        return Kept(const_cast<tarvik_data*>(jw), s);
     } catch (const std::bad_alloc&) {
         return "";
     }
-}
-
-const char* Stored(tarvik_data* jw, const std::u16string& s) {
-    return jw->strings.emplace_back(Utf16ToUtf8(s)).c_str();
 }
 
 tarvik_attr AttrOf(const TJwwEntAttr& a) {
     return {a.IPNo, a.LGrp, a.Lay, a.Col, a.Ltp, a.Wid, a.Attr};
 }
 tarvik_text TextOf(tarvik_data* jw, const TJwwEntText& t) {
-    return {AttrOf(t.att),
-            t.no,
-            t.cc,
-            t.cn,
-            t.mw,
-            t.mh,
-            t.md,
-            t.x1,
-            t.y1,
-            t.x2,
-            t.y2,
-            Stored(jw, t.fo),
-            Stored(jw, t.st)};
+    return {AttrOf(t.att), t.no, t.cc, t.cn, t.mw,           t.mh,          t.md,
+            t.x1,          t.y1, t.x2, t.y2, Kept(jw, t.fo), Kept(jw, t.st)};
 }
 
 // The copies of the records that hold strings, made once after a change.
@@ -110,12 +93,12 @@ bool MakeCopies(tarvik_data* jw) {
         }
         for (Integer k = 0; k < g.EntBlkN; ++k) {
             const TJwwEntBlk& b = g.EntBlk[k];
-            jw->blockRecords.push_back({AttrOf(b.att), b.px, b.py, Stored(jw, b.nam)});
+            jw->blockRecords.push_back({AttrOf(b.att), b.px, b.py, Kept(jw, b.nam)});
         }
         jw->copiesMade = true;
         return true;
     } catch (const std::bad_alloc&) {
-        jw->Changed();
+        jw->RecordsChanged();
         return false;
     }
 }
@@ -146,7 +129,10 @@ int32_t tarvik_version(void) { return TARVIK_ABI_VERSION; }
 
 const char* tarvik_version_text(void) { return TARVIK_VERSION; }
 
-const char* tarvik_temp_file_name(void) { return "JWC_TEMP.TXT"; }
+const char* tarvik_temp_file_name(void) {
+    static const std::string name = Utf16ToUtf8(kTempFileName);  // ASCII: no allocation fails
+    return name.c_str();
+}
 
 const char* tarvik_program_folder(void) {
     static const std::string folder = [] {
@@ -201,17 +187,14 @@ tarvik_status tarvik_open_w(tarvik_data* jw, const uint16_t* path) {
 tarvik_status tarvik_read_bytes(tarvik_data* jw, const void* bytes, size_t size) {
     return Change(jw, [&] {
         if (!bytes && size) return Fail(jw, TARVIK_BAD_ARGUMENT, "no bytes");
-        jw->readBytes = false;
         jw->jg.DataInit();
         jw->jg.ReadTempBytes(std::string_view(static_cast<const char*>(bytes), size));
-        jw->readBytes = true;
         return TARVIK_OK;
     });
 }
 
 tarvik_status tarvik_last_read(const tarvik_data* jw) {
-    if (!jw) return TARVIK_BAD_ARGUMENT;
-    return jw->readBytes ? TARVIK_OK : ReadStatus(jw->jg.LastRead());
+    return jw ? ReadStatus(jw->jg.LastRead()) : TARVIK_BAD_ARGUMENT;
 }
 
 tarvik_status tarvik_header_of(const tarvik_data* jw, tarvik_header* out) {

@@ -44,8 +44,8 @@ public:
 
     // Reader.
     bool OpenTempFile(std::u16string_view fn);
-    // How the last OpenTempFile went; the fields hold the defaults unless
-    // the file was read.
+    // How the last OpenTempFile (or ReadTempBytes) went; the fields hold the
+    // defaults unless the file was read.
     enum class ReadOutcome { Read, NoFile, Unreadable, TooLarge, OutOfMemory };
     ReadOutcome LastRead() const { return lastRead_; }
     // What OpenTempFile does with the file's bytes: choose the encoding by the

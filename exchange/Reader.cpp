@@ -252,6 +252,7 @@ void TJGdata::ReadTempBytes(std::string_view all) {
     MojiCode = encoding == TextEncoding::Utf8Bom;
     if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
         ReadTempText(Utf16BytesToText(all.substr(mark), encoding == TextEncoding::Utf16BE));
+        lastRead_ = ReadOutcome::Read;
         return;
     }
     // Through a padded piece, as the file is read.
@@ -264,6 +265,7 @@ void TJGdata::ReadTempBytes(std::string_view all) {
         if (!lines.Feed(std::string_view(piece.data(), n))) break;
     }
     lines.Finish();
+    lastRead_ = ReadOutcome::Read;
 }
 
 bool TJGdata::OpenTempFile(std::u16string_view fn) {

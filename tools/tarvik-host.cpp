@@ -60,21 +60,6 @@ int Printed() {
     return kOk;
 }
 
-std::string WriteErrorText(WriteError why) {
-    switch (why) {
-        case WriteError::DiskFull:
-            return "the disk is full";
-        case WriteError::NoPermission:
-            return "no permission";
-        case WriteError::NoFolder:
-            return "no such folder";
-        case WriteError::None:
-        case WriteError::Other:
-            break;
-    }
-    return "not a file that can be written";
-}
-
 // Reads an exchange file; false, having said why, when it could not be read.
 bool ReadInput(TJGdata& jg, std::string_view name) {
     jg.OpenTempFile(Utf8ToUtf16(name));
@@ -145,7 +130,8 @@ int Reemit(const std::vector<std::string_view>& args) {
     }
     WriteError why = WriteError::None;
     if (!jg.SaveTempFile(Utf8ToUtf16(args[1]), &why)) {
-        std::_Exit(Failed("cannot write " + std::string(args[1]) + ": " + WriteErrorText(why)));
+        std::_Exit(Failed("cannot write " + std::string(args[1]) + ": " +
+                          std::string(WriteErrorText(why))));
     }
     // The job is done: the process ends here, and the system takes back the
     // drawing's memory at once, where freeing its records one by one would
@@ -251,7 +237,7 @@ bool WritePicture(const std::u16string& svgPath, const std::string& svg) {
     }
     WriteError why = WriteError::None;
     if (!WriteWholeFile(svgPath, svg, &why)) {
-        Failed("cannot write " + name + ": " + WriteErrorText(why));
+        Failed("cannot write " + name + ": " + std::string(WriteErrorText(why)));
         return false;
     }
     std::u16string png = svgPath;

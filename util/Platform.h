@@ -65,6 +65,8 @@ bool ReadFileBytes(std::u16string_view name, std::string& bytes, size_t maxBytes
 TextFile ReadTextFile(std::u16string_view name, size_t maxBytes);
 // Why a file could not be written.
 enum class WriteError { None, DiskFull, NoPermission, NoFolder, Other };
+// The reason in words, for the stand-in host's and the C interface's messages.
+std::string_view WriteErrorText(WriteError why);
 
 // Writes a whole file anew as FileWriter does; true only when it is in place.
 bool WriteWholeFile(std::u16string_view name, std::string_view bytes, WriteError* why = nullptr);

@@ -156,4 +156,19 @@ TextFile ReadTextFile(std::u16string_view name, size_t maxBytes) {
     return result;
 }
 
+std::string_view WriteErrorText(WriteError why) {
+    switch (why) {
+        case WriteError::DiskFull:
+            return "the disk is full";
+        case WriteError::NoPermission:
+            return "no permission";
+        case WriteError::NoFolder:
+            return "no such folder";
+        case WriteError::None:
+        case WriteError::Other:
+            break;
+    }
+    return "not a file that can be written";
+}
+
 }  // namespace tarvik

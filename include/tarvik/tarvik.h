@@ -7,10 +7,10 @@
  *
  * Strings are UTF-8, NUL-terminated (the _w functions take UTF-16 for
  * Windows callers). Strings and arrays that a call hands out belong to the
- * handle: they stay valid until the next call that changes the handle, or
- * its release. Nothing is ever to be freed by the caller but the handle.
- * No call raises an exception or ends the process: each says how it went
- * in its status, and tarvik_last_error tells why in words.
+ * handle: they stay valid until the handle reads or collects again, or is
+ * released (the answer's bytes: until the next tarvik_answer). Nothing is ever to be freed by the
+ * caller but the handle. No call raises an exception or ends the process: each says how it went in
+ * its status, and tarvik_last_error tells why in words.
  *
  * Calling convention: the platform's C convention (cdecl on 32-bit Windows,
  * the one convention of x64). Structs are laid out by the C rules of the
@@ -421,7 +421,8 @@ TARVIK_API tarvik_status TARVIK_CALL tarvik_stop(tarvik_data* jw);
 
 /* --- The answer ------------------------------------------------------------ */
 
-/* The bytes the answer file gets, in the host file's encoding. */
+/* The bytes the answer file gets, in the host file's encoding; valid until
+ * the next tarvik_answer. */
 TARVIK_API tarvik_status TARVIK_CALL tarvik_answer(tarvik_data* jw, const char** bytes,
                                                    size_t* size);
 /* Saves the answer, all or nothing: when it cannot be written whole, the

@@ -59,6 +59,13 @@ TEST(CInterface, ReadingAndSavingReport) {
 
     ASSERT_EQ(tarvik_s_init(h.jw), TARVIK_OK);
     ASSERT_EQ(tarvik_s_text(h.jw, 0, 1, 2, 1, 0, "文字"), TARVIK_OK);
+    EXPECT_STREQ(texts[0].st, "寸法");  // writing leaves what was handed out
+    // A second reading replaces the first.
+    tarvik_data* again = tarvik_new();
+    ASSERT_EQ(tarvik_read_bytes(again, kHost, sizeof kHost - 1), TARVIK_OK);
+    ASSERT_EQ(tarvik_read_bytes(again, kHost, sizeof kHost - 1), TARVIK_OK);
+    EXPECT_EQ(tarvik_count(again, TARVIK_LINE), 1);
+    tarvik_free(again);
     const char* bytes = nullptr;
     size_t size = 0;
     ASSERT_EQ(tarvik_answer(h.jw, &bytes, &size), TARVIK_OK);
