@@ -194,7 +194,10 @@ class Records(Sequence):
             k += self._count
         if not 0 <= k < self._count:
             raise IndexError("record index out of range")
-        return _to_record(self._pointer[k])
+        if self._unpack is None:
+            return _to_record(self._pointer[k])
+        layout, make = self._unpack
+        return make(layout.unpack_from(self._bytes(), k * layout.size))
 
     def __iter__(self) -> Iterator[Any]:
         if self._count == 0:
@@ -418,12 +421,15 @@ def _args(args: Sequence[Any]) -> List[Any]:
 
 
 def _setter(name: str, doc: str, defaults: Tuple[Any, ...] = ()):
-    arity = len(getattr(lib, "tarvik_a_" + name).argtypes) - 1
+    function = getattr(lib, "tarvik_a_" + name)
+    arity = len(function.argtypes) - 1
+    first_optional = arity - len(defaults)
 
     def collect(self: "Exchange", *args: Any) -> None:
-        given = list(args) + list(defaults[len(defaults) - (arity - len(args)):]
-                                  if len(args) < arity else [])
-        self._check(getattr(lib, "tarvik_a_" + name)(self._handle, *_args(given)))
+        if not first_optional <= len(args) <= arity:
+            raise TypeError(f"collect_{name} takes {first_optional} to {arity} arguments")
+        given = args + defaults[len(args) - first_optional:]
+        self._check(function(self._handle, *_args(given)))
     collect.__name__ = "collect_" + name
     collect.__doc__ = doc + " For the entities collected next."
     return collect
@@ -444,6 +450,7 @@ class Exchange:
 
     def __init__(self) -> None:
         self._holder: Optional[_Handle] = _Handle()
+        self._header_read: Optional[_native.Header] = None
         self.path: Optional[str] = None
         self.answer = Answer(self)
 
@@ -479,9 +486,12 @@ class Exchange:
         raise TarvikError(message, status)
 
     def _header(self) -> _native.Header:
-        h = _native.Header()
-        self._check(lib.tarvik_header_of(self._handle, ctypes.byref(h)))
-        return h
+        # Only a reading changes it, and an Exchange reads once.
+        if self._header_read is None:
+            h = _native.Header()
+            self._check(lib.tarvik_header_of(self._handle, ctypes.byref(h)))
+            self._header_read = h
+        return self._header_read
 
     # --- the drawing's state
     @property
@@ -541,22 +551,19 @@ class Exchange:
         return (h.AreaX1, h.AreaY1, h.AreaX2, h.AreaY2)
 
     @property
-    def current(self) -> dict:
-        """The host's current attributes (CurLGrp, CurLay, ... CurFont, WidF)."""
-        h = self._header()
-        names = ("CurLGrp", "CurLay", "CurCol", "CurLtp", "CurWid", "CurMjs", "CurMjsW",
-                 "CurMjsH", "CurMjsD", "CurMjsC")
-        values = {n: getattr(h, n) for n in names}
-        values["CurFont"] = _decode(lib.tarvik_current_font(self._handle))
-        values["WidF"] = bool(h.WidF)
-        return values
+    def CurFont(self) -> str:
+        """The host's current font."""
+        return _decode(lib.tarvik_current_font(self._handle))
 
-    def __getattr__(self, name: str) -> Any:
-        if name.startswith("Cur") or name == "WidF":
-            values = self.current
-            if name in values:
-                return values[name]
-        raise AttributeError(name)
+    @property
+    def WidF(self) -> bool:
+        """Whether the host gave a line width."""
+        return bool(self._header().WidF)
+
+    @property
+    def current(self) -> dict:
+        """The host's current attributes by name (CurLGrp, ... CurFont, WidF)."""
+        return {name: getattr(self, name) for name in _CURRENT + ("CurFont", "WidF")}
 
     # --- picked points and layers
     def picked(self, k: int) -> Optional[Tuple[float, float]]:
@@ -622,6 +629,22 @@ class Exchange:
     collect_solid_d = _collector("solid_d", "A circular solid of the second kind (A_SolidD).")
     collect_solid_o = _collector("solid_o", "A ring (A_SolidO).")
     collect_solid_g = _collector("solid_g", "A ring of the second kind (A_SolidG).")
+
+
+# The host's current attributes, as the header holds them.
+_CURRENT = ("CurLGrp", "CurLay", "CurCol", "CurLtp", "CurWid", "CurMjs", "CurMjsW", "CurMjsH",
+            "CurMjsD", "CurMjsC")
+
+
+def _current_property(name: str) -> property:
+    def value(self: Exchange) -> Any:
+        return getattr(self._header(), name)
+    value.__doc__ = f"The host's current attribute {name}."
+    return property(value)
+
+
+for _name in _CURRENT:
+    setattr(Exchange, _name, _current_property(_name))
 
 
 def _kind_property(name: str, getter: str, struct: type) -> property:
