@@ -1,5 +1,6 @@
 // The C interface's commands: writing, collecting, re-emitting and saving
 // the answer, each the C++ library's own command behind the handle's checks.
+#include <bit>
 #include <string>
 
 #include "Handle.h"
@@ -36,8 +37,7 @@ template <typename Plain, typename Attributed>
 tarvik_status Collect(tarvik_data* jw, const tarvik_attr* at, Plain&& plain, Attributed&& with) {
     return Change(jw, [&] {
         if (at) {
-            with(jw->jg,
-                 TJwwEntAttr{at->IPNo, at->LGrp, at->Lay, at->Col, at->Ltp, at->Wid, at->Attr});
+            with(jw->jg, std::bit_cast<TJwwEntAttr>(*at));  // the same layout
         } else {
             plain(jw->jg);
         }

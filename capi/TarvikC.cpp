@@ -3,6 +3,7 @@
 #include "tarvik/tarvik.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <new>
@@ -69,8 +70,14 @@ const char* Handed(const tarvik_data* jw, const std::u16string& s) {
     }
 }
 
+// The records of numbers alone are the C structs, bit for bit (RecordLayout.h).
 tarvik_attr AttrOf(const TJwwEntAttr& a) {
-    return {a.IPNo, a.LGrp, a.Lay, a.Col, a.Ltp, a.Wid, a.Attr};
+    static_assert(SameLayout<tarvik_attr, TJwwEntAttr>());
+    return std::bit_cast<tarvik_attr>(a);
+}
+tarvik_line LineOf(const TJwwEntLine& l) {
+    static_assert(SameLayout<tarvik_line, TJwwEntLine>());
+    return std::bit_cast<tarvik_line>(l);
 }
 tarvik_text TextOf(tarvik_data* jw, const TJwwEntText& t) {
     return {AttrOf(t.att), t.no, t.cc, t.cn, t.mw,           t.mh,          t.md,
@@ -87,9 +94,7 @@ bool MakeCopies(tarvik_data* jw) {
         for (Integer k = 0; k < g.EntDimN; ++k) {
             const TJwwEntDim& d = g.EntDim[k];
             const TJwwEntLine& l = d.lin;
-            jw->dimRecords.push_back({AttrOf(d.att),
-                                      {AttrOf(l.att), l.CrvNo, l.x1, l.y1, l.x2, l.y2},
-                                      TextOf(jw, d.txt)});
+            jw->dimRecords.push_back({AttrOf(d.att), LineOf(l), TextOf(jw, d.txt)});
         }
         for (Integer k = 0; k < g.EntBlkN; ++k) {
             const TJwwEntBlk& b = g.EntBlk[k];
@@ -243,12 +248,12 @@ const char* tarvik_layer_group_name(const tarvik_data* jw, int32_t g) {
 
 int32_t tarvik_layer_state(const tarvik_data* jw, int32_t g, int32_t l) {
     if (!jw || !InLayerRange(g) || !InLayerRange(l)) return 0;
-    return jw->jg.LayStat[static_cast<size_t>(g * kLayers + l)];
+    return jw->jg.LayStat[LayerSlot(g, l)];
 }
 
 const char* tarvik_layer_name(const tarvik_data* jw, int32_t g, int32_t l) {
     if (!jw || !InLayerRange(g) || !InLayerRange(l)) return "";
-    return Handed(jw, jw->jg.LayName[static_cast<size_t>(g * kLayers + l)]);
+    return Handed(jw, jw->jg.LayName[LayerSlot(g, l)]);
 }
 
 const tarvik_entry* tarvik_index(const tarvik_data* jw, int32_t* count) {
@@ -312,8 +317,7 @@ const tarvik_solid_d* tarvik_solids_g(const tarvik_data* jw, int32_t* count) {
 
 tarvik_status tarvik_sun_line(const tarvik_data* jw, tarvik_line* out) {
     if (!jw || !out) return TARVIK_BAD_ARGUMENT;
-    const TJwwEntLine& l = jw->jg.EntSunLine;
-    *out = {AttrOf(l.att), l.CrvNo, l.x1, l.y1, l.x2, l.y2};
+    *out = LineOf(jw->jg.EntSunLine);
     return TARVIK_OK;
 }
 

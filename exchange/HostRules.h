@@ -36,6 +36,10 @@ inline constexpr bool InLayerRange(Integer v) { return v >= 0 && v < kLayers; }
 inline constexpr size_t LayerIndex(Integer v) {
     return InLayerRange(v) ? static_cast<size_t>(v) : 0;
 }
+// A layer's place in the tables of all layers: its group's 16, then its own.
+inline constexpr size_t LayerSlot(Integer lgrp, Integer lay) {
+    return LayerIndex(lgrp) * kLayers + LayerIndex(lay);
+}
 // Each layer group's scale, which sizes its texts and markers on paper.
 using LayerGroupScales = std::array<double, kLayers>;
 inline constexpr double LayerGroupScale(const LayerGroupScales& scales, Integer lgrp) {

@@ -241,7 +241,7 @@ private:
         if (lines::Starts(t0, "lgn")) {
             g.LGrpName[LayerIndex(g.w_LGrp)] = JoinName(t0);
         } else if (lines::Starts(t0, "lyn")) {
-            g.LayName[LayerIndex(g.w_LGrp) * kLayers + LayerIndex(g.w_Lay)] = JoinName(t0);
+            g.LayName[LayerSlot(g.w_LGrp, g.w_Lay)] = JoinName(t0);
         } else if (lines::Starts(t0, "lg")) {
             const Integer v = lines::HexDigitAt2(t0);
             SetAttribute(g.w_FlgLGrp, g.CurLGrp, g.w_LGrp, v);
@@ -250,7 +250,7 @@ private:
         } else if (lines::Starts(t0, "ly")) {
             const Integer v = lines::HexDigitAt2(t0);
             SetAttribute(g.w_FlgLay, g.CurLay, g.w_Lay, v);
-            if (n >= 2) g.LayStat[LayerIndex(g.w_LGrp) * kLayers + v] = I(1);
+            if (n >= 2) g.LayStat[LayerSlot(g.w_LGrp, v)] = I(1);
             g.w_CrvFl = false;
         } else if (lines::Starts(t0, "lc")) {
             const Integer v = StrToIntZero(t0.substr(2));
