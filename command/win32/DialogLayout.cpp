@@ -1,13 +1,9 @@
 // The dialog laid out at a DPI: its fonts, its controls' places, its icons.
 
 #include <algorithm>
-#include <iterator>
 
 #include "DialogDesign.h"
 #include "Dpi.h"
-#include "LabelFont.h"
-#include "Platform.h"
-#include "Unicode.h"
 #include "Win32Window.h"
 
 namespace tarvik {

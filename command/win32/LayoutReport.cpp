@@ -2,11 +2,8 @@
 // preview pane did, written to a report file.
 
 #include <algorithm>
-#include <iterator>
 
 #include "DialogDesign.h"
-#include "Dpi.h"
-#include "LabelFont.h"
 #include "Platform.h"
 #include "Unicode.h"
 #include "Win32Window.h"

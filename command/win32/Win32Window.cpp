@@ -1,18 +1,13 @@
 #include "Win32Window.h"
 
-#include <new>
-
 #include <imm.h>
 
 #include <algorithm>
-#include <iterator>
 
-#include "ArcLeader.h"
 #include "DialogDesign.h"
 #include "Dpi.h"
 #include "LabelFont.h"
 #include "Platform.h"
-#include "Unicode.h"
 
 namespace tarvik {
 
