@@ -232,6 +232,12 @@ std::u16string SaveFailedMessage(WriteError why) {
         case WriteError::NoFolder:
             reason = u"フォルダーが見つかりません";
             break;
+        case WriteError::InputOutput:
+            reason = u"入出力エラーが起きました";
+            break;
+        case WriteError::LinkLoop:
+            reason = u"シンボリックリンクが循環しています";
+            break;
         case WriteError::None:
         case WriteError::Other:
             break;

@@ -62,7 +62,7 @@ bool TJGdata::SaveTempFile(std::u16string_view fn, WriteError* why) const {
     EmitTempFile([&file](std::string_view piece) { file.Write(piece); });
     const bool ok = file.Close();
     if (why) *why = file.Error();
-    if (!ok && FileExistsSafe(fn)) DeleteFileSafe(fn);
+    // A failure leaves the file as it was: it is not this save's to remove.
     return ok;
 }
 

@@ -315,7 +315,8 @@ TEST(Files, NewFilesOfDeadWritersAreSweptByTheNextSave) {
     };
     const std::string dead = left(out, static_cast<uint64_t>(gone), 0);
     const std::string deadLater = left(out, static_cast<uint64_t>(gone), 7);
-    const std::string alive = left(out, static_cast<uint64_t>(getppid()), 3);
+    // Named by a live process, but held by no writer: abandoned all the same.
+    const std::string unheld = left(out, static_cast<uint64_t>(getppid()), 3);
     const std::string other = left(dir.File16("other"), static_cast<uint64_t>(gone), 0);
     WriteBytes(dir.File("out.12-x.new"), "not a writer's");
     // A writer killed halfway leaves its new file, as a power cut would.
@@ -332,11 +333,11 @@ TEST(Files, NewFilesOfDeadWritersAreSweptByTheNextSave) {
 
     EXPECT_TRUE(WriteWholeFile(out, "new"));
     EXPECT_EQ(ReadBytes(dir.File("out")), "new");
-    for (const std::string& name : {dead, deadLater, halfway}) {
+    for (const std::string& name : {dead, deadLater, halfway, unheld}) {
         EXPECT_FALSE(std::filesystem::exists(name)) << name;
     }
-    // A live writer's, another file's and what is no writer's stay.
-    for (const std::string& name : {alive, other, dir.File("out.12-x.new")}) {
+    // Another file's and what is no writer's stay.
+    for (const std::string& name : {other, dir.File("out.12-x.new")}) {
         EXPECT_TRUE(std::filesystem::exists(name)) << name;
     }
 }

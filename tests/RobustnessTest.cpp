@@ -250,21 +250,20 @@ int WithFileSizeLimit(rlim_t limit, const std::function<int()>& work) {
 
 // OK when the answer cannot be written: on a full disk, in a folder the user
 // may not write to, in a folder that is gone. Nothing half-written remains,
-// the host's file is removed where it can be (so that the host does not draw
-// its selection again), the settings stay as they were, the user is told
-// why, and the program ends normally.
+// the host's file stays as the host wrote it (a failed save removes only
+// what it made), the settings stay as they were, the user is told why, and
+// the program ends normally.
 TEST(FailingDisks, AFailedSaveKeepsTheSettingsAndSaysWhy) {
     enum Fault { kFullDisk, kReadOnlyFolder, kFolderGone };
     struct Case {
         const char* name;
         Fault fault;
         const char16_t* reason;
-        bool hostFileRemoved;
     };
     const Case cases[] = {
-        {"full disk", kFullDisk, u"ディスクの空きが足りません", true},
-        {"read-only folder", kReadOnlyFolder, u"このフォルダーに書き込む権限がありません", false},
-        {"folder gone", kFolderGone, u"フォルダーが見つかりません", true},
+        {"full disk", kFullDisk, u"ディスクの空きが足りません"},
+        {"read-only folder", kReadOnlyFolder, u"このフォルダーに書き込む権限がありません"},
+        {"folder gone", kFolderGone, u"フォルダーが見つかりません"},
     };
     const std::string host = "hp1 0 0\nhp2 100 0\nhp3 150 20\n";
     const std::string settings =
@@ -302,16 +301,13 @@ TEST(FailingDisks, AFailedSaveKeepsTheSettingsAndSaysWhy) {
             EXPECT_FALSE(std::filesystem::exists(folder));
             continue;
         }
-        EXPECT_EQ(std::filesystem::exists(folder / "JWC_TEMP.TXT"), !c.hostFileRemoved);
-        if (!c.hostFileRemoved) {
-            EXPECT_EQ(ReadBytes((folder / "JWC_TEMP.TXT").string()), host);
-        }
+        EXPECT_EQ(ReadBytes((folder / "JWC_TEMP.TXT").string()), host);
         EXPECT_EQ(ReadBytes((folder / "tarvik.dat").string()), settings);
         size_t files = 0;
         for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) {
             ++files;
         }
-        EXPECT_EQ(files, c.hostFileRemoved ? 1u : 2u);  // no new file left beside them
+        EXPECT_EQ(files, 2u);  // no new file left beside them
     }
 }
 

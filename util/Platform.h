@@ -64,7 +64,7 @@ bool ReadFileBytes(std::u16string_view name, std::string& bytes, size_t maxBytes
 // elsewhere).
 TextFile ReadTextFile(std::u16string_view name, size_t maxBytes);
 // Why a file could not be written.
-enum class WriteError { None, DiskFull, NoPermission, NoFolder, Other };
+enum class WriteError { None, DiskFull, NoPermission, NoFolder, InputOutput, LinkLoop, Other };
 // The reason in words, for the stand-in host's and the C interface's messages.
 std::string_view WriteErrorText(WriteError why);
 
@@ -75,19 +75,30 @@ bool WriteWholeFile(std::u16string_view name, std::string_view bytes, WriteError
 // the old one's place (one rename, the folder then synced) only once every
 // byte is written and on the disk. Until then, and whenever writing fails,
 // the old file stays as it was, and a writer that stops halfway (killed, or
-// destroyed without Close) leaves no half file behind; a new file left by a
-// writer that died is removed by the next save of the same file. Something
-// there that is not a regular file (a folder, a pipe, a device) is left alone
-// and counts as a failure. The file stays what it was:
-//  - the new file takes the old one's permissions (and owner and group where
-//    the process may set them);
-//  - a symbolic link stays a link: the file it leads to is replaced;
-//  - a file that may not be written (read-only) is refused, on every
-//    platform;
-//  - a file with more than one name (hard links), or one beside which no new
+// destroyed without Close) leaves no half file behind. A failure removes only
+// the new file this writer made, never the old file or a link to it. The
+// writer holds a lock on its new file for the file's whole life; the next
+// save of the same file removes a new file left beside it only when it can
+// take that lock (its writer is gone, in whatever process, container or
+// machine it ran). Something there that is not a regular file (a folder, a
+// pipe, a device) is left alone and counts as a failure. The file stays what
+// it was:
+//  - the new file takes the old one's permissions, access list and the
+//    extended attributes the process may set (and owner and group where it
+//    may set them); on Windows the old file's access rules;
+//  - a symbolic link stays a link: the file it leads to is replaced, or made
+//    when it is not there; links that go round in a loop are refused;
+//  - a read-only file (no write permission for anyone; Windows: the
+//    read-only attribute) is refused for every user, and left as it was;
+//  - a file with more than one name (hard links), one beside which no new
 //    file can be made (a folder closed to the writer, a name too long for a
-//    new one) but that may itself be written, is written in place; there a
-//    write that fails leaves the file empty, never half written.
+//    new one) or whose attributes the new file cannot take, but that may
+//    itself be written, is written in place: the whole of it is gathered
+//    first, then, under a lock on the file that keeps any other writer out,
+//    written in one pass and synced. A full disk that the file system reports
+//    beforehand leaves the file as it was; a write that fails on the way
+//    leaves it empty. A writer killed (or a power cut) during that one pass
+//    can leave it empty or holding the first part of the new content.
 class FileWriter {
 public:
     explicit FileWriter(std::u16string_view name);
@@ -106,22 +117,24 @@ private:
     bool open_ = false;
     bool inPlace_ = false;  // writing the file itself, not a new one beside it
     std::intptr_t handle_ = -1;
+    std::intptr_t lock_ = -1;  // keeps the new file's lock once handle_ is closed
     std::u16string name_;
     std::u16string target_;  // the file replaced: name_, or where its link leads
     std::u16string temp_;
     WriteError error_ = WriteError::None;
-    std::string buffer_;
+    std::string buffer_;  // written in place: the whole content, until Close
     void Fail(WriteError why) {
         if (error_ == WriteError::None) error_ = why;
         ok_ = false;
     }
     // The platform's part: create the new file beside the old (setting
-    // target_ and temp_) or open the old one to write it in place, write
-    // bytes, put it on the disk and close it (emptying a file written in
-    // place that failed), move it over the old one, remove it. Each failing
-    // step calls Fail with its reason.
+    // target_ and temp_, and locking it) or open the old one to write it in
+    // place, write bytes into the new file, write the whole content in place,
+    // put the new file on the disk and close it, move it over the old one,
+    // remove it. Each failing step calls Fail with its reason.
     bool OpenHandle();
     void Put(std::string_view bytes);
+    void WriteInPlace(std::string_view whole);
     void SyncAndCloseHandle();
     void Replace();
     void RemoveTemp();

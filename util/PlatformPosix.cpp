@@ -6,8 +6,9 @@
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
-#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -371,10 +372,18 @@ WriteError WriteErrorOf(int error) {
         case ENOENT:
         case ENOTDIR:
             return WriteError::NoFolder;
+        case EIO:
+            return WriteError::InputOutput;
+        case ELOOP:
+            return WriteError::LinkLoop;
         default:
             return WriteError::Other;
     }
 }
+
+// Links followed one after another before a chain counts as a loop, as the
+// system counts them.
+constexpr int kMaxLinkHops = 40;
 
 // The folder of a path and the name in it.
 std::pair<std::string, std::string> SplitPath(const std::string& path) {
@@ -383,77 +392,212 @@ std::pair<std::string, std::string> SplitPath(const std::string& path) {
     return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
+// Follows `path` through symbolic links to what is no link, or to the name a
+// dangling link gives (the file to make); 0, or why it cannot (ELOOP for
+// links that go round).
+int FollowLinks(std::string& path) {
+    for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+        struct stat st {};
+        if (lstat(path.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+        if (!S_ISLNK(st.st_mode)) return 0;
+        std::string to(PATH_MAX, '\0');
+        const ssize_t n = readlink(path.c_str(), to.data(), to.size());
+        if (n <= 0 || static_cast<size_t>(n) >= to.size()) return n < 0 ? errno : ENAMETOOLONG;
+        to.resize(static_cast<size_t>(n));
+        const size_t slash = path.rfind('/');
+        path = to[0] == '/' || slash == std::string::npos ? to : path.substr(0, slash + 1) + to;
+    }
+    return ELOOP;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether the open file `fd` is still what `path` names.
+bool StillNamed(int fd, const char* path) {
+    struct stat held {
+    }, named{};
+    return fstat(fd, &held) == 0 && lstat(path, &named) == 0 && SameFile(held, named);
+}
+
+// Takes the lock a writer holds on its new file; true when it is taken, or
+// when the file system has no locks (and so no sweep can take it either).
+bool LockNewFile(int fd) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    return errno != EWOULDBLOCK && errno != EINTR;
+}
+
+// Removes the new file `name` in `folder` when it is abandoned: its lock can
+// be taken, which no live writer allows, wherever it runs.
+void RemoveIfAbandoned(int folder, const char* name) {
+    int fd = openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES) fd = openat(folder, name, O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat held {
+    }, named{};
+    // Locked, and then still the file of that name: its writer, after making
+    // it, may have lost it to another sweep and made another of the name.
+    if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(held, named)) {
+        unlinkat(folder, name, 0);
+    }
+    close(fd);
+}
+
 // Removes the new files that writers of `target` left when they died.
 void SweepLeftovers(const std::string& target) {
     const auto [folder, name] = SplitPath(target);
     DIR* dir = opendir(folder.c_str());
     if (!dir) return;
     const std::u16string stem = Utf8ToUtf16(name);
-    const auto self = static_cast<uint64_t>(getpid());
     while (const dirent* entry = readdir(dir)) {
         // Most of a folder's names are looked at no further than their start.
         if (std::strncmp(entry->d_name, name.c_str(), name.size()) != 0) continue;
-        uint64_t owner = 0;
-        if (!NewFileOwner(Utf8ToUtf16(entry->d_name), stem, owner) || owner == self ||
-            owner > static_cast<uint64_t>(INT_MAX)) {
-            continue;
+        if (IsNewFileOf(Utf8ToUtf16(entry->d_name), stem)) {
+            RemoveIfAbandoned(dirfd(dir), entry->d_name);
         }
-        // Only once its writer is gone: a live one may be at work on it.
-        if (kill(static_cast<pid_t>(owner), 0) == 0 || errno != ESRCH) continue;
-        unlinkat(dirfd(dir), entry->d_name, 0);
     }
     closedir(dir);
 }
 
 // A new file in the folder's records is lost at a power cut until the folder
-// itself is on the disk.
-void SyncFolderOf(const std::string& path) {
+// itself is on the disk; 0, or why it is not.
+int SyncFolderOf(const std::string& path) {
     const int fd = open(SplitPath(path).first.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
+    if (fd < 0) return 0;  // a folder this process may not open: its records are the system's
+    int error = fsync(fd) == 0 ? 0 : errno;
+    // Folders that take no sync keep their records by other means.
+    if (error == EINVAL || error == EROFS) error = 0;
+    if (close(fd) != 0 && error == 0) error = errno;
+    return error;
 }
 
 // Failures to make a new file beside the old that writing the old one in
 // place may get round.
 bool InPlaceMayDo(int error) { return error == EACCES || error == EPERM || error == ENAMETOOLONG; }
 
-// Writes the whole of the file `from` into the file `to` in place and puts
-// it on the disk; on failure `to` is left empty.
-bool CopyInPlace(const std::string& from, const std::string& to) {
-    const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    const int out = in < 0 ? -1 : open(to.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    bool ok = in >= 0 && out >= 0;
-    char buffer[1 << 16];
-    while (ok) {
-        const ssize_t n = read(in, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
+// The extended attributes of a file (the access list among them), by name.
+using Attributes = std::vector<std::pair<std::string, std::string>>;
+
+// Reads the list of names or a value through `get`, which gives the size
+// with no room and -1 when it fails; false, with errno, when that fails.
+template <typename Get>
+bool ReadGrowing(std::string& out, Get&& get) {
+    for (;;) {
+        const ssize_t size = get(nullptr, 0);
+        if (size < 0) return false;
+        out.resize(static_cast<size_t>(size));
+        const ssize_t n = size == 0 ? 0 : get(out.data(), out.size());
+        if (n >= 0) {
+            out.resize(static_cast<size_t>(n));
+            return true;
         }
-        for (ssize_t done = 0; ok && done < n;) {
-            const ssize_t w = write(out, buffer + done, static_cast<size_t>(n - done));
-            if (w < 0 && errno == EINTR) continue;
-            ok = w > 0;
-            done += w > 0 ? w : 0;
+        if (errno != ERANGE) return false;  // grown since: once more
+    }
+}
+
+// The extended attributes of `path` that this process may read; false when
+// they cannot be listed on a file system that has them.
+bool ReadAttributes(const std::string& path, Attributes& out) {
+    std::string names;
+    if (!ReadGrowing(names, [&](char* b, size_t n) { return listxattr(path.c_str(), b, n); })) {
+        return errno == ENOTSUP;
+    }
+    for (size_t at = 0; at < names.size(); at += std::strlen(names.c_str() + at) + 1) {
+        const char* name = names.c_str() + at;
+        std::string value;
+        if (ReadGrowing(value,
+                        [&](char* b, size_t n) { return getxattr(path.c_str(), name, b, n); })) {
+            out.emplace_back(name, std::move(value));
+        } else if (errno != ENODATA) {
+            return false;
         }
     }
-    ok = ok && fdatasync(out) == 0;
-    if (!ok && out >= 0 && ftruncate(out, 0) == 0) fdatasync(out);
-    if (out >= 0 && close(out) != 0) ok = false;
-    if (in >= 0) close(in);
-    return ok;
+    return true;
 }
+
+// The access list that gives a file more than its permission bits.
+constexpr const char* kAccessList = "system.posix_acl_access";
+
+// Gives the open new file `fd` the attributes `wanted`; those it has
+// already (made by the system as the file was created) are left. False when
+// one cannot be set.
+bool TakeAttributes(int fd, const Attributes& wanted) {
+    for (const auto& [name, value] : wanted) {
+        std::string has;
+        if (ReadGrowing(has,
+                        [&](char* b, size_t n) { return fgetxattr(fd, name.c_str(), b, n); }) &&
+            has == value) {
+            continue;
+        }
+        if (fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) != 0) return false;
+    }
+    return true;
+}
+
+// Makes the new file what the old one (`st`, with `attributes`) was: owner
+// and group where this process may set them (first, as a change of owner
+// may clear what comes after), no access list the folder's default gave it
+// and the old file had not, the permissions, then the attributes (whose
+// access list sets the group's bits as it had them); false when the
+// attributes cannot be taken.
+bool TakeWhatItWas(int fd, const struct stat& st, const Attributes& attributes) {
+    if ((st.st_uid != geteuid() || st.st_gid != getegid()) &&
+        fchown(fd, st.st_uid, st.st_gid) != 0) {
+        (void)!fchown(fd, static_cast<uid_t>(-1), st.st_gid);
+    }
+    const bool listed = std::any_of(attributes.begin(), attributes.end(),
+                                    [](const auto& a) { return a.first == kAccessList; });
+    if (!listed && fremovexattr(fd, kAccessList) != 0 && errno != ENODATA && errno != ENOTSUP) {
+        return false;
+    }
+    return fchmod(fd, st.st_mode & 07777) == 0 && TakeAttributes(fd, attributes);
+}
+
+// Writes `whole` as all of the open file `fd`, under an exclusive lock held
+// for the whole write so that two writers never mix: a full disk found
+// before the file is touched leaves it as it was; then it is emptied,
+// written in one pass and synced, and emptied again when that fails. 0, or
+// why it failed.
+int WriteWholeInPlace(int fd, std::string_view whole) {
+    while (flock(fd, LOCK_EX) != 0) {
+        if (errno != EINTR) return errno;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0) return errno;
+    const auto size = static_cast<off_t>(whole.size());
+    if (size > st.st_size &&
+        fallocate(fd, FALLOC_FL_KEEP_SIZE, st.st_size, size - st.st_size) != 0 &&
+        (errno == ENOSPC || errno == EDQUOT)) {
+        return errno;
+    }
+    int error = ftruncate(fd, 0) == 0 ? 0 : errno;
+    for (size_t done = 0; error == 0 && done < whole.size();) {
+        const ssize_t n =
+            pwrite(fd, whole.data() + done, whole.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) error = n < 0 ? errno : EIO;
+        if (n > 0) done += static_cast<size_t>(n);
+    }
+    if (error == 0 && fdatasync(fd) != 0) error = errno;
+    // Empty rather than half written.
+    if (error != 0 && ftruncate(fd, 0) == 0) fdatasync(fd);
+    return error;
+}
+
+// Opens the file `path` to write it in place, not yet touching it; -1 with
+// errno when it may not be written.
+int OpenInPlace(const std::string& path) { return open(path.c_str(), O_WRONLY | O_CLOEXEC); }
 
 }  // namespace
 
 bool FileWriter::OpenHandle() {
     std::string target = NativePath(name_);
     // A symbolic link stays a link: the file it leads to is written.
-    if (char* real = realpath(target.c_str(), nullptr)) {
-        target = real;
-        free(real);
+    if (const int error = FollowLinks(target)) {
+        Fail(WriteErrorOf(error));
+        return false;
     }
     struct stat st {};
     const bool exists = stat(target.c_str(), &st) == 0;
@@ -461,16 +605,19 @@ bool FileWriter::OpenHandle() {
         Fail(WriteError::Other);
         return false;
     }
-    // A read-only file is refused, as Windows refuses it.
-    if (exists && access(target.c_str(), W_OK) != 0) {
-        Fail(WriteErrorOf(errno));
+    // A read-only file is refused, as Windows refuses it, also to the
+    // superuser, who could write it.
+    const bool readOnly = exists && (st.st_mode & 0222) == 0;
+    if (readOnly || (exists && access(target.c_str(), W_OK) != 0)) {
+        Fail(readOnly ? WriteError::NoPermission : WriteErrorOf(errno));
         return false;
     }
+    // Attributes this process may not read the new file could not take.
+    Attributes attributes;
+    const bool attributesRead = !exists || ReadAttributes(target, attributes);
     target_ = Utf8ToUtf16(target);
     const auto inPlace = [&] {
-        // Truncated at once: from here on the file never holds the old
-        // content as if it were the new.
-        const int fd = open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        const int fd = OpenInPlace(target);
         if (fd < 0) {
             Fail(WriteErrorOf(errno));
             return false;
@@ -481,7 +628,7 @@ bool FileWriter::OpenHandle() {
     };
     SweepLeftovers(target);
     // Every name of a file with several keeps it.
-    if (exists && st.st_nlink > 1) return inPlace();
+    if (exists && (st.st_nlink > 1 || !attributesRead)) return inPlace();
 
     // A name of its own beside the old file, made anew (never one that is
     // already there, whoever left it).
@@ -490,24 +637,29 @@ bool FileWriter::OpenHandle() {
         std::u16string temp16 = NewFileName(target_, static_cast<uint64_t>(getpid()), attempt);
         const std::string temp = NativePath(temp16);
         const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd >= 0) {
-            handle_ = fd;
-            temp_ = std::move(temp16);
-            if (exists) {
-                // What the file was: its permissions, owner and group.
-                fchmod(fd, st.st_mode & 07777);
-                if ((st.st_uid != geteuid() || st.st_gid != getegid()) &&
-                    fchown(fd, st.st_uid, st.st_gid) != 0) {
-                    (void)!fchown(fd, static_cast<uid_t>(-1), st.st_gid);
-                }
-            }
-            return true;
+        if (fd < 0) {
+            error = errno;
+            if (error != EEXIST) break;
+            continue;
         }
-        error = errno;
-        if (error != EEXIST) break;
+        // Another save may have swept it in the moment before the lock:
+        // then the name is no longer this writer's.
+        if (!LockNewFile(fd) || !StillNamed(fd, temp.c_str())) {
+            close(fd);
+            continue;
+        }
+        if (exists && !TakeWhatItWas(fd, st, attributes)) {
+            // What the new file cannot take, the old one keeps where it is.
+            close(fd);
+            unlink(temp.c_str());
+            return inPlace();
+        }
+        handle_ = fd;
+        temp_ = std::move(temp16);
+        return true;
     }
     if (exists && InPlaceMayDo(error)) return inPlace();
-    Fail(WriteErrorOf(error));
+    Fail(WriteErrorOf(error == 0 ? EEXIST : error));
     return false;
 }
 
@@ -523,11 +675,20 @@ void FileWriter::Put(std::string_view bytes) {
     }
 }
 
+void FileWriter::WriteInPlace(std::string_view whole) {
+    if (const int error = WriteWholeInPlace(static_cast<int>(handle_), whole)) {
+        Fail(WriteErrorOf(error));
+    }
+}
+
 void FileWriter::SyncAndCloseHandle() {
     const int fd = static_cast<int>(handle_);
-    if (ok_ && fdatasync(fd) != 0) Fail(WriteErrorOf(errno));
-    // Written in place and failed: empty rather than half written.
-    if (!ok_ && inPlace_ && ftruncate(fd, 0) == 0) fdatasync(fd);
+    if (!inPlace_) {
+        if (ok_ && fdatasync(fd) != 0) Fail(WriteErrorOf(errno));
+        // The lock stays with the new file until it has taken the old one's
+        // place or is removed.
+        lock_ = dup(fd);
+    }
     if (close(fd) != 0) Fail(WriteErrorOf(errno));
 }
 
@@ -539,15 +700,23 @@ void FileWriter::Replace() {
         // The new file may not take the old one's place (a sticky folder
         // and another's file): its bytes go into the old file instead.
         const int error = errno;
-        if (!InPlaceMayDo(error) || !CopyInPlace(temp, target)) Fail(WriteErrorOf(error));
+        std::string whole;
+        const int fd = InPlaceMayDo(error) ? OpenInPlace(target) : -1;
+        const int copied = fd < 0                                   ? error
+                           : !ReadFileBytes(temp_, whole, SIZE_MAX) ? EIO
+                                                                    : WriteWholeInPlace(fd, whole);
+        if (fd >= 0 && close(fd) != 0 && copied == 0) Fail(WriteErrorOf(errno));
+        if (copied != 0) Fail(WriteErrorOf(copied));
         return;  // the new file is removed after
     }
     temp_.clear();
-    SyncFolderOf(target);
+    if (const int error = SyncFolderOf(target)) Fail(WriteErrorOf(error));
 }
 
 void FileWriter::RemoveTemp() {
     if (!temp_.empty()) unlink(NativePath(temp_).c_str());
+    if (lock_ >= 0) close(static_cast<int>(lock_));
+    lock_ = -1;
 }
 
 std::u16string ProgramPath() {

@@ -38,7 +38,7 @@ std::u16string NewFileName(std::u16string_view path, uint64_t process, unsigned 
            std::u16string(kNewFileEnd);
 }
 
-bool NewFileOwner(std::u16string_view entry, std::u16string_view stem, uint64_t& process) {
+bool IsNewFileOf(std::u16string_view entry, std::u16string_view stem) {
     if (entry.size() <= stem.size() + 1 + kNewFileEnd.size() || !entry.starts_with(stem) ||
         entry[stem.size()] != u'.' || !entry.ends_with(kNewFileEnd)) {
         return false;
@@ -46,7 +46,7 @@ bool NewFileOwner(std::u16string_view entry, std::u16string_view stem, uint64_t&
     const std::u16string_view middle =
         entry.substr(stem.size() + 1, entry.size() - stem.size() - 1 - kNewFileEnd.size());
     const size_t dash = middle.find(u'-');
-    uint64_t attempt = 0;
+    uint64_t process = 0, attempt = 0;
     return dash != std::u16string_view::npos && ReadDecimal(middle.substr(0, dash), process) &&
            ReadDecimal(middle.substr(dash + 1), attempt) && attempt < kNewFileAttempts;
 }
@@ -66,7 +66,8 @@ FileWriter::FileWriter(std::u16string_view name) : name_(name) {
 
 FileWriter::~FileWriter() {
     if (!open_) return;
-    // Not closed: what was written is not the whole file.
+    // Not closed: what was written is not the whole file, and a file written
+    // in place has not been touched yet.
     ok_ = false;
     SyncAndCloseHandle();
     RemoveTemp();
@@ -74,6 +75,11 @@ FileWriter::~FileWriter() {
 
 void FileWriter::Write(std::string_view bytes) {
     if (!ok_) return;
+    // In place, nothing reaches the file before the whole of it is known.
+    if (inPlace_) {
+        buffer_.append(bytes);
+        return;
+    }
     // A large piece goes out directly, without a copy; small ones gather.
     const bool direct = bytes.size() >= kBuffer / 4;
     if (direct || buffer_.size() + bytes.size() > kBuffer) {
@@ -89,7 +95,11 @@ void FileWriter::Write(std::string_view bytes) {
 
 bool FileWriter::Close() {
     if (!open_) return ok_;
-    if (ok_) Put(buffer_);
+    if (ok_ && inPlace_) {
+        WriteInPlace(buffer_);
+    } else if (ok_) {
+        Put(buffer_);
+    }
     std::string().swap(buffer_);
     open_ = false;
     SyncAndCloseHandle();
@@ -164,6 +174,10 @@ std::string_view WriteErrorText(WriteError why) {
             return "no permission";
         case WriteError::NoFolder:
             return "no such folder";
+        case WriteError::InputOutput:
+            return "an input/output error";
+        case WriteError::LinkLoop:
+            return "symbolic links in a loop";
         case WriteError::None:
         case WriteError::Other:
             break;
