@@ -30,6 +30,9 @@
 
 #ifdef _WIN32
 #include <windows.h>
+// After windows.h, whose types they use.
+#include <aclapi.h>
+#include <sddl.h>
 #endif
 
 using namespace tarvik;
@@ -341,5 +344,85 @@ TEST(Saving, AFailureRemovesOnlyWhatTheSaveMadeOnWindows) {
     EXPECT_EQ(why, WriteError::NoPermission);
     SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(ReadBytes(file), "old");
+}
+
+// A writer's new file is open, and so never swept, until it has taken the
+// old one's place; written in place, nothing reaches the file before the
+// whole answer is known.
+TEST(Saving, ALiveWriterIsNeverSweptAndInPlaceWaitsForTheWholeOnWindows) {
+    TempDir dir;
+    const std::u16string out = dir.File16("out");
+    {
+        FileWriter first(out);
+        first.Write("first");
+        EXPECT_TRUE(WriteWholeFile(out, "second"));
+        EXPECT_TRUE(first.Close());
+    }
+    EXPECT_EQ(ReadBytes(dir.File("out")), "first");
+    // Held by a writer whose number means nothing here (another machine's),
+    // which lets its own move through.
+    const std::u16string held16 = NewFileName(out, 0xFFFFFFF0u, 0);
+    const std::wstring held(held16.begin(), held16.end());
+    const HANDLE writer = CreateFileW(held.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(WriteWholeFile(out, "third"));
+    EXPECT_NE(GetFileAttributesW(held.c_str()), INVALID_FILE_ATTRIBUTES);
+    CloseHandle(writer);
+    EXPECT_TRUE(WriteWholeFile(out, "first"));
+    EXPECT_EQ(GetFileAttributesW(held.c_str()), INVALID_FILE_ATTRIBUTES);
+
+    const std::u16string two = dir.File16("two");
+    if (CreateHardLinkW(reinterpret_cast<const wchar_t*>(two.c_str()),
+                        reinterpret_cast<const wchar_t*>(out.c_str()), nullptr)) {
+        FileWriter file(out);
+        file.Write("both");
+        EXPECT_EQ(ReadBytes(dir.File("two")), "first");
+        EXPECT_TRUE(file.Close());
+        EXPECT_EQ(ReadBytes(dir.File("two")), "both");
+    }
+}
+
+// The replaced file keeps its access rules: a list of its own stays.
+TEST(Saving, TheFilesAccessRulesSurviveOnWindows) {
+    TempDir dir;
+    const std::u16string out16 = dir.File16("out");
+    const std::wstring out(out16.begin(), out16.end());
+    WriteBytes(dir.File("out"), "old");
+    const auto rules = [&] {
+        PSECURITY_DESCRIPTOR sd = nullptr;
+        if (GetNamedSecurityInfoW(out.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                  nullptr, nullptr, nullptr, &sd) != ERROR_SUCCESS) {
+            return std::wstring(L"(none)");
+        }
+        LPWSTR text = nullptr;
+        ConvertSecurityDescriptorToStringSecurityDescriptorW(
+            sd, SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &text, nullptr);
+        std::wstring s = text ? text : L"(none)";
+        LocalFree(text);
+        LocalFree(sd);
+        return s;
+    };
+    // Its own list, inheriting nothing: the system may do all, guests read.
+    PSECURITY_DESCRIPTOR own = nullptr;
+    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(
+        L"D:P(A;;FA;;;SY)(A;;FR;;;BG)", SDDL_REVISION_1, &own, nullptr));
+    BOOL present = FALSE, defaulted = FALSE;
+    PACL list = nullptr;
+    GetSecurityDescriptorDacl(own, &present, &list, &defaulted);
+    if (SetNamedSecurityInfoW(const_cast<LPWSTR>(out.c_str()), SE_FILE_OBJECT,
+                              DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+                              nullptr, nullptr, list, nullptr) != ERROR_SUCCESS) {
+        LocalFree(own);
+        GTEST_SKIP() << "no access lists on files here";
+    }
+    LocalFree(own);
+    const std::wstring before = rules();
+    if (before.find(L";;;BG)") == std::wstring::npos) {
+        GTEST_SKIP() << "the system does not keep the list set on a file (as under Wine)";
+    }
+    EXPECT_TRUE(WriteWholeFile(out16, "new"));
+    EXPECT_EQ(ReadBytes(dir.File("out")), "new");
+    EXPECT_EQ(rules(), before);
 }
 #endif

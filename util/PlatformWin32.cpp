@@ -5,6 +5,8 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <aclapi.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -169,6 +171,12 @@ WriteError WriteErrorOf(DWORD error) {
         case ERROR_PATH_NOT_FOUND:
         case ERROR_INVALID_DRIVE:
             return WriteError::NoFolder;
+        case ERROR_CRC:
+        case ERROR_IO_DEVICE:
+        case ERROR_GEN_FAILURE:
+            return WriteError::InputOutput;
+        case ERROR_CANT_RESOLVE_FILENAME:
+            return WriteError::LinkLoop;
         default:
             return WriteError::Other;
     }
@@ -181,24 +189,23 @@ std::pair<std::u16string, std::u16string> SplitPath(const std::u16string& path) 
     return {path.substr(0, at + 1), path.substr(at + 1)};
 }
 
-// Removes the new files that writers of `target` left when they died.
+// Removes the new files that writers of `target` left when they died: those
+// that can be opened with no one else's handle on them, which a live writer
+// keeps open, wherever it runs.
 void SweepLeftovers(const std::u16string& target) {
     const auto [folder, name] = SplitPath(target);
     WIN32_FIND_DATAW found{};
     const HANDLE search =
         FindFirstFileW(WidePath(target + u".*" + std::u16string(kNewFileEnd)).c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return;
-    const uint64_t self = GetCurrentProcessId();
     do {
         const std::u16string entry(reinterpret_cast<const char16_t*>(found.cFileName));
-        uint64_t owner = 0;
-        if (!NewFileOwner(entry, name, owner) || owner == self || owner > MAXDWORD) continue;
-        // Only once its writer is gone: a live one may be at work on it.
-        const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(owner));
-        const bool gone = process ? WaitForSingleObject(process, 0) == WAIT_OBJECT_0
-                                  : GetLastError() == ERROR_INVALID_PARAMETER;
-        if (process) ::CloseHandle(process);
-        if (gone) DeleteFileW(WidePath(folder + entry).c_str());
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !IsNewFileOf(entry, name)) {
+            continue;
+        }
+        const HANDLE alone = CreateFileW(WidePath(folder + entry).c_str(), DELETE, 0, nullptr,
+                                         OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (alone != INVALID_HANDLE_VALUE) ::CloseHandle(alone);
     } while (FindNextFileW(search, &found));
     FindClose(search);
 }
@@ -210,9 +217,11 @@ bool InPlaceMayDo(DWORD error) {
            error == ERROR_INVALID_NAME;
 }
 
+// Opens the file to write it in place, not yet touching it; others may open
+// it too, and wait for the lock the write takes.
 HANDLE OpenInPlace(const std::u16string& target) {
-    return CreateFileW(WidePath(target).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                       TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return CreateFileW(WidePath(target).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 // Empties a file written in place that failed: never half written.
@@ -221,27 +230,54 @@ void Empty(HANDLE h) {
     if (SetFilePointerEx(h, start, nullptr, FILE_BEGIN) && SetEndOfFile(h)) FlushFileBuffers(h);
 }
 
-// Writes the whole of the file `from` into the file `to` in place and puts
-// it on the disk; on failure `to` is left empty.
-bool CopyInPlace(const std::u16string& from, const std::u16string& to) {
-    const HANDLE in = CreateFileW(WidePath(from).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (in == INVALID_HANDLE_VALUE) return false;
-    const HANDLE out = OpenInPlace(to);
-    bool ok = out != INVALID_HANDLE_VALUE;
-    char buffer[1 << 16];
-    while (ok) {
-        DWORD n = 0, written = 0;
-        if (!ReadFile(in, buffer, sizeof buffer, &n, nullptr)) ok = false;
-        if (!ok || n == 0) break;
-        ok = WriteFile(out, buffer, n, &written, nullptr) && written == n;
+// Writes `whole` as all of the open file `h`, under an exclusive lock held
+// for the whole write so that two writers never mix: emptied, written in one
+// pass and put on the disk, and emptied again when that fails. 0, or why it
+// failed.
+DWORD WriteWholeInPlace(HANDLE h, std::string_view whole) {
+    OVERLAPPED range{};
+    if (!LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &range)) {
+        return GetLastError();
     }
-    if (out != INVALID_HANDLE_VALUE) {
-        ok = ok && FlushFileBuffers(out);
-        if (!ok) Empty(out);
-        ok = ::CloseHandle(out) && ok;
+    LARGE_INTEGER start{};
+    DWORD error = SetFilePointerEx(h, start, nullptr, FILE_BEGIN) && SetEndOfFile(h)
+                      ? ERROR_SUCCESS
+                      : GetLastError();
+    for (size_t done = 0; error == ERROR_SUCCESS && done < whole.size();) {
+        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(whole.size() - done, 1u << 30));
+        DWORD written = 0;
+        if (!WriteFile(h, whole.data() + done, chunk, &written, nullptr)) {
+            error = GetLastError();
+        } else if (written == 0) {
+            error = ERROR_WRITE_FAULT;
+        }
+        done += written;
     }
-    ::CloseHandle(in);
+    if (error == ERROR_SUCCESS && !FlushFileBuffers(h)) error = GetLastError();
+    if (error != ERROR_SUCCESS) Empty(h);
+    UnlockFileEx(h, 0, MAXDWORD, MAXDWORD, &range);
+    return error;
+}
+
+// Gives the open new file `h` the access rules of the file `target`: its
+// access list, inherited from the folder or its own; false when it cannot.
+bool TakeAccessRules(HANDLE h, const std::u16string& target) {
+    PACL list = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetNamedSecurityInfoW(WidePath(target).c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
+                              nullptr, nullptr, &list, nullptr, &descriptor) != ERROR_SUCCESS) {
+        return false;
+    }
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    GetSecurityDescriptorControl(descriptor, &control, &revision);
+    const SECURITY_INFORMATION which =
+        DACL_SECURITY_INFORMATION |
+        ((control & SE_DACL_PROTECTED) ? PROTECTED_DACL_SECURITY_INFORMATION
+                                       : UNPROTECTED_DACL_SECURITY_INFORMATION);
+    const bool ok =
+        SetSecurityInfo(h, SE_FILE_OBJECT, which, nullptr, nullptr, list, nullptr) == ERROR_SUCCESS;
+    LocalFree(descriptor);
     return ok;
 }
 
@@ -262,6 +298,10 @@ bool FileWriter::OpenHandle() {
         const HANDLE probe = CreateFileW(WidePath(target).c_str(), 0,
                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (probe == INVALID_HANDLE_VALUE && GetLastError() == ERROR_CANT_RESOLVE_FILENAME) {
+            Fail(WriteError::LinkLoop);
+            return false;
+        }
         if (probe != INVALID_HANDLE_VALUE) {
             const bool disk = GetFileType(probe) == FILE_TYPE_DISK;
             exists = disk && GetFileInformationByHandle(probe, &info);
@@ -301,7 +341,8 @@ bool FileWriter::OpenHandle() {
     if (exists && info.nNumberOfLinks > 1) return inPlace();
 
     // A name of its own beside the old file, made anew (never one that is
-    // already there, whoever left it).
+    // already there, whoever left it), and held open, shared with no one but
+    // its own move, until it has taken the old one's place.
     DWORD error = ERROR_FILE_EXISTS;
     for (unsigned attempt = 0; attempt < kNewFileAttempts && error == ERROR_FILE_EXISTS;
          ++attempt) {
@@ -311,14 +352,22 @@ bool FileWriter::OpenHandle() {
             exists ? attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                    FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED)
                    : 0;
-        const HANDLE h = CreateFileW(WidePath(temp).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                     kept ? kept : FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h != INVALID_HANDLE_VALUE) {
-            handle_ = reinterpret_cast<std::intptr_t>(h);
-            temp_ = std::move(temp);
-            return true;
+        const HANDLE h = CreateFileW(
+            WidePath(temp).c_str(), GENERIC_READ | GENERIC_WRITE | READ_CONTROL | WRITE_DAC,
+            FILE_SHARE_DELETE, nullptr, CREATE_NEW, kept ? kept : FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE) {
+            error = GetLastError();
+            continue;
         }
-        error = GetLastError();
+        if (exists && !TakeAccessRules(h, target_)) {
+            // What the new file cannot take, the old one keeps where it is.
+            ::CloseHandle(h);
+            DeleteFileW(WidePath(temp).c_str());
+            return inPlace();
+        }
+        handle_ = reinterpret_cast<std::intptr_t>(h);
+        temp_ = std::move(temp);
+        return true;
     }
     if (exists && InPlaceMayDo(error)) return inPlace();
     Fail(WriteErrorOf(error));
@@ -340,10 +389,20 @@ void FileWriter::Put(std::string_view bytes) {
     }
 }
 
+void FileWriter::WriteInPlace(std::string_view whole) {
+    const DWORD error = WriteWholeInPlace(reinterpret_cast<HANDLE>(handle_), whole);
+    if (error != ERROR_SUCCESS) Fail(WriteErrorOf(error));
+}
+
 void FileWriter::SyncAndCloseHandle() {
     const HANDLE h = reinterpret_cast<HANDLE>(handle_);
-    if (ok_ && !FlushFileBuffers(h)) Fail(WriteErrorOf(GetLastError()));
-    if (!ok_ && inPlace_) Empty(h);
+    if (!inPlace_) {
+        // The handle stays open, keeping the new file from any sweep, until
+        // it has taken the old one's place or is removed.
+        if (ok_ && !FlushFileBuffers(h)) Fail(WriteErrorOf(GetLastError()));
+        lock_ = handle_;
+        return;
+    }
     if (!::CloseHandle(h)) Fail(WriteErrorOf(GetLastError()));
 }
 
@@ -354,13 +413,31 @@ void FileWriter::Replace() {
         // The new file may not take the old one's place: its bytes go into
         // the old file instead.
         const DWORD error = GetLastError();
-        if (!InPlaceMayDo(error) || !CopyInPlace(temp_, target_)) Fail(WriteErrorOf(error));
+        const HANDLE h = reinterpret_cast<HANDLE>(lock_);
+        std::string whole;
+        LARGE_INTEGER size{}, start{};
+        bool read = GetFileSizeEx(h, &size) && SetFilePointerEx(h, start, nullptr, FILE_BEGIN);
+        if (read) whole.resize(static_cast<size_t>(size.QuadPart));
+        DWORD got = 0;
+        read =
+            read && (whole.empty() ||
+                     (ReadFile(h, whole.data(), static_cast<DWORD>(whole.size()), &got, nullptr) &&
+                      got == whole.size()));
+        const HANDLE out =
+            InPlaceMayDo(error) && read ? OpenInPlace(target_) : INVALID_HANDLE_VALUE;
+        const DWORD copied = out == INVALID_HANDLE_VALUE ? error : WriteWholeInPlace(out, whole);
+        if (out != INVALID_HANDLE_VALUE) ::CloseHandle(out);
+        if (copied != ERROR_SUCCESS) Fail(WriteErrorOf(copied));
         return;  // the new file is removed after
     }
     temp_.clear();
 }
 
 void FileWriter::RemoveTemp() {
+    if (lock_ != -1 && !::CloseHandle(reinterpret_cast<HANDLE>(lock_)) && temp_.empty()) {
+        Fail(WriteErrorOf(GetLastError()));
+    }
+    lock_ = -1;
     if (!temp_.empty()) DeleteFileW(WidePath(temp_).c_str());
 }
 
