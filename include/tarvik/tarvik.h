@@ -50,7 +50,7 @@ typedef enum tarvik_status {
     TARVIK_TOO_LARGE = 3,     /* the file is larger than the library reads */
     TARVIK_OUT_OF_MEMORY = 4, /* memory ran out; the handle is as before the call */
     TARVIK_BAD_ARGUMENT = 5,  /* a null handle or pointer, a text that is no UTF-8, ... */
-    TARVIK_WRITE_FAILED = 6   /* the answer could not be saved; only what the save made was removed */
+    TARVIK_WRITE_FAILED = 6   /* not saved; only the new file the save made was removed */
 } tarvik_status;
 
 /* The opaque exchange object. */
