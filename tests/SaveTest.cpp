@@ -199,12 +199,17 @@ TEST(Saving, ALiveWritersNewFileIsNeverSwept) {
             if (write(ready[1], &c, 1) != 1 || read(go[0], &c, 1) != 1) _exit(3);
             _exit(file.Close() ? 0 : 1);
         }
+        // Only the child's ends stay open: a child that ends unready ends the read.
+        close(ready[1]);
+        close(go[0]);
         char c = 0;
         if (read(ready[0], &c, 1) != 1) {
             int status = 0;
             waitpid(pid, &status, 0);
             ASSERT_TRUE(ownNamespace && WIFEXITED(status) && WEXITSTATUS(status) == 77);
             std::cout << "[ SKIPPED  ] no PID namespace of its own here (unshare refused)\n";
+            close(ready[0]);
+            close(go[1]);
             continue;
         }
         EXPECT_TRUE(WriteWholeFile(out16, "saved meanwhile"));
@@ -214,7 +219,8 @@ TEST(Saving, ALiveWritersNewFileIsNeverSwept) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
         EXPECT_EQ(ReadBytes(out), "from the writer at work");
         EXPECT_EQ(EntriesIn(dir.path()), 1u);
-        for (const int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
+        close(ready[0]);
+        close(go[1]);
     }
 }
 
