@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #ifndef _WIN32
-#include <iconv.h>
 #include <locale.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -86,9 +85,6 @@ TEST(Files, ReadByByteOrderMarkOrLegacyCodePage) {
 TEST(Files, LegacyEncodingReplacesWhatItCannotCarry) {
     EXPECT_EQ(EncodeLegacy(u"a\u56F3\u9762"), "a\x90\x7D\x96\xCA");
     EXPECT_EQ(EncodeLegacy(u"\u00E9\U0001F600b"), "??b");
-#ifndef _WIN32  // Windows has its own substitute for an undecodable byte
-    EXPECT_EQ(DecodeLegacy("\x81"), u"\uFFFD");  // a lead byte without its trail
-#endif
 }
 
 // Encoding UTF-8 directly must give what decoding it first gives, also for
@@ -113,37 +109,6 @@ TEST(Files, LegacyEncodingOfUtf8AgreesWithDecodingFirst) {
         EXPECT_EQ(out, "kept" + EncodeLegacy(Utf8ToUtf16(utf8))) << utf8;
     }
 }
-
-#ifndef _WIN32
-// The encoder keeps tables of the converter's answers: every character must
-// come out as the converter gives it alone, also between ASCII and others.
-TEST(Files, LegacyEncodingAgreesWithTheConverterForEveryCharacter) {
-    const iconv_t cd = iconv_open("CP932", "UTF-16LE");
-    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
-    const auto converted = [cd](char16_t c) {
-        char* in = reinterpret_cast<char*>(&c);
-        size_t inLeft = 2;
-        char buf[8];
-        char* out = buf;
-        size_t outLeft = sizeof buf;
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        const size_t r = iconv(cd, &in, &inLeft, &out, &outLeft);
-        return r != 0 || inLeft != 0 ? "?"s : std::string(buf, out);
-    };
-    std::u16string all;
-    std::string want;
-    for (unsigned c = 0x80; c <= 0xFFFF; ++c) {
-        if (c >= 0xD800 && c <= 0xDFFF) continue;
-        const auto unit = static_cast<char16_t>(c);
-        ASSERT_EQ(EncodeLegacy(std::u16string(1, unit)), converted(unit)) << std::hex << c;
-        all += unit;
-        want += converted(unit);
-        if (c % 97 == 0) all += u'a', want += 'a';
-    }
-    iconv_close(cd);
-    EXPECT_EQ(EncodeLegacy(all), want);
-}
-#endif
 
 // A file is written all or nothing, on both platforms: in place of the old
 // one when whole, else the old one as it was, with the reason, and nothing

@@ -1,9 +1,8 @@
 // POSIX side of the platform seam. The legacy code page is CP932 (Shift_JIS
-// as the host's systems write it), converted by glibc's iconv; the common
-// ASCII runs bypass the converter.
+// as the host's systems write it), read and written as Windows does
+// (Cp932.h); the common ASCII runs bypass the tables.
 #include <dirent.h>
 #include <fcntl.h>
-#include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <sys/file.h>
@@ -12,19 +11,15 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstring>
-#include <memory>
-#include <mutex>
 #include <new>
 #include <string>
 #include <utility>
-#include <vector>
 
+#include "Cp932.h"
 #include "Platform.h"
 #include "PlatformFiles.h"
 #include "PlatformKeyboard.h"
@@ -35,209 +30,6 @@ namespace tarvik {
 namespace {
 
 std::string NativePath(std::u16string_view name) { return Utf16ToUtf8(name); }
-
-// One converter per direction, opened once; the program is single-threaded
-// but tests may not be, so use is serialised.
-struct Converter {
-    iconv_t cd;
-    std::mutex lock;
-    Converter(const char* to, const char* from) : cd(iconv_open(to, from)) {}
-    ~Converter() {
-        if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
-    }
-};
-
-Converter& Decoder() {
-    static Converter c("UTF-16LE", "CP932");
-    return c;
-}
-
-Converter& Encoder() {
-    static Converter c("CP932", "UTF-16LE");
-    return c;
-}
-
-bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
-// The converter's answer for one or two bytes: the character, when it makes
-// exactly one of all of them, else 0.
-char16_t ConvertWhole(const unsigned char* bytes, size_t n) {
-    Converter& c = Decoder();
-    std::lock_guard<std::mutex> guard(c.lock);
-    iconv(c.cd, nullptr, nullptr, nullptr, nullptr);
-    char in[2] = {static_cast<char>(bytes[0]), n > 1 ? static_cast<char>(bytes[1]) : '\0'};
-    char* inp = in;
-    size_t inLeft = n;
-    unsigned char buf[8];
-    char* outp = reinterpret_cast<char*>(buf);
-    size_t outLeft = sizeof buf;
-    const size_t r = iconv(c.cd, &inp, &inLeft, &outp, &outLeft);
-    if (r == static_cast<size_t>(-1) || inLeft != 0 || sizeof buf - outLeft != 2) return 0;
-    return static_cast<char16_t>(buf[0] | (buf[1] << 8));
-}
-
-// Tables of the converter's own answers, 256 entries to a block, each block
-// made (by `make`, from the block's number) when it is first looked at:
-// what a character converts to, without the converter's cost every time.
-// Safe to share between threads.
-template <typename Entry, size_t kBlocks>
-class LazyBlocks {
-public:
-    using Block = std::array<Entry, 256>;
-    template <typename Make>
-    Entry Get(size_t block, unsigned char index, Make&& make) {
-        const Block* made = blocks_[block].load(std::memory_order_acquire);
-        if (!made) made = MakeBlock(block, make);
-        return (*made)[index];
-    }
-
-private:
-    std::array<std::atomic<const Block*>, kBlocks> blocks_{};
-    std::vector<std::unique_ptr<Block>> owned_;
-    std::mutex lock_;
-
-    template <typename Make>
-    const Block* MakeBlock(size_t block, Make& make) {
-        const std::lock_guard<std::mutex> guard(lock_);
-        if (const Block* made = blocks_[block].load(std::memory_order_acquire)) return made;
-        owned_.push_back(std::make_unique<Block>(make(block)));
-        blocks_[block].store(owned_.back().get(), std::memory_order_release);
-        return owned_.back().get();
-    }
-};
-
-// CP932 decoded through the converter's answers, a lead byte at a time.
-class Cp932Tables {
-public:
-    Cp932Tables() {
-        for (int b = 0x80; b < 0x100; ++b) {
-            const auto byte = static_cast<unsigned char>(b);
-            single_[b - 0x80] = ConvertWhole(&byte, 1);
-        }
-    }
-    // The character of a byte beyond ASCII on its own, or 0.
-    char16_t Single(unsigned char b) const { return single_[b - 0x80]; }
-    // The character of the two bytes together, or 0.
-    char16_t Pair(unsigned char lead, unsigned char trail) {
-        return pairs_.Get(lead - 0x80u, trail, [](size_t block) {
-            std::array<char16_t, 256> table{};
-            for (int t = 0; t < 0x100; ++t) {
-                const unsigned char two[2] = {static_cast<unsigned char>(block + 0x80),
-                                              static_cast<unsigned char>(t)};
-                table[t] = ConvertWhole(two, 2);
-            }
-            return table;
-        });
-    }
-
-private:
-    std::array<char16_t, 128> single_{};
-    LazyBlocks<char16_t, 128> pairs_;
-};
-
-Cp932Tables& Tables() {
-    static Cp932Tables tables;
-    return tables;
-}
-
-// Decodes one run of non-ASCII bytes (a lead byte with its trail, which may
-// be ASCII) as the converter does, character by character: a pair where the
-// run holds one, else a single byte, else U+FFFD for the lead and its trail
-// or for the one byte.
-void DecodeRunByTables(std::string_view run, std::u16string& out) {
-    Cp932Tables& tables = Tables();
-    const auto* bytes = reinterpret_cast<const unsigned char*>(run.data());
-    size_t i = 0;
-    while (i < run.size()) {
-        const unsigned char b = bytes[i];
-        const bool next = i + 1 < run.size();
-        if (next) {
-            if (const char16_t c = tables.Pair(b, bytes[i + 1])) {
-                out.push_back(c);
-                i += 2;
-                continue;
-            }
-        }
-        if (const char16_t c = tables.Single(b)) {
-            out.push_back(c);
-            ++i;
-            continue;
-        }
-        out.push_back(u'\uFFFD');
-        i += next && IsLeadByte(b) ? 2 : 1;
-    }
-}
-
-// The converter's answer for one character of one or two UTF-16 units: its
-// CP932 bytes, or "?" where CP932 cannot carry it.
-void EncodeWhole(const char16_t* units, size_t len, std::string& out) {
-    Converter& c = Encoder();
-    std::lock_guard<std::mutex> guard(c.lock);
-    char16_t in16[2] = {units[0], len == 2 ? units[1] : u'\0'};
-    char* in = reinterpret_cast<char*>(in16);
-    size_t inLeft = len * 2;
-    char buf[16];
-    char* outp = buf;
-    size_t outLeft = sizeof buf;
-    iconv(c.cd, nullptr, nullptr, nullptr, nullptr);
-    const size_t r = iconv(c.cd, &in, &inLeft, &outp, &outLeft);
-    if (r == static_cast<size_t>(-1) || inLeft != 0 || r > 0) {
-        out.push_back('?');
-    } else {
-        out.append(buf, sizeof buf - outLeft);
-    }
-}
-
-bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
-
-// The other way: the converter's answers for the characters outside the
-// surrogates, a high byte at a time. An entry holds the bytes (one or two;
-// "?" for none) and their count in bits 16 and up.
-class Cp932Encoding {
-public:
-    void Append(char16_t c, std::string& out) {
-        const uint32_t e = blocks_.Get(c >> 8, static_cast<unsigned char>(c & 0xFF), MakeBlock);
-        const auto bytes = static_cast<uint16_t>(e);
-        if ((e >> 16) == 2) out.push_back(static_cast<char>(bytes >> 8));
-        out.push_back(static_cast<char>(bytes & 0xFF));
-    }
-
-private:
-    LazyBlocks<uint32_t, 256> blocks_;
-
-    static std::array<uint32_t, 256> MakeBlock(size_t high) {
-        std::array<uint32_t, 256> block{};
-        std::string bytes;
-        for (unsigned low = 0; low < 0x100; ++low) {
-            const auto c = static_cast<char16_t>(high << 8 | low);
-            if (IsSurrogate(c)) continue;  // never looked up here
-            bytes.clear();
-            EncodeWhole(&c, 1, bytes);
-            uint32_t e = static_cast<unsigned char>(bytes[0]);
-            if (bytes.size() == 2) e = e << 8 | static_cast<unsigned char>(bytes[1]);
-            block[low] = e | static_cast<uint32_t>(bytes.size()) << 16;
-        }
-        return block;
-    }
-};
-
-// Encodes one run of non-ASCII characters; what CP932 cannot carry becomes
-// "?" (one per character, a surrogate pair being one character).
-void EncodeRun(std::u16string_view run, std::string& out) {
-    static Cp932Encoding encoding;
-    for (size_t i = 0; i < run.size();) {
-        if (!IsSurrogate(run[i])) {
-            encoding.Append(run[i++], out);
-            continue;
-        }
-        const size_t len =
-            run[i] <= 0xDBFF && i + 1 < run.size() && run[i + 1] >= 0xDC00 && run[i + 1] <= 0xDFFF
-                ? 2
-                : 1;
-        EncodeWhole(run.data() + i, len, out);
-        i += len;
-    }
-}
 
 std::u16string LocaleSeparator(nl_item item, const char16_t* fallback) {
     locale_t loc = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
@@ -266,27 +58,7 @@ bool DeleteFileSafe(std::u16string_view name) {
 
 std::u16string DecodeLegacy(std::string_view bytes) {
     std::u16string out;
-    out.reserve(bytes.size());
-    size_t i = 0;
-    while (i < bytes.size()) {
-        // A run of ASCII, widened in one go.
-        const size_t ascii = i;
-        while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
-        if (i > ascii) {
-            const size_t at = out.size();
-            out.resize(at + (i - ascii));
-            std::copy(bytes.begin() + ascii, bytes.begin() + i, out.begin() + at);
-        }
-        if (i == bytes.size()) break;
-        // A run of non-ASCII characters; a lead byte carries its trail byte,
-        // which may lie in the ASCII range.
-        const size_t start = i;
-        while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) >= 0x80) {
-            i += IsLeadByte(static_cast<unsigned char>(bytes[i])) ? 2 : 1;
-        }
-        if (i > bytes.size()) i = bytes.size();
-        DecodeRunByTables(bytes.substr(start, i - start), out);
-    }
+    AppendCp932Text(bytes, out);
     return out;
 }
 
@@ -305,7 +77,7 @@ std::string EncodeLegacy(std::u16string_view text) {
         }
         const size_t start = i;
         while (i < text.size() && text[i] >= 0x80) ++i;
-        if (i > start) EncodeRun(text.substr(start, i - start), out);
+        if (i > start) AppendCp932Bytes(text.substr(start, i - start), out);
     }
     return out;
 }
@@ -329,7 +101,7 @@ void EncodeLegacyUtf8(std::string_view utf8, std::string& out) {
             longRun.resize(bytes.size());
             units = longRun.data();
         }
-        EncodeRun(std::u16string_view(units, Utf8ToUtf16(bytes, units)), out);
+        AppendCp932Bytes(std::u16string_view(units, Utf8ToUtf16(bytes, units)), out);
     }
 }
 
