@@ -156,10 +156,13 @@ def write(out, leads, singles, unknown, rows, unwritten):
     out.write("    " + literal(high[:0x40]) + "\n    " + literal(high[0x40:]) + "sv;\n\n")
     out.write(
         "// Each lead byte's row: what it reads as with each trail byte in turn,\n"
-        "// \\0 where the two bytes are no character.\n"
+        "// \\0 where the two bytes are no character; empty where none is.\n"
         "inline constexpr std::u16string_view kRows[] = {\n"
     )
     for lead, row in zip(leads, rows):
+        if not any(row):
+            out.write(f"    {{}},  // 0x{lead:02X}, no characters\n")
+            continue
         out.write(f"    // 0x{lead:02X}\n")
         bounds = [s - FIRST_TRAIL for s in LINE_STARTS] + [len(row)]
         lines = [literal(row[a:b]) for a, b in zip(bounds, bounds[1:])]

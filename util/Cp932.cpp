@@ -23,8 +23,9 @@ using cp932::kUnwrittenLeads;
 constexpr size_t kRowLength = kLastTrail - kFirstTrail + 1;
 constexpr size_t kRowCount = std::size(kLeadBytes);
 static_assert(std::size(kRows) == kRowCount);
-static_assert(std::all_of(std::begin(kRows), std::end(kRows),
-                          [](std::u16string_view row) { return row.size() == kRowLength; }));
+static_assert(std::all_of(std::begin(kRows), std::end(kRows), [](std::u16string_view row) {
+    return row.empty() || row.size() == kRowLength;
+}));
 static_assert(kSingles.size() == 0x80);
 
 constexpr unsigned char kNoRow = 0xFF;
@@ -47,7 +48,7 @@ constexpr PairTable kPairs = [] {
     PairTable pairs{};
     for (size_t row = 0; row < kRowCount; ++row) {
         for (unsigned trail = 1; trail < 256; ++trail) {
-            const bool inRow = trail >= kFirstTrail && trail <= kLastTrail;
+            const bool inRow = !kRows[row].empty() && trail >= kFirstTrail && trail <= kLastTrail;
             const char16_t c = inRow ? kRows[row][trail - kFirstTrail] : u'\0';
             pairs[row][trail] = c ? c : kUnknown;
         }
@@ -76,10 +77,12 @@ std::unique_ptr<const CodeTable> MakeCodes() {
     for (size_t row = 0; row < kRowCount; ++row) {
         const unsigned lead = kLeadBytes[row];
         if (std::find(std::begin(kUnwrittenLeads), std::end(kUnwrittenLeads), lead) !=
-            std::end(kUnwrittenLeads))
+            std::end(kUnwrittenLeads)) {
             continue;
-        for (unsigned i = 0; i < kRowLength; ++i)
+        }
+        for (unsigned i = 0; i < kRows[row].size(); ++i) {
             take(kRows[row][i], lead << 8 | (kFirstTrail + i));
+        }
     }
     return codes;
 }
