@@ -39,7 +39,8 @@ def read_answers(path):
                 encodings[int(key, 16)] = bytes(int(v, 16) for v in values)
             else:
                 fail(f"an answer of no known kind: {line.strip()}")
-    if len(singles) != 256 or len(pairs) != 256 * len(leads) or len(encodings) != 0x10000 - 0x80 - 0x800:
+    characters = 0x10000 - 0x80 - 0x800  # from U+0080 up, no surrogates
+    if len(singles) != 256 or len(pairs) != 256 * len(leads) or len(encodings) != characters:
         fail("the answers are not complete")
     return leads, singles, pairs, encodings
 
@@ -116,7 +117,8 @@ def literal_unit(c):
         return "\\0"
     ch = chr(c)
     category = unicodedata.category(ch)
-    plain = c >= 0xA0 and category[0] in "LNPS" and category != "Co" and unicodedata.normalize("NFC", ch) == ch
+    visible = category[0] in "LNPS" and category != "Co"
+    plain = c >= 0xA0 and visible and unicodedata.normalize("NFC", ch) == ch
     return ch if plain else f"\\u{c:04X}"
 
 
