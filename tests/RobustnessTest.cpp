@@ -48,6 +48,13 @@ TEST(BadHostFiles, GiveDefaultsOrWhatTheLinesSay) {
              EXPECT_EQ(g.IPoints[2].y, 0);
              EXPECT_EQ(g.IPointN, 2);
          }},
+        {"bytes that are no CP932 character", "ch 0 0 1 0 \"\x80\xA0\xFD\x81\x20\x85\x40 \x81",
+         [](const TJGdata& g) {
+             // Read as the host reads them, on every platform.
+             ASSERT_EQ(g.EntTextN, 1);
+             EXPECT_EQ(g.EntText[0].st, u"\u0080\uF8F0\uF8F1\u30FB\u30FB \u30FB");
+         },
+         1},
         {"odd UTF-16", "\xFF\xFEh\0p\0001\0 \0005\0 \0006\0\n"s,
          [](const TJGdata& g) { EXPECT_EQ(g.IPoints[1].y, 6); }},
         {"lone surrogates",
