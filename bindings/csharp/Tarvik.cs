@@ -461,31 +461,59 @@ namespace Tarvik
         [DllImport("tarvik", CallingConvention = CallingConvention.Winapi)]
         public static extern tarvik_status tarvik_a_line(IntPtr jw, IntPtr at, double x1, double y1, double x2, double y2);
         [DllImport("tarvik", CallingConvention = CallingConvention.Winapi)]
+        public static extern tarvik_status tarvik_a_line(IntPtr jw, ref tarvik_attr at, double x1, double y1, double x2, double y2);
+        [DllImport("tarvik", CallingConvention = CallingConvention.Winapi)]
         public static extern tarvik_status tarvik_a_ten(IntPtr jw, IntPtr at, double x, double y);
+        [DllImport("tarvik", CallingConvention = CallingConvention.Winapi)]
+        public static extern tarvik_status tarvik_a_ten(IntPtr jw, ref tarvik_attr at, double x, double y);
         [DllImport("tarvik", CallingConvention = CallingConvention.Winapi)]
         public static extern tarvik_status tarvik_a_mark(IntPtr jw, IntPtr at, double x, double y, double bai, double ang, int cod);
         [DllImport("tarvik", CallingConvention = CallingConvention.Winapi)]
+        public static extern tarvik_status tarvik_a_mark(IntPtr jw, ref tarvik_attr at, double x, double y, double bai, double ang, int cod);
+        [DllImport("tarvik", CallingConvention = CallingConvention.Winapi)]
         public static extern tarvik_status tarvik_a_circle(IntPtr jw, IntPtr at, double x, double y, double r);
+        [DllImport("tarvik", CallingConvention = CallingConvention.Winapi)]
+        public static extern tarvik_status tarvik_a_circle(IntPtr jw, ref tarvik_attr at, double x, double y, double r);
         [DllImport("tarvik", CallingConvention = CallingConvention.Winapi)]
         public static extern tarvik_status tarvik_a_arc(IntPtr jw, IntPtr at, double x, double y, double r, double sa, double ea, double h, double ka);
         [DllImport("tarvik", CallingConvention = CallingConvention.Winapi)]
+        public static extern tarvik_status tarvik_a_arc(IntPtr jw, ref tarvik_attr at, double x, double y, double r, double sa, double ea, double h, double ka);
+        [DllImport("tarvik", CallingConvention = CallingConvention.Winapi)]
         public static extern tarvik_status tarvik_a_text(IntPtr jw, IntPtr at, int no, double x1, double y1, double x2, double y2, [MarshalAs(UnmanagedType.LPUTF8Str)] string text);
+        [DllImport("tarvik", CallingConvention = CallingConvention.Winapi)]
+        public static extern tarvik_status tarvik_a_text(IntPtr jw, ref tarvik_attr at, int no, double x1, double y1, double x2, double y2, [MarshalAs(UnmanagedType.LPUTF8Str)] string text);
         [DllImport("tarvik", CallingConvention = CallingConvention.Winapi)]
         public static extern tarvik_status tarvik_a_dim(IntPtr jw, IntPtr at, double lx1, double ly1, double lx2, double ly2, double tx1, double ty1, double tx2, double ty2, [MarshalAs(UnmanagedType.LPUTF8Str)] string text);
         [DllImport("tarvik", CallingConvention = CallingConvention.Winapi)]
+        public static extern tarvik_status tarvik_a_dim(IntPtr jw, ref tarvik_attr at, double lx1, double ly1, double lx2, double ly2, double tx1, double ty1, double tx2, double ty2, [MarshalAs(UnmanagedType.LPUTF8Str)] string text);
+        [DllImport("tarvik", CallingConvention = CallingConvention.Winapi)]
         public static extern tarvik_status tarvik_a_solid2(IntPtr jw, IntPtr at, double x1, double y1, double x2, double y2);
+        [DllImport("tarvik", CallingConvention = CallingConvention.Winapi)]
+        public static extern tarvik_status tarvik_a_solid2(IntPtr jw, ref tarvik_attr at, double x1, double y1, double x2, double y2);
         [DllImport("tarvik", CallingConvention = CallingConvention.Winapi)]
         public static extern tarvik_status tarvik_a_solid3(IntPtr jw, IntPtr at, double x1, double y1, double x2, double y2, double x3, double y3);
         [DllImport("tarvik", CallingConvention = CallingConvention.Winapi)]
+        public static extern tarvik_status tarvik_a_solid3(IntPtr jw, ref tarvik_attr at, double x1, double y1, double x2, double y2, double x3, double y3);
+        [DllImport("tarvik", CallingConvention = CallingConvention.Winapi)]
         public static extern tarvik_status tarvik_a_solid4(IntPtr jw, IntPtr at, double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4);
+        [DllImport("tarvik", CallingConvention = CallingConvention.Winapi)]
+        public static extern tarvik_status tarvik_a_solid4(IntPtr jw, ref tarvik_attr at, double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4);
         [DllImport("tarvik", CallingConvention = CallingConvention.Winapi)]
         public static extern tarvik_status tarvik_a_solid_c(IntPtr jw, IntPtr at, double x, double y, double r, double h, double ka, double sa, double da, int cod);
         [DllImport("tarvik", CallingConvention = CallingConvention.Winapi)]
+        public static extern tarvik_status tarvik_a_solid_c(IntPtr jw, ref tarvik_attr at, double x, double y, double r, double h, double ka, double sa, double da, int cod);
+        [DllImport("tarvik", CallingConvention = CallingConvention.Winapi)]
         public static extern tarvik_status tarvik_a_solid_d(IntPtr jw, IntPtr at, double x, double y, double r, double h, double ka, double sa, double da, int cod);
+        [DllImport("tarvik", CallingConvention = CallingConvention.Winapi)]
+        public static extern tarvik_status tarvik_a_solid_d(IntPtr jw, ref tarvik_attr at, double x, double y, double r, double h, double ka, double sa, double da, int cod);
         [DllImport("tarvik", CallingConvention = CallingConvention.Winapi)]
         public static extern tarvik_status tarvik_a_solid_o(IntPtr jw, IntPtr at, double x, double y, double r, double h, double ka, double sa, double da, double ri);
         [DllImport("tarvik", CallingConvention = CallingConvention.Winapi)]
+        public static extern tarvik_status tarvik_a_solid_o(IntPtr jw, ref tarvik_attr at, double x, double y, double r, double h, double ka, double sa, double da, double ri);
+        [DllImport("tarvik", CallingConvention = CallingConvention.Winapi)]
         public static extern tarvik_status tarvik_a_solid_g(IntPtr jw, IntPtr at, double x, double y, double r, double h, double ka, double sa, double da, double ri);
+        [DllImport("tarvik", CallingConvention = CallingConvention.Winapi)]
+        public static extern tarvik_status tarvik_a_solid_g(IntPtr jw, ref tarvik_attr at, double x, double y, double r, double h, double ka, double sa, double da, double ri);
         [DllImport("tarvik", CallingConvention = CallingConvention.Winapi)]
         public static extern tarvik_status tarvik_s_ent_all(IntPtr jw, int lgrp, int lay, int col, int ltp, int wid, int text_col, int text_cc, int rgb);
         [DllImport("tarvik", CallingConvention = CallingConvention.Winapi)]
