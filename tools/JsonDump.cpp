@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "EntityKinds.h"
+#include "RecordFields.h"
 #include "Unicode.h"
 
 namespace tarvik {
@@ -105,144 +106,50 @@ void Field(JsonWriter& w, const char* name, Integer v) { w.Key(name), w.Int(v); 
 void Field(JsonWriter& w, const char* name, bool v) { w.Key(name), w.Bool(v); }
 void Field(JsonWriter& w, const char* name, const std::u16string& v) { w.Key(name), w.Str(v); }
 
-void Value(JsonWriter& w, const TJwwEntAttr& a) {
-    w.Open('{');
-    Field(w, "IPNo", a.IPNo), Field(w, "LGrp", a.LGrp), Field(w, "Lay", a.Lay);
-    Field(w, "Col", a.Col), Field(w, "Ltp", a.Ltp), Field(w, "Wid", a.Wid);
-    Field(w, "Attr", a.Attr);
-    w.Close('}');
-}
+// A record as an object of its fields, in the order and with the names of the
+// C interface's header (RecordFields.h, made from it; the C interface checks
+// that its records are these).
+#define TARVIK_JSON_FIELD(kind, f) Field(w, #f, r.f);
+#define TARVIK_JSON_RECORD(CType, CppType)        \
+    void Value(JsonWriter& w, const CppType& r) { \
+        w.Open('{');                              \
+        TARVIK_FIELDS_##CType(TARVIK_JSON_FIELD); \
+        w.Close('}');                             \
+    }
+// A record within a record.
+#define TARVIK_JSON_EMBEDDED(CppType)                               \
+    void Field(JsonWriter& w, const char* name, const CppType& r) { \
+        w.Key(name);                                                \
+        Value(w, r);                                                \
+    }
 
-void Att(JsonWriter& w, const TJwwEntAttr& a) {
-    w.Key("att");
-    Value(w, a);
-}
+TARVIK_JSON_RECORD(tarvik_attr, TJwwEntAttr)
+TARVIK_JSON_EMBEDDED(TJwwEntAttr)
+TARVIK_JSON_RECORD(tarvik_line, TJwwEntLine)
+TARVIK_JSON_EMBEDDED(TJwwEntLine)
+TARVIK_JSON_RECORD(tarvik_text, TJwwEntText)
+TARVIK_JSON_EMBEDDED(TJwwEntText)
+TARVIK_JSON_RECORD(tarvik_circle, TJwwEntCircle)
+TARVIK_JSON_RECORD(tarvik_arc, TJwwEntArc)
+TARVIK_JSON_RECORD(tarvik_point, TJwwEntPnt)
+TARVIK_JSON_RECORD(tarvik_mark, TJwwEntMark)
+TARVIK_JSON_RECORD(tarvik_dim, TJwwEntDim)
+TARVIK_JSON_RECORD(tarvik_block, TJwwEntBlk)
+TARVIK_JSON_RECORD(tarvik_solid2, TJwwEntSld2)
+TARVIK_JSON_RECORD(tarvik_solid3, TJwwEntSld3)
+TARVIK_JSON_RECORD(tarvik_solid4, TJwwEntSld4)
+TARVIK_JSON_RECORD(tarvik_solid_c, TJwwEntSldC)
+TARVIK_JSON_RECORD(tarvik_solid_d, TJwwEntSldD)
+TARVIK_JSON_RECORD(tarvik_text_kind, TJwwMojisyu)
+TARVIK_JSON_RECORD(tarvik_entry, TJwwEntNo)
 
-void Value(JsonWriter& w, const TJwwEntLine& r) {
-    w.Open('{');
-    Att(w, r.att);
-    Field(w, "CrvNo", r.CrvNo), Field(w, "x1", r.x1), Field(w, "y1", r.y1);
-    Field(w, "x2", r.x2), Field(w, "y2", r.y2);
-    w.Close('}');
-}
-
-void Value(JsonWriter& w, const TJwwEntCircle& r) {
-    w.Open('{');
-    Att(w, r.att);
-    Field(w, "cx", r.cx), Field(w, "cy", r.cy), Field(w, "cr", r.cr);
-    w.Close('}');
-}
-
-void Value(JsonWriter& w, const TJwwEntArc& r) {
-    w.Open('{');
-    Att(w, r.att);
-    Field(w, "cx", r.cx), Field(w, "cy", r.cy), Field(w, "cr", r.cr), Field(w, "sa", r.sa);
-    Field(w, "ea", r.ea), Field(w, "he", r.he), Field(w, "ka", r.ka);
-    w.Close('}');
-}
-
-void Value(JsonWriter& w, const TJwwEntText& r) {
-    w.Open('{');
-    Att(w, r.att);
-    Field(w, "no", r.no), Field(w, "cc", r.cc), Field(w, "cn", r.cn);
-    Field(w, "mw", r.mw), Field(w, "mh", r.mh), Field(w, "md", r.md);
-    Field(w, "x1", r.x1), Field(w, "y1", r.y1), Field(w, "x2", r.x2), Field(w, "y2", r.y2);
-    Field(w, "fo", r.fo), Field(w, "st", r.st);
-    w.Close('}');
-}
-
-void Value(JsonWriter& w, const TJwwEntPnt& r) {
-    w.Open('{');
-    Att(w, r.att);
-    Field(w, "px", r.px), Field(w, "py", r.py);
-    w.Close('}');
-}
-
-void Value(JsonWriter& w, const TJwwEntMark& r) {
-    w.Open('{');
-    Att(w, r.att);
-    Field(w, "px", r.px), Field(w, "py", r.py), Field(w, "bai", r.bai), Field(w, "ang", r.ang);
-    Field(w, "cod", r.cod);
-    w.Close('}');
-}
-
-void Value(JsonWriter& w, const TJwwEntDim& r) {
-    w.Open('{');
-    Att(w, r.att);
-    w.Key("lin");
-    Value(w, r.lin);
-    w.Key("txt");
-    Value(w, r.txt);
-    w.Close('}');
-}
-
-void Value(JsonWriter& w, const TJwwEntBlk& r) {
-    w.Open('{');
-    Att(w, r.att);
-    Field(w, "px", r.px), Field(w, "py", r.py), Field(w, "nam", r.nam);
-    w.Close('}');
-}
-
-void Value(JsonWriter& w, const TJwwEntSld2& r) {
-    w.Open('{');
-    Att(w, r.att);
-    Field(w, "Color", r.Color), Field(w, "x1", r.x1), Field(w, "y1", r.y1);
-    Field(w, "x2", r.x2), Field(w, "y2", r.y2);
-    w.Close('}');
-}
-
-void Value(JsonWriter& w, const TJwwEntSld3& r) {
-    w.Open('{');
-    Att(w, r.att);
-    Field(w, "Color", r.Color), Field(w, "x1", r.x1), Field(w, "y1", r.y1);
-    Field(w, "x2", r.x2), Field(w, "y2", r.y2), Field(w, "x3", r.x3), Field(w, "y3", r.y3);
-    w.Close('}');
-}
-
-void Value(JsonWriter& w, const TJwwEntSld4& r) {
-    w.Open('{');
-    Att(w, r.att);
-    Field(w, "Color", r.Color), Field(w, "x1", r.x1), Field(w, "y1", r.y1);
-    Field(w, "x2", r.x2), Field(w, "y2", r.y2), Field(w, "x3", r.x3), Field(w, "y3", r.y3);
-    Field(w, "x4", r.x4), Field(w, "y4", r.y4);
-    w.Close('}');
-}
-
-void CircularSolidFields(JsonWriter& w, const auto& r) {
-    Att(w, r.att);
-    Field(w, "Color", r.Color), Field(w, "cx", r.cx), Field(w, "cy", r.cy), Field(w, "cr", r.cr);
-    Field(w, "he", r.he), Field(w, "ka", r.ka), Field(w, "sa", r.sa), Field(w, "da", r.da);
-}
-
-void Value(JsonWriter& w, const TJwwEntSldC& r) {
-    w.Open('{');
-    CircularSolidFields(w, r);
-    Field(w, "fl", r.fl);
-    w.Close('}');
-}
-
-void Value(JsonWriter& w, const TJwwEntSldD& r) {
-    w.Open('{');
-    CircularSolidFields(w, r);
-    Field(w, "ri", r.ri);
-    w.Close('}');
-}
+#undef TARVIK_JSON_EMBEDDED
+#undef TARVIK_JSON_RECORD
+#undef TARVIK_JSON_FIELD
 
 void Value(JsonWriter& w, const TJwwIndPoint& p) {
     w.Open('{');
     Field(w, "flg", p.flg), Field(w, "x", p.x), Field(w, "y", p.y), Field(w, "sta", p.sta);
-    w.Close('}');
-}
-
-void Value(JsonWriter& w, const TJwwMojisyu& m) {
-    w.Open('{');
-    Field(w, "mw", m.mw), Field(w, "mh", m.mh), Field(w, "md", m.md), Field(w, "mc", m.mc);
-    w.Close('}');
-}
-
-void Value(JsonWriter& w, const TJwwEntNo& e) {
-    w.Open('{');
-    Field(w, "yn", e.yn), Field(w, "no", e.no);
     w.Close('}');
 }
 

@@ -9,6 +9,8 @@
 
 #include <tarvik/tarvik.h>
 
+#include "RecordFields.h"
+
 static int first; /* no comma before the next value */
 
 static void comma(void) {
@@ -62,56 +64,56 @@ static void text(const char* name, const char* s) {
     first = 0;
 }
 
-static void attr(const char* name, const tarvik_attr* a) {
-    key(name);
-    open_('{');
-    integer("IPNo", a->IPNo), integer("LGrp", a->LGrp), integer("Lay", a->Lay);
-    integer("Col", a->Col), integer("Ltp", a->Ltp), integer("Wid", a->Wid);
-    integer("Attr", a->Attr);
-    close_('}');
-}
-static void line(const tarvik_line* r) {
-    attr("att", &r->att);
-    integer("CrvNo", r->CrvNo);
-    num("x1", r->x1), num("y1", r->y1), num("x2", r->x2), num("y2", r->y2);
-}
-static void text_record(const tarvik_text* r) {
-    attr("att", &r->att);
-    integer("no", r->no), integer("cc", r->cc), integer("cn", r->cn);
-    num("mw", r->mw), num("mh", r->mh), num("md", r->md);
-    num("x1", r->x1), num("y1", r->y1), num("x2", r->x2), num("y2", r->y2);
-    text("fo", r->fo), text("st", r->st);
-}
+/* Each record as an object of its fields in the header's order (RecordFields.h,
+ * made from the header), each field written by its kind. */
+#define FIELD(kind, f) field_##kind(#f, &r->f);
+#define OBJECT(type)                           \
+    static void object_##type(const type* r) { \
+        open_('{');                            \
+        TARVIK_FIELDS_##type(FIELD);           \
+        close_('}');                           \
+    }
+#define EMBEDDED(type)                                          \
+    static void field_##type(const char* name, const type* r) { \
+        key(name);                                              \
+        object_##type(r);                                       \
+    }
+static void field_int32(const char* name, const int32_t* v) { integer(name, *v); }
+static void field_double(const char* name, const double* v) { num(name, *v); }
+static void field_text(const char* name, const char* const* v) { text(name, *v); }
+OBJECT(tarvik_attr)
+EMBEDDED(tarvik_attr)
+OBJECT(tarvik_entry)
+OBJECT(tarvik_line)
+EMBEDDED(tarvik_line)
+OBJECT(tarvik_text)
+EMBEDDED(tarvik_text)
+OBJECT(tarvik_circle)
+OBJECT(tarvik_arc)
+OBJECT(tarvik_point)
+OBJECT(tarvik_mark)
+OBJECT(tarvik_dim)
+OBJECT(tarvik_block)
+OBJECT(tarvik_solid2)
+OBJECT(tarvik_solid3)
+OBJECT(tarvik_solid4)
+OBJECT(tarvik_solid_c)
+OBJECT(tarvik_solid_d)
+OBJECT(tarvik_text_kind)
 
-/* An array of records: `body` writes the fields of each, r. */
-#define RECORDS(name, type, records, count, body) \
-    do {                                          \
-        int32_t at;                               \
-        key(name);                                \
-        open_('[');                               \
-        for (at = 0; at < (count); ++at) {        \
-            const type* r = &(records)[at];       \
-            comma();                              \
-            open_('{');                           \
-            body;                                 \
-            close_('}');                          \
-        }                                         \
-        close_(']');                              \
+/* An array of records, each as its object. */
+#define RECORDS(name, type, getter)           \
+    do {                                      \
+        int32_t at;                           \
+        const type* records = getter(jw, &n); \
+        key(name);                            \
+        open_('[');                           \
+        for (at = 0; at < n; ++at) {          \
+            comma();                          \
+            object_##type(&records[at]);      \
+        }                                     \
+        close_(']');                          \
     } while (0)
-
-static void solid_c(const tarvik_solid_c* r) {
-    attr("att", &r->att);
-    integer("Color", r->Color);
-    num("cx", r->cx), num("cy", r->cy), num("cr", r->cr), num("he", r->he), num("ka", r->ka);
-    num("sa", r->sa), num("da", r->da);
-    integer("fl", r->fl);
-}
-static void solid_d(const tarvik_solid_d* r) {
-    attr("att", &r->att);
-    integer("Color", r->Color);
-    num("cx", r->cx), num("cy", r->cy), num("cr", r->cr), num("he", r->he), num("ka", r->ka);
-    num("sa", r->sa), num("da", r->da), num("ri", r->ri);
-}
 
 static int dump(tarvik_data* jw) {
     tarvik_header h;
@@ -127,12 +129,7 @@ static int dump(tarvik_data* jw) {
     close_(']');
     num("ZumenXsize", h.ZumenXsize), num("ZumenYsize", h.ZumenYsize);
     key("Mojisyu"), open_('[');
-    for (k = 1; k <= 10; ++k) {
-        comma(), open_('{');
-        num("mw", h.Mojisyu[k].mw), num("mh", h.Mojisyu[k].mh), num("md", h.Mojisyu[k].md);
-        integer("mc", h.Mojisyu[k].mc);
-        close_('}');
-    }
+    for (k = 1; k <= 10; ++k) comma(), object_tarvik_text_kind(&h.Mojisyu[k]);
     close_(']');
     key("RGB"), open_('[');
     for (k = 1; k <= 356; ++k) comma(), printf("%d", (int)h.RGB[k]);
@@ -170,85 +167,24 @@ static int dump(tarvik_data* jw) {
     for (g = 0; g < 16; ++g)
         for (l = 0; l < 16; ++l) text(NULL, tarvik_layer_name(jw, g, l));
     close_(']');
-    {
-        const tarvik_entry* index = tarvik_index(jw, &n);
-        RECORDS("EntNo", tarvik_entry, index, n, (integer("yn", r->yn), integer("no", r->no)));
-    }
-    {
-        const tarvik_line* lines = tarvik_lines(jw, &n);
-        RECORDS("EntLine", tarvik_line, lines, n, line(r));
-    }
-    {
-        const tarvik_circle* c = tarvik_circles(jw, &n);
-        RECORDS("EntCirc", tarvik_circle, c, n,
-                (attr("att", &r->att), num("cx", r->cx), num("cy", r->cy), num("cr", r->cr)));
-    }
-    {
-        const tarvik_arc* a = tarvik_arcs(jw, &n);
-        RECORDS("EntArc", tarvik_arc, a, n,
-                (attr("att", &r->att), num("cx", r->cx), num("cy", r->cy), num("cr", r->cr),
-                 num("sa", r->sa), num("ea", r->ea), num("he", r->he), num("ka", r->ka)));
-    }
-    {
-        const tarvik_text* t = tarvik_texts(jw, &n);
-        RECORDS("EntText", tarvik_text, t, n, text_record(r));
-    }
-    {
-        const tarvik_point* p = tarvik_points(jw, &n);
-        RECORDS("EntPnt", tarvik_point, p, n,
-                (attr("att", &r->att), num("px", r->px), num("py", r->py)));
-    }
-    {
-        const tarvik_mark* m = tarvik_marks(jw, &n);
-        RECORDS("EntMark", tarvik_mark, m, n,
-                (attr("att", &r->att), num("px", r->px), num("py", r->py), num("bai", r->bai),
-                 num("ang", r->ang), integer("cod", r->cod)));
-    }
-    {
-        const tarvik_dim* d = tarvik_dims(jw, &n);
-        RECORDS("EntDim", tarvik_dim, d, n,
-                (attr("att", &r->att), key("lin"), open_('{'), line(&r->lin), close_('}'),
-                 key("txt"), open_('{'), text_record(&r->txt), close_('}')));
-    }
-    {
-        const tarvik_block* b = tarvik_blocks(jw, &n);
-        RECORDS("EntBlk", tarvik_block, b, n,
-                (attr("att", &r->att), num("px", r->px), num("py", r->py), text("nam", r->nam)));
-    }
-    {
-        const tarvik_solid2* s = tarvik_solids2(jw, &n);
-        RECORDS("EntSld2", tarvik_solid2, s, n,
-                (attr("att", &r->att), integer("Color", r->Color), num("x1", r->x1),
-                 num("y1", r->y1), num("x2", r->x2), num("y2", r->y2)));
-    }
-    {
-        const tarvik_solid3* s = tarvik_solids3(jw, &n);
-        RECORDS(
-            "EntSld3", tarvik_solid3, s, n,
-            (attr("att", &r->att), integer("Color", r->Color), num("x1", r->x1), num("y1", r->y1),
-             num("x2", r->x2), num("y2", r->y2), num("x3", r->x3), num("y3", r->y3)));
-    }
-    {
-        const tarvik_solid4* s = tarvik_solids4(jw, &n);
-        RECORDS("EntSld4", tarvik_solid4, s, n,
-                (attr("att", &r->att), integer("Color", r->Color), num("x1", r->x1),
-                 num("y1", r->y1), num("x2", r->x2), num("y2", r->y2), num("x3", r->x3),
-                 num("y3", r->y3), num("x4", r->x4), num("y4", r->y4)));
-    }
-    {
-        const tarvik_solid_c* s = tarvik_solids_c(jw, &n);
-        RECORDS("EntSldC", tarvik_solid_c, s, n, solid_c(r));
-        s = tarvik_solids_e(jw, &n);
-        RECORDS("EntSldE", tarvik_solid_c, s, n, solid_c(r));
-    }
-    {
-        const tarvik_solid_d* s = tarvik_solids_o(jw, &n);
-        RECORDS("EntSldO", tarvik_solid_d, s, n, solid_d(r));
-        s = tarvik_solids_g(jw, &n);
-        RECORDS("EntSldG", tarvik_solid_d, s, n, solid_d(r));
-    }
+    RECORDS("EntNo", tarvik_entry, tarvik_index);
+    RECORDS("EntLine", tarvik_line, tarvik_lines);
+    RECORDS("EntCirc", tarvik_circle, tarvik_circles);
+    RECORDS("EntArc", tarvik_arc, tarvik_arcs);
+    RECORDS("EntText", tarvik_text, tarvik_texts);
+    RECORDS("EntPnt", tarvik_point, tarvik_points);
+    RECORDS("EntMark", tarvik_mark, tarvik_marks);
+    RECORDS("EntDim", tarvik_dim, tarvik_dims);
+    RECORDS("EntBlk", tarvik_block, tarvik_blocks);
+    RECORDS("EntSld2", tarvik_solid2, tarvik_solids2);
+    RECORDS("EntSld3", tarvik_solid3, tarvik_solids3);
+    RECORDS("EntSld4", tarvik_solid4, tarvik_solids4);
+    RECORDS("EntSldC", tarvik_solid_c, tarvik_solids_c);
+    RECORDS("EntSldE", tarvik_solid_c, tarvik_solids_e);
+    RECORDS("EntSldO", tarvik_solid_d, tarvik_solids_o);
+    RECORDS("EntSldG", tarvik_solid_d, tarvik_solids_g);
     tarvik_sun_line(jw, &sun);
-    key("EntSunLine"), open_('{'), line(&sun), close_('}');
+    field_tarvik_line("EntSunLine", &sun);
     close_('}');
     putchar('\n');
     return 0;
