@@ -5,7 +5,8 @@
 # from C or through another language's foreign-function interface, the shared
 # library behind <tarvik/tarvik.h>:
 #   target_link_libraries(mycommand PRIVATE Tarvik::tarvik)
-# The Python package, with the library inside, goes to share/tarvik/python.
+# The Python package, with the library inside, goes to share/tarvik/python;
+# the declarations for C#, Pascal and VBA to share/tarvik/csharp, pascal, vba.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -33,6 +34,7 @@ install(TARGETS tarvik_util tarvik_exchange tarvik_c EXPORT TarvikTargets
 install(FILES ${TARVIK_PUBLIC_HEADERS} include/tarvik/tarvik.h
         DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/tarvik")
 install(DIRECTORY "${CMAKE_BINARY_DIR}/python/" DESTINATION "${CMAKE_INSTALL_DATADIR}/tarvik/python")
+install(DIRECTORY bindings/ DESTINATION "${CMAKE_INSTALL_DATADIR}/tarvik")
 if(WIN32)
   # For other linkers' import libraries of tarvik.dll.
   install(FILES "${CMAKE_BINARY_DIR}/capi/tarvik.def" DESTINATION "${CMAKE_INSTALL_LIBDIR}")

@@ -329,10 +329,19 @@ def csharp(api: Interface) -> str:
         out += ["    }", ""]
     out += ["    public static class Native", "    {",
             f"        public const int TARVIK_ABI_VERSION = {api.abi_version};", ""]
+    def nullable(p: Param) -> bool:
+        base = p.ctype.replace("const ", "")
+        return p.ctype.startswith("const") and base[:-1] in [s.name for s in api.structs]
+
     for fn in api.functions:
-        args = ", ".join(param(p) for p in fn.params)
-        out.append('        [DllImport("tarvik", CallingConvention = CallingConvention.Winapi)]')
-        out.append(f"        public static extern {result(fn.result)} {fn.name}({args});")
+        forms = [[param(p) for p in fn.params]]
+        if any(nullable(p) for p in fn.params):
+            # The same with the record by reference, where it is not left out.
+            forms.append([f"ref {p.ctype[len('const '):-1]} {p.name}" if nullable(p) else param(p)
+                          for p in fn.params])
+        for form in forms:
+            out.append('        [DllImport("tarvik", CallingConvention = CallingConvention.Winapi)]')
+            out.append(f"        public static extern {result(fn.result)} {fn.name}({', '.join(form)});")
     out += ["",
             "        // A string the library handed out (UTF-8, NUL-terminated) as a string;",
             "        // null for a null pointer. The library keeps the memory.",

@@ -5,7 +5,8 @@
 # and beside it the library for other commands' authors:
 #   dist/tarvik-VERSION-sdk-windows-x64.zip  bin/tarvik.dll, include/tarvik/tarvik.h,
 #     lib/tarvik.dll.a and lib/tarvik.def, python/ (the package, pip-installable
-#     offline), examples/ (frame in C and in Python), README.txt, LICENSE.txt
+#     offline), bindings/ (C#, Pascal, VBA), examples/ (frame in C, C#, Pascal
+#     and Python), README.txt, README-ja.txt, LICENSE.txt
 #   dist/SHA256SUMS
 # The same commit gives the same bytes: the link writes no time stamp, and
 # the zip takes its times from the commit (or SOURCE_DATE_EPOCH).
@@ -36,6 +37,7 @@ text docs/user/README-ja.txt "$stage/README-ja.txt" bom
 text docs/user/README.txt "$stage/README.txt"
 text LICENSE "$stage/LICENSE.txt"
 text docs/user/SDK.txt "$stage/SDK.txt"
+text docs/user/SDK-ja.txt "$stage/SDK-ja.txt" bom
 
 epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 0)}
 mkdir -p dist
@@ -46,15 +48,20 @@ python3 tools/release_zip.py "dist/$name.zip" "$epoch" \
 sdk="tarvik-$version-sdk-windows-x64"
 rm -f "dist/$sdk.zip"
 python_files=()
-for f in pyproject.toml README.md tarvik/__init__.py tarvik/_native.py tarvik/py.typed \
-    tarvik/tarvik.dll; do
+for f in pyproject.toml README.md tarvik/__init__.py tarvik/_capi.py tarvik/_native.py \
+    tarvik/py.typed tarvik/tarvik.dll; do
     python_files+=("python/$f=$build/python/$f")
 done
 python3 tools/release_zip.py "dist/$sdk.zip" "$epoch" \
-    "README.txt=$stage/SDK.txt" "LICENSE.txt=$stage/LICENSE.txt" \
+    "README.txt=$stage/SDK.txt" "README-ja.txt=$stage/SDK-ja.txt" "LICENSE.txt=$stage/LICENSE.txt" \
     "bin/tarvik.dll=$build/capi/tarvik.dll" "include/tarvik/tarvik.h=include/tarvik/tarvik.h" \
     "lib/tarvik.dll.a=$build/capi/tarvik.dll.a" "lib/tarvik.def=$build/capi/tarvik.def" \
     "examples/c/frame.c=examples/c/frame.c" "examples/python/frame.py=examples/python/frame.py" \
+    "examples/csharp/frame.cs=examples/csharp/frame.cs" \
+    "examples/pascal/frame.pas=examples/pascal/frame.pas" \
+    "bindings/csharp/Tarvik.cs=bindings/csharp/Tarvik.cs" \
+    "bindings/pascal/tarvik.pas=bindings/pascal/tarvik.pas" \
+    "bindings/vba/Tarvik.bas=bindings/vba/Tarvik.bas" \
     "${python_files[@]}"
 (cd dist && sha256sum "$name.zip" "$sdk.zip" >SHA256SUMS)
 echo "dist/$name.zip"

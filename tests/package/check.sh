@@ -74,8 +74,14 @@ if "$work/unreadable/restyle"; then fail "restyle answered an unreadable host fi
 dir=$(use frame "$work/picked/JWC_TEMP.TXT")
 grep -q $'^pl\r$' "$dir/JWC_TEMP.TXT" && grep -q $'^ci 150 20 1\r$' "$dir/JWC_TEMP.TXT" ||
     fail "frame: no rectangle with circles"
-# frame in C and in Python, each on the installed package alone, answer as
-# the C++ frame does, to the byte; so does the C one under Wine with the DLL.
+# frame in C, C#, Pascal and Python, each on the installed package alone,
+# answer as the C++ frame does, to the byte; so does the C one under Wine
+# with the DLL.
+mcs -nologo -warnaserror -out:"$work/ex-linux/frame-cs.exe" "$root/examples/csharp/frame.cs" \
+    "$work/linux/share/tarvik/csharp/Tarvik.cs"
+mkdir -p "$work/pascal-units"
+fpc -Mdelphi -vew -Fu"$work/linux/share/tarvik/pascal" -FU"$work/pascal-units" \
+    -Fl"$work/linux/lib" -o"$work/ex-linux/frame-pas" "$root/examples/pascal/frame.pas" >/dev/null
 /usr/bin/python3 -m venv --system-site-packages "$work/venv"
 cp -r "$work/linux/share/tarvik/python" "$work/python-package"
 "$work/venv/bin/pip" install --no-build-isolation --no-index --quiet "$work/python-package"
@@ -86,6 +92,18 @@ for sample in "$work/picked/JWC_TEMP.TXT" "$work/picked-utf8/JWC_TEMP.TXT"; do
     want=$(use frame "$sample")/JWC_TEMP.TXT
     got=$(use frame-c "$sample")/JWC_TEMP.TXT
     cmp -s "$want" "$got" || fail "frame in C answers otherwise than in C++ for $sample"
+    for program in frame-cs.exe frame-pas; do
+        dir="$work/use-$program-$(basename "$(dirname "$sample")")"
+        mkdir -p "$dir"
+        cp "$sample" "$dir/JWC_TEMP.TXT"
+        cp "$work/ex-linux/$program" "$dir/"
+        # Started from elsewhere: each finds the exchange file beside itself.
+        runner=()
+        [ "$program" = frame-pas ] || runner=(mono)
+        (cd "$work" && LD_LIBRARY_PATH="$work/linux/lib" "${runner[@]}" "$dir/$program") ||
+            fail "$program failed for $sample"
+        cmp -s "$want" "$dir/JWC_TEMP.TXT" || fail "$program answers otherwise than C++ frame for $sample"
+    done
     dir="$work/use-python-$(basename "$(dirname "$sample")")"
     mkdir -p "$dir"
     cp "$sample" "$dir/JWC_TEMP.TXT"

@@ -5,8 +5,9 @@
 # carries the project's version; and unpacked into a folder with Japanese
 # characters and spaces it answers as the headless command does, and Esc
 # writes nothing. The SDK zip beside it is as reproducible, holds its files,
-# its Python package installs offline, and its C example, built against the
-# SDK alone, answers under Wine as the C++ library does.
+# its Python package installs offline, its C# and Pascal examples compile
+# against its bindings, and its C example, built against the SDK alone,
+# answers under Wine as the C++ library does.
 #   check.sh TARVIK_HOST
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -59,14 +60,32 @@ if python3 - "$one/$sdk" "$version" <<'PY'; then ok; else fail "the SDK zip's co
 import sys, zipfile
 z = zipfile.ZipFile(sys.argv[1])
 names = sorted(z.namelist())
-assert names == ["LICENSE.txt", "README.txt", "bin/tarvik.dll", "examples/c/frame.c",
-                 "examples/python/frame.py", "include/tarvik/tarvik.h", "lib/tarvik.def",
+assert names == ["LICENSE.txt", "README-ja.txt", "README.txt", "bin/tarvik.dll",
+                 "bindings/csharp/Tarvik.cs", "bindings/pascal/tarvik.pas",
+                 "bindings/vba/Tarvik.bas", "examples/c/frame.c", "examples/csharp/frame.cs",
+                 "examples/pascal/frame.pas", "examples/python/frame.py",
+                 "include/tarvik/tarvik.h", "lib/tarvik.def",
                  "lib/tarvik.dll.a", "python/README.md", "python/pyproject.toml",
-                 "python/tarvik/__init__.py", "python/tarvik/_native.py",
+                 "python/tarvik/__init__.py", "python/tarvik/_capi.py", "python/tarvik/_native.py",
                  "python/tarvik/py.typed", "python/tarvik/tarvik.dll"], names
 assert z.read("bin/tarvik.dll") == z.read("python/tarvik/tarvik.dll")
-assert f"Tarvik {sys.argv[2]} SDK".encode() in z.read("README.txt")
+for name in ["README.txt", "README-ja.txt"]:
+    assert f"Tarvik {sys.argv[2]} SDK".encode() in z.read(name), f"{name}: no version"
+ja = z.read("README-ja.txt")
+assert ja.startswith(b"\xef\xbb\xbf") and ja.count(b"\n") == ja.count(b"\r\n") > 0
+ja.decode("utf-8")
 PY
+# Its C# and Pascal examples compile against the SDK's bindings alone (the
+# DLL is Windows'; the package check runs them against the Linux library).
+mkdir -p "$tmp/sdk-bindings"
+python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' \
+    "$one/$sdk" "$tmp/sdk-bindings"
+if mcs -nologo -warnaserror -out:"$tmp/sdk-bindings/frame.exe" \
+    "$tmp/sdk-bindings/examples/csharp/frame.cs" "$tmp/sdk-bindings/bindings/csharp/Tarvik.cs" &&
+    fpc -Mdelphi -vew -Cn -Fu"$tmp/sdk-bindings/bindings/pascal" -FU"$tmp/sdk-bindings" \
+        "$tmp/sdk-bindings/examples/pascal/frame.pas" >/dev/null; then ok; else
+    fail "the SDK's C# or Pascal example does not compile against its bindings"
+fi
 sdkdir="$tmp/SDK 展開"
 mkdir -p "$sdkdir"
 python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' \
