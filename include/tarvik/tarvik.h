@@ -318,6 +318,8 @@ TARVIK_API tarvik_status TARVIK_CALL tarvik_s_mark(tarvik_data* jw, double x, do
 TARVIK_API tarvik_status TARVIK_CALL tarvik_s_circle(tarvik_data* jw, double x, double y, double r);
 TARVIK_API tarvik_status TARVIK_CALL tarvik_s_arc(tarvik_data* jw, double x, double y, double r,
                                                   double sa, double ea, double h, double ka);
+/* A text from its start point (x1, y1) along its direction (x2, y2), a vector
+ * whose length does not matter: (1, 0) reads along +x. A dimension's text alike. */
 TARVIK_API tarvik_status TARVIK_CALL tarvik_s_text(tarvik_data* jw, int32_t no, double x1,
                                                    double y1, double x2, double y2,
                                                    const char* text);
