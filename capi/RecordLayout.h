@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <type_traits>
 
 #include "JwwGaibu.h"
@@ -70,6 +71,23 @@ TARVIK_SAME_LAYOUT(tarvik_solid4, TJwwEntSld4)
 TARVIK_SAME_LAYOUT(tarvik_solid_c, TJwwEntSldC)
 TARVIK_SAME_LAYOUT(tarvik_solid_d, TJwwEntSldD)
 TARVIK_SAME_LAYOUT(tarvik_text_kind, TJwwMojisyu)
+
+// The kinds' codes are the exchange object's.
+constexpr struct {
+    tarvik_kind c;
+    EntKind cpp;
+} kKindTwins[] = {
+    {TARVIK_LINE, kEntLine},    {TARVIK_CIRCLE, kEntCirc},  {TARVIK_ARC, kEntArc},
+    {TARVIK_TEXT, kEntText},    {TARVIK_POINT, kEntPnt},    {TARVIK_MARK, kEntMark},
+    {TARVIK_DIM, kEntDim},      {TARVIK_BLOCK, kEntBlk},    {TARVIK_SOLID2, kEntSld2},
+    {TARVIK_SOLID3, kEntSld3},  {TARVIK_SOLID4, kEntSld4},  {TARVIK_SOLID_C, kEntSldC},
+    {TARVIK_SOLID_E, kEntSldE}, {TARVIK_SOLID_O, kEntSldO}, {TARVIK_SOLID_G, kEntSldG},
+};
+static_assert([] {
+    for (const auto& twin : kKindTwins)
+        if (static_cast<Integer>(twin.c) != static_cast<Integer>(twin.cpp)) return false;
+    return std::size(kKindTwins) == kEntSldG;
+}());
 
 #undef TARVIK_SAME_LAYOUT
 #undef TARVIK_SAME_FIELD
