@@ -212,31 +212,43 @@ def python(api: Interface) -> str:
     out = [f'"""{BANNER}', "",
            "The C interface's structs as ctypes lays them out, each function's", 
            "argument and result types, its enumerations and the entity kinds.\"\"\"",
-           "from ctypes import (POINTER, Structure, c_char_p, c_double, c_int32, c_size_t,",
-           "                    c_uint16, c_void_p)", "",
+           "from __future__ import annotations", "",
+           "from ctypes import (CDLL, POINTER, Array, Structure, c_char_p, c_double, c_int32,",
+           "                    c_size_t, c_uint16, c_void_p)",
+           "from typing import Any, Dict, Optional, Tuple, Type", "",
            f"ABI_VERSION = {api.abi_version}", ""]
     for e in api.enums:
-        out.append(f"{e.name.upper()} = {{")
+        out.append(f"{e.name.upper()}: Dict[str, int] = {{")
         out += [f'    "{n}": {v},' for n, v in e.members]
         out += ["}", ""]
+    def python_type(f: Field) -> str:
+        if f.count:
+            return f"Array[{ctype_of(f.ctype)}]"
+        return {"int32_t": "int", "double": "float", "const char*": "Optional[bytes]"}.get(
+            f.ctype, camel(f.ctype))
+
     for s in api.structs:
-        out += ["", f"class {camel(s.name)}(Structure):", f'    """{s.name}"""', "    _fields_ = ["]
+        out += ["", f"class {camel(s.name)}(Structure):", f'    """{s.name}"""']
+        out += [f"    {f.name}: {python_type(f)}" for f in s.fields]
+        out.append("    _fields_ = [")
         for f in s.fields:
             t = ctype_of(f.ctype)
             if f.count:
                 t = f"{t} * {f.count}"
             out.append(f'        ("{f.name}", {t}),')
         out += ["    ]", ""]
-    out += ["", "# Each function: its result type, then its arguments' types.", "FUNCTIONS = {"]
+    out += ["", "# Each function: its result type, then its arguments' types.",
+            "FUNCTIONS: Dict[str, Tuple[Any, Tuple[Any, ...]]] = {"]
     for fn in api.functions:
         args = [ctype_of(p.ctype) for p in fn.params]
         listed = ", ".join(args) + ("," if len(args) == 1 else "")
         out.append(f'    "{fn.name}": ({ctype_of(fn.result)}, ({listed})),')
-    out += ["}", "", "# Each entity kind: its code, its records' getter and their struct.", "KINDS = ("]
+    out += ["}", "", "# Each entity kind: its code, its records' getter and their struct.",
+            "KINDS: Tuple[Tuple[int, str, Type[Structure]], ...] = ("]
     for code, getter, struct in kinds_and_getters(api):
         out.append(f'    ({code}, "{getter}", {camel(struct)}),')
     out += [")", "", "",
-            "def declare(lib) -> None:",
+            "def declare(lib: CDLL) -> None:",
             '    """Gives every function of the loaded library its types."""',
             "    for name, (result, args) in FUNCTIONS.items():",
             "        f = getattr(lib, name)",

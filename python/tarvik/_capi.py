@@ -2,12 +2,15 @@
 
 The C interface's structs as ctypes lays them out, each function's
 argument and result types, its enumerations and the entity kinds."""
-from ctypes import (POINTER, Structure, c_char_p, c_double, c_int32, c_size_t,
-                    c_uint16, c_void_p)
+from __future__ import annotations
+
+from ctypes import (CDLL, POINTER, Array, Structure, c_char_p, c_double, c_int32,
+                    c_size_t, c_uint16, c_void_p)
+from typing import Any, Dict, Optional, Tuple, Type
 
 ABI_VERSION = 1
 
-TARVIK_STATUS = {
+TARVIK_STATUS: Dict[str, int] = {
     "TARVIK_OK": 0,
     "TARVIK_NO_FILE": 1,
     "TARVIK_UNREADABLE": 2,
@@ -17,7 +20,7 @@ TARVIK_STATUS = {
     "TARVIK_WRITE_FAILED": 6,
 }
 
-TARVIK_KIND = {
+TARVIK_KIND: Dict[str, int] = {
     "TARVIK_LINE": 1,
     "TARVIK_CIRCLE": 2,
     "TARVIK_ARC": 3,
@@ -38,6 +41,13 @@ TARVIK_KIND = {
 
 class Attr(Structure):
     """tarvik_attr"""
+    IPNo: int
+    LGrp: int
+    Lay: int
+    Col: int
+    Ltp: int
+    Wid: int
+    Attr: int
     _fields_ = [
         ("IPNo", c_int32),
         ("LGrp", c_int32),
@@ -51,6 +61,8 @@ class Attr(Structure):
 
 class Entry(Structure):
     """tarvik_entry"""
+    yn: int
+    no: int
     _fields_ = [
         ("yn", c_int32),
         ("no", c_int32),
@@ -59,6 +71,12 @@ class Entry(Structure):
 
 class Line(Structure):
     """tarvik_line"""
+    att: Attr
+    CrvNo: int
+    x1: float
+    y1: float
+    x2: float
+    y2: float
     _fields_ = [
         ("att", Attr),
         ("CrvNo", c_int32),
@@ -71,6 +89,10 @@ class Line(Structure):
 
 class Circle(Structure):
     """tarvik_circle"""
+    att: Attr
+    cx: float
+    cy: float
+    cr: float
     _fields_ = [
         ("att", Attr),
         ("cx", c_double),
@@ -81,6 +103,14 @@ class Circle(Structure):
 
 class Arc(Structure):
     """tarvik_arc"""
+    att: Attr
+    cx: float
+    cy: float
+    cr: float
+    sa: float
+    ea: float
+    he: float
+    ka: float
     _fields_ = [
         ("att", Attr),
         ("cx", c_double),
@@ -95,6 +125,9 @@ class Arc(Structure):
 
 class Point(Structure):
     """tarvik_point"""
+    att: Attr
+    px: float
+    py: float
     _fields_ = [
         ("att", Attr),
         ("px", c_double),
@@ -104,6 +137,12 @@ class Point(Structure):
 
 class Mark(Structure):
     """tarvik_mark"""
+    att: Attr
+    px: float
+    py: float
+    bai: float
+    ang: float
+    cod: int
     _fields_ = [
         ("att", Attr),
         ("px", c_double),
@@ -116,6 +155,12 @@ class Mark(Structure):
 
 class Solid2(Structure):
     """tarvik_solid2"""
+    att: Attr
+    Color: int
+    x1: float
+    y1: float
+    x2: float
+    y2: float
     _fields_ = [
         ("att", Attr),
         ("Color", c_int32),
@@ -128,6 +173,14 @@ class Solid2(Structure):
 
 class Solid3(Structure):
     """tarvik_solid3"""
+    att: Attr
+    Color: int
+    x1: float
+    y1: float
+    x2: float
+    y2: float
+    x3: float
+    y3: float
     _fields_ = [
         ("att", Attr),
         ("Color", c_int32),
@@ -142,6 +195,16 @@ class Solid3(Structure):
 
 class Solid4(Structure):
     """tarvik_solid4"""
+    att: Attr
+    Color: int
+    x1: float
+    y1: float
+    x2: float
+    y2: float
+    x3: float
+    y3: float
+    x4: float
+    y4: float
     _fields_ = [
         ("att", Attr),
         ("Color", c_int32),
@@ -158,6 +221,16 @@ class Solid4(Structure):
 
 class SolidC(Structure):
     """tarvik_solid_c"""
+    att: Attr
+    Color: int
+    cx: float
+    cy: float
+    cr: float
+    he: float
+    ka: float
+    sa: float
+    da: float
+    fl: int
     _fields_ = [
         ("att", Attr),
         ("Color", c_int32),
@@ -174,6 +247,16 @@ class SolidC(Structure):
 
 class SolidD(Structure):
     """tarvik_solid_d"""
+    att: Attr
+    Color: int
+    cx: float
+    cy: float
+    cr: float
+    he: float
+    ka: float
+    sa: float
+    da: float
+    ri: float
     _fields_ = [
         ("att", Attr),
         ("Color", c_int32),
@@ -190,6 +273,19 @@ class SolidD(Structure):
 
 class Text(Structure):
     """tarvik_text"""
+    att: Attr
+    no: int
+    cc: int
+    cn: int
+    mw: float
+    mh: float
+    md: float
+    x1: float
+    y1: float
+    x2: float
+    y2: float
+    fo: Optional[bytes]
+    st: Optional[bytes]
     _fields_ = [
         ("att", Attr),
         ("no", c_int32),
@@ -209,6 +305,9 @@ class Text(Structure):
 
 class Dim(Structure):
     """tarvik_dim"""
+    att: Attr
+    lin: Line
+    txt: Text
     _fields_ = [
         ("att", Attr),
         ("lin", Line),
@@ -218,6 +317,10 @@ class Dim(Structure):
 
 class Block(Structure):
     """tarvik_block"""
+    att: Attr
+    px: float
+    py: float
+    nam: Optional[bytes]
     _fields_ = [
         ("att", Attr),
         ("px", c_double),
@@ -228,6 +331,10 @@ class Block(Structure):
 
 class TextKind(Structure):
     """tarvik_text_kind"""
+    mw: float
+    mh: float
+    md: float
+    mc: int
     _fields_ = [
         ("mw", c_double),
         ("mh", c_double),
@@ -238,6 +345,10 @@ class TextKind(Structure):
 
 class PickedPoint(Structure):
     """tarvik_picked_point"""
+    flg: int
+    sta: int
+    x: float
+    y: float
     _fields_ = [
         ("flg", c_int32),
         ("sta", c_int32),
@@ -248,6 +359,30 @@ class PickedPoint(Structure):
 
 class Header(Structure):
     """tarvik_header"""
+    MojiCode: int
+    Zusun: int
+    Jikukaku: float
+    LGrpScale: Array[c_double]
+    ZumenXsize: float
+    ZumenYsize: float
+    Mojisyu: Array[TextKind]
+    RGB: Array[c_int32]
+    AreaX1: float
+    AreaY1: float
+    AreaX2: float
+    AreaY2: float
+    IPointN: int
+    CurLGrp: int
+    CurLay: int
+    CurCol: int
+    CurLtp: int
+    CurWid: int
+    CurMjs: int
+    CurMjsW: float
+    CurMjsH: float
+    CurMjsD: float
+    CurMjsC: int
+    WidF: int
     _fields_ = [
         ("MojiCode", c_int32),
         ("Zusun", c_int32),
@@ -277,7 +412,7 @@ class Header(Structure):
 
 
 # Each function: its result type, then its arguments' types.
-FUNCTIONS = {
+FUNCTIONS: Dict[str, Tuple[Any, Tuple[Any, ...]]] = {
     "tarvik_version": (c_int32, ()),
     "tarvik_version_text": (c_char_p, ()),
     "tarvik_temp_file_name": (c_char_p, ()),
@@ -389,7 +524,7 @@ FUNCTIONS = {
 }
 
 # Each entity kind: its code, its records' getter and their struct.
-KINDS = (
+KINDS: Tuple[Tuple[int, str, Type[Structure]], ...] = (
     (1, "tarvik_lines", Line),
     (2, "tarvik_circles", Circle),
     (3, "tarvik_arcs", Arc),
@@ -408,7 +543,7 @@ KINDS = (
 )
 
 
-def declare(lib) -> None:
+def declare(lib: CDLL) -> None:
     """Gives every function of the loaded library its types."""
     for name, (result, args) in FUNCTIONS.items():
         f = getattr(lib, name)

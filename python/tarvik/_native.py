@@ -8,9 +8,15 @@ import ctypes
 import os
 import sys
 
+from typing import Tuple, Type
+
 from . import _capi
-from ._capi import (Arc, Attr, Block, Circle, Dim, Entry, Header, Line, Mark,  # noqa: F401
-                    PickedPoint, Point, Solid2, Solid3, Solid4, SolidC, SolidD, Text, TextKind)
+from ._capi import (Arc, Attr, Block, Circle, Dim, Entry, Header, Line, Mark, PickedPoint,
+                    Point, Solid2, Solid3, Solid4, SolidC, SolidD, Text, TextKind)
+
+__all__ = ["lib", "KINDS", "Arc", "Attr", "Block", "Circle", "Dim", "Entry", "Header", "Line",
+           "Mark", "PickedPoint", "Point", "Solid2", "Solid3", "Solid4", "SolidC", "SolidD",
+           "Text", "TextKind"]
 
 
 def _library_path() -> str:
@@ -22,4 +28,4 @@ lib = ctypes.CDLL(_library_path())
 _capi.declare(lib)
 
 # Each kind: its name, its getter and its struct, in code order.
-KINDS = tuple((getter[len("tarvik_"):], getter, struct) for _, getter, struct in _capi.KINDS)
+KINDS: Tuple[Tuple[str, str, Type[ctypes.Structure]], ...] = tuple((getter[len("tarvik_"):], getter, struct) for _, getter, struct in _capi.KINDS)
