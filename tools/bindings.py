@@ -210,7 +210,7 @@ def python(api: Interface) -> str:
         return camel(base)
 
     out = [f'"""{BANNER}', "",
-           "The C interface's structs as ctypes lays them out, each function's", 
+           "The C interface's structs as ctypes lays them out, each function's",
            "argument and result types, its enumerations and the entity kinds.\"\"\"",
            "from __future__ import annotations", "",
            "from ctypes import (CDLL, POINTER, Array, Structure, c_char_p, c_double, c_int32,",
@@ -221,6 +221,7 @@ def python(api: Interface) -> str:
         out.append(f"{e.name.upper()}: Dict[str, int] = {{")
         out += [f'    "{n}": {v},' for n, v in e.members]
         out += ["}", ""]
+
     def python_type(f: Field) -> str:
         if f.count:
             return f"Array[{ctype_of(f.ctype)}]"

@@ -53,6 +53,25 @@ ANSWER = [("tarvik_a_line", ["@attr", 1.5, -2.25, 3, 4e-5]),
           ("tarvik_a_solid_c", [None, 0, 0, 5, 1, 0, 0, 90, 2])]
 
 
+# How each language prints a scalar: an integer in decimal, a double as the
+# hex digits of its bits, a string as the hex digits of its UTF-8 bytes.
+PRINT = {
+    "C": {"int32_t": 'printf("{name} %d\\n", (int){expr});', "double": 'd("{name}", {expr});',
+          "const char*": 't("{name}", {expr});'},
+    "C#": {"int32_t": 'P("{name} " + {expr});', "double": 'D("{name}", {expr});',
+           "const char*": 'T("{name}", {expr});'},
+    "Pascal": {"int32_t": "P('{name} ' + IntToStr({expr}));", "double": "D('{name}', {expr});",
+               "const char*": "T('{name}', {expr});"},
+}
+
+
+def leaf(language, base, path, ctype, prefix=None):
+    """The statement that prints one scalar of a record, by its path."""
+    expr = base + "".join(f".{n}" + (f"[{i}]" if i is not None else "") for n, i in path)
+    name = (prefix + "." if prefix else "") + label(path)
+    return PRINT[language][ctype].format(name=name, expr=expr)
+
+
 def c_program():
     out = ["#include <stdio.h>", "#include <stdlib.h>", "#include <string.h>",
            "#include <stddef.h>", "#include <stdint.h>", "#include <tarvik/tarvik.h>",
@@ -76,15 +95,15 @@ def c_program():
             '    printf("open %d\\n", (int)tarvik_open(jw, argv[a]));',
             "    tarvik_header_of(jw, &h);"]
     for path, ctype in leaves("tarvik_header"):
-        out.append(c_leaf("h", path, ctype))
+        out.append(leaf("C", "h", path, ctype))
     out += ["    for (i = 1; i <= h.IPointN; ++i) {", "      tarvik_picked(jw, i, &p);"]
-    out += ["      " + c_leaf("p", path, ctype, "picked") for path, ctype in leaves("tarvik_picked_point")]
+    out += ["      " + leaf("C", "p", path, ctype, "picked") for path, ctype in leaves("tarvik_picked_point")]
     out.append("    }")
     for code, getter, struct in bindings.kinds_and_getters(API):
         out += ["    {", f"      const {struct}* r = {getter}(jw, &n);",
                 f'      printf("{getter} %d %d\\n", (int)n, (int)tarvik_count(jw, (tarvik_kind){code}));',
                 "      for (i = 0; i < n; ++i) {"]
-        out += ["        " + c_leaf("r[i]", path, ctype, getter) for path, ctype in leaves(struct)]
+        out += ["        " + leaf("C", "r[i]", path, ctype, getter) for path, ctype in leaves(struct)]
         out += ["      }", "    }"]
     out += ['    f = fopen(argv[a], "rb"); got = fread(raw, 1, sizeof raw, f); fclose(f);',
             "    tarvik_free(jw); jw = tarvik_new();",
@@ -98,16 +117,6 @@ def c_program():
             "    tarvik_answer(jw, &answer, &size);", '    bytes("answer", answer, size);',
             "    tarvik_free(jw);", "  }", "  return 0;", "}", ""]
     return "\n".join(out)
-
-
-def c_leaf(base, path, ctype, prefix=None):
-    expr = base + "".join(f".{n}" + (f"[{i}]" if i is not None else "") for n, i in path)
-    name = (prefix + "." if prefix else "") + label(path)
-    if ctype == "int32_t":
-        return f'printf("{name} %d\\n", (int){expr});'
-    if ctype == "double":
-        return f'd("{name}", {expr});'
-    return f't("{name}", {expr});'
 
 
 def cs_program():
@@ -128,16 +137,16 @@ def cs_program():
                 f"{f.name} = {v}" for f, v in zip(API.struct("tarvik_attr").fields, ATTR)) + " };",
             '      P("open " + (int)Native.tarvik_open(jw, file));',
             "      Native.tarvik_header_of(jw, out h);"]
-    out += ["      " + cs_leaf("h", path, ctype) for path, ctype in leaves("tarvik_header")]
+    out += ["      " + leaf("C#", "h", path, ctype) for path, ctype in leaves("tarvik_header")]
     out += ["      for (int i = 1; i <= h.IPointN; ++i) {", "        Native.tarvik_picked(jw, i, out p);"]
-    out += ["        " + cs_leaf("p", path, ctype, "picked") for path, ctype in leaves("tarvik_picked_point")]
+    out += ["        " + leaf("C#", "p", path, ctype, "picked") for path, ctype in leaves("tarvik_picked_point")]
     out.append("      }")
     for code, getter, struct in bindings.kinds_and_getters(API):
         out += ["      {", f"        IntPtr r = Native.{getter}(jw, out n);",
                 f'        P("{getter} " + n + " " + Native.tarvik_count(jw, (tarvik_kind){code}));',
                 "        for (int i = 0; i < n; ++i) {",
                 f"          {struct} v = Native.Record<{struct}>(r, i);"]
-        out += ["          " + cs_leaf("v", path, ctype, getter) for path, ctype in leaves(struct)]
+        out += ["          " + leaf("C#", "v", path, ctype, getter) for path, ctype in leaves(struct)]
         out += ["        }", "      }"]
     out += ["      byte[] raw = File.ReadAllBytes(file);",
             "      Native.tarvik_free(jw); jw = Native.tarvik_new();",
@@ -155,16 +164,6 @@ def cs_program():
             '      P("answer " + got.Length + " " + Hex(got));',
             "      Native.tarvik_free(jw);", "    }", "    return 0;", "  }", "}", ""]
     return "\n".join(out)
-
-
-def cs_leaf(base, path, ctype, prefix=None):
-    expr = base + "".join(f".{n}" + (f"[{i}]" if i is not None else "") for n, i in path)
-    name = (prefix + "." if prefix else "") + label(path)
-    if ctype == "int32_t":
-        return f'P("{name} " + {expr});'
-    if ctype == "double":
-        return f'D("{name}", {expr});'
-    return f'T("{name}", {expr});'
 
 
 def pascal_program():
@@ -189,16 +188,16 @@ def pascal_program():
             "    jw := tarvik_new();"]
     out += [f"    attr.{f.name} := {v};" for f, v in zip(API.struct("tarvik_attr").fields, ATTR)]
     out += ["    P('open ' + IntToStr(tarvik_open(jw, PAnsiChar(name))));", "    tarvik_header_of(jw, h);"]
-    out += ["    " + pas_leaf("h", path, ctype) for path, ctype in leaves("tarvik_header")]
+    out += ["    " + leaf("Pascal", "h", path, ctype) for path, ctype in leaves("tarvik_header")]
     out += ["    for i := 1 to h.IPointN do begin", "      tarvik_picked(jw, i, pp);"]
-    out += ["      " + pas_leaf("pp", path, ctype, "picked") for path, ctype in leaves("tarvik_picked_point")]
+    out += ["      " + leaf("Pascal", "pp", path, ctype, "picked") for path, ctype in leaves("tarvik_picked_point")]
     out.append("    end;")
     for code, getter, struct in bindings.kinds_and_getters(API):
         record = f"P{struct}(NativeUInt(r) + NativeUInt(i) * SizeOf({struct}))^"
         out += [f"    r := {getter}(jw, n);",
                 f"    P('{getter} ' + IntToStr(n) + ' ' + IntToStr(tarvik_count(jw, {code})));",
                 "    for i := 0 to n - 1 do begin"]
-        out += ["      " + pas_leaf(record, path, ctype, getter) for path, ctype in leaves(struct)]
+        out += ["      " + leaf("Pascal", record, path, ctype, getter) for path, ctype in leaves(struct)]
         out.append("    end;")
     out += ["    FileMode := 0; AssignFile(f, ParamStr(a)); Reset(f, 1); SetLength(raw, FileSize(f));",
             "    if Length(raw) > 0 then BlockRead(f, raw[0], Length(raw)); CloseFile(f);",
@@ -214,16 +213,6 @@ def pascal_program():
             "    P('answer ' + IntToStr(size) + ' ' + Hex(answer, size));",
             "    tarvik_free(jw);", "  end;", "end.", ""]
     return "\n".join(out)
-
-
-def pas_leaf(base, path, ctype, prefix=None):
-    expr = base + "".join(f".{n}" + (f"[{i}]" if i is not None else "") for n, i in path)
-    name = (prefix + "." if prefix else "") + label(path)
-    if ctype == "int32_t":
-        return f"P('{name} ' + IntToStr({expr}));"
-    if ctype == "double":
-        return f"D('{name}', {expr});"
-    return f"T('{name}', {expr});"
 
 
 def run(args, **kw):
