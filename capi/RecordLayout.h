@@ -72,6 +72,16 @@ TARVIK_SAME_LAYOUT(tarvik_solid_c, TJwwEntSldC)
 TARVIK_SAME_LAYOUT(tarvik_solid_d, TJwwEntSldD)
 TARVIK_SAME_LAYOUT(tarvik_text_kind, TJwwMojisyu)
 
+// The records that hold strings are handed out as copies, field by field:
+// each C struct has every field of its C++ record.
+#define TARVIK_SAME_FIELD_COUNT(CType, CppType)                                         \
+    static_assert(FieldCount<CppType>() == 0 TARVIK_FIELDS_##CType(TARVIK_COUNT_FIELD), \
+                  #CType " has not every field of " #CppType);
+TARVIK_SAME_FIELD_COUNT(tarvik_text, TJwwEntText)
+TARVIK_SAME_FIELD_COUNT(tarvik_dim, TJwwEntDim)
+TARVIK_SAME_FIELD_COUNT(tarvik_block, TJwwEntBlk)
+#undef TARVIK_SAME_FIELD_COUNT
+
 // The kinds' codes are the exchange object's.
 constexpr struct {
     tarvik_kind c;
