@@ -19,7 +19,7 @@ need_packages cmake g++ make libgtest-dev googletest python3 librsvg2-bin fonts-
     clang libclang-rt-14-dev \
     g++-mingw-w64-x86-64-posix wine64 wine fonts-wine xvfb xauth xdotool imagemagick locales \
     python3-venv python3-pytest python3-numpy python3-setuptools python3-wheel \
-    mono-mcs mono-runtime fpc
+    mono-mcs mono-runtime fpc g++-mingw-w64-i686-posix
 ensure_locale ja_JP.UTF-8
 ensure_locale de_DE.UTF-8
 
