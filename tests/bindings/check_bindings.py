@@ -236,7 +236,7 @@ def main():
     run(["mcs", "-nologo", "-warnaserror", "-out:" + w("check-cs.exe"), w("check.cs"),
          os.path.join(ROOT, "bindings/csharp/Tarvik.cs")])
     run(["fpc", "-Mdelphi", "-vew", "-Fu" + os.path.join(ROOT, "bindings/pascal"), "-FU" + WORK,
-         "-Fl" + LIBDIR, "-o" + w("check-pas"), w("check.pas")])
+         "-Fl" + LIBDIR, "-o" + w("check-pas"), w("check.pas")], cwd=WORK)
     outputs = {
         "C": run([w("check-c")] + SAMPLES, env=env),
         "C#": run(["mono", w("check-cs.exe")] + SAMPLES, env=env),

@@ -80,8 +80,8 @@ grep -q $'^pl\r$' "$dir/JWC_TEMP.TXT" && grep -q $'^ci 150 20 1\r$' "$dir/JWC_TE
 mcs -nologo -warnaserror -out:"$work/ex-linux/frame-cs.exe" "$root/examples/csharp/frame.cs" \
     "$work/linux/share/tarvik/csharp/Tarvik.cs"
 mkdir -p "$work/pascal-units"
-fpc -Mdelphi -vew -Fu"$work/linux/share/tarvik/pascal" -FU"$work/pascal-units" \
-    -Fl"$work/linux/lib" -o"$work/ex-linux/frame-pas" "$root/examples/pascal/frame.pas" >/dev/null
+(cd "$work/pascal-units" && fpc -Mdelphi -vew -Fu"$work/linux/share/tarvik/pascal" -FU. \
+    -Fl"$work/linux/lib" -o"$work/ex-linux/frame-pas" "$root/examples/pascal/frame.pas" >/dev/null)
 /usr/bin/python3 -m venv --system-site-packages "$work/venv"
 cp -r "$work/linux/share/tarvik/python" "$work/python-package"
 "$work/venv/bin/pip" install --no-build-isolation --no-index --quiet "$work/python-package"

@@ -82,8 +82,8 @@ python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.arg
     "$one/$sdk" "$tmp/sdk-bindings"
 if mcs -nologo -warnaserror -out:"$tmp/sdk-bindings/frame.exe" \
     "$tmp/sdk-bindings/examples/csharp/frame.cs" "$tmp/sdk-bindings/bindings/csharp/Tarvik.cs" &&
-    fpc -Mdelphi -vew -Cn -Fu"$tmp/sdk-bindings/bindings/pascal" -FU"$tmp/sdk-bindings" \
-        "$tmp/sdk-bindings/examples/pascal/frame.pas" >/dev/null; then ok; else
+    (cd "$tmp/sdk-bindings" && fpc -Mdelphi -vew -Cn -Fubindings/pascal -FU. \
+        examples/pascal/frame.pas >/dev/null); then ok; else
     fail "the SDK's C# or Pascal example does not compile against its bindings"
 fi
 sdkdir="$tmp/SDK 展開"
