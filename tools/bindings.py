@@ -353,8 +353,10 @@ def csharp(api: Interface) -> str:
             forms.append([f"ref {p.ctype[len('const '):-1]} {p.name}" if nullable(p) else param(p)
                           for p in fn.params])
         for form in forms:
-            out.append('        [DllImport("tarvik", CallingConvention = CallingConvention.Winapi)]')
-            out.append(f"        public static extern {result(fn.result)} {fn.name}({', '.join(form)});")
+            out.append('        [DllImport("tarvik", '
+                       'CallingConvention = CallingConvention.Winapi)]')
+            out.append(f"        public static extern {result(fn.result)} {fn.name}("
+                       f"{', '.join(form)});")
     out += ["",
             "        // A string the library handed out (UTF-8, NUL-terminated) as a string;",
             "        // null for a null pointer. The library keeps the memory.",
@@ -371,7 +373,8 @@ def csharp(api: Interface) -> str:
             "        public static T Record<T>(IntPtr records, int i) where T : struct",
             "        {",
             "            return (T)Marshal.PtrToStructure(",
-            "                new IntPtr(records.ToInt64() + (long)i * Marshal.SizeOf(typeof(T))), typeof(T));",
+            "                new IntPtr(records.ToInt64() + (long)i * Marshal.SizeOf(typeof(T))),",
+            "                typeof(T));",
             "        }",
             "    }", "}", ""]
     return "\n".join(out)
@@ -527,6 +530,17 @@ def vba(api: Interface) -> str:
                              f"As {value_type(fn.result, ptr)}")
         return lines
 
+    def conversions(ptr: str, safe: str) -> List[str]:
+        """Windows' own conversions between UTF-8 and UTF-16, for the helpers."""
+        def declare(name: str, args: str) -> str:
+            typed = ", ".join(f"ByVal {a[1:]} As {ptr if a[0] == 'p' else 'Long'}"
+                              for a in args.split())
+            return f'Private Declare {safe}Function {name} Lib "kernel32" ({typed}) As Long'
+        return [declare("MultiByteToWideChar", "lCodePage ldwFlags plpMultiByteStr lcbMultiByte "
+                        "plpWideCharStr lcchWideChar"),
+                declare("WideCharToMultiByte", "lCodePage ldwFlags plpWideCharStr lcchWideChar "
+                        "plpMultiByteStr lcbMultiByte plpDefaultChar plpUsedDefaultChar")]
+
     out = ['Attribute VB_Name = "Tarvik"',
            f"' {BANNER}",
            "' The Tarvik library's C interface for VBA (64-bit and 32-bit Office) and VB6:",
@@ -552,23 +566,8 @@ def vba(api: Interface) -> str:
     out += declarations(4, "Long", "")
     out.append("#End If")
     out += ["",
-            "#If VBA7 Then",
-            "Private Declare PtrSafe Function MultiByteToWideChar Lib \"kernel32\" (ByVal CodePage As Long, "
-            "ByVal dwFlags As Long, ByVal lpMultiByteStr As LongPtr, ByVal cbMultiByte As Long, "
-            "ByVal lpWideCharStr As LongPtr, ByVal cchWideChar As Long) As Long",
-            "Private Declare PtrSafe Function WideCharToMultiByte Lib \"kernel32\" (ByVal CodePage As Long, "
-            "ByVal dwFlags As Long, ByVal lpWideCharStr As LongPtr, ByVal cchWideChar As Long, "
-            "ByVal lpMultiByteStr As LongPtr, ByVal cbMultiByte As Long, ByVal lpDefaultChar As LongPtr, "
-            "ByVal lpUsedDefaultChar As LongPtr) As Long",
-            "#Else",
-            "Private Declare Function MultiByteToWideChar Lib \"kernel32\" (ByVal CodePage As Long, "
-            "ByVal dwFlags As Long, ByVal lpMultiByteStr As Long, ByVal cbMultiByte As Long, "
-            "ByVal lpWideCharStr As Long, ByVal cchWideChar As Long) As Long",
-            "Private Declare Function WideCharToMultiByte Lib \"kernel32\" (ByVal CodePage As Long, "
-            "ByVal dwFlags As Long, ByVal lpWideCharStr As Long, ByVal cchWideChar As Long, "
-            "ByVal lpMultiByteStr As Long, ByVal cbMultiByte As Long, ByVal lpDefaultChar As Long, "
-            "ByVal lpUsedDefaultChar As Long) As Long",
-            "#End If",
+            "#If VBA7 Then"] + conversions("LongPtr", "PtrSafe ") + ["#Else"] + \
+        conversions("Long", "") + ["#End If",
             "Private Const CP_UTF8 As Long = 65001", "",
             "' A string the library handed out (UTF-8, NUL-terminated) as a VBA String.",
             "#If VBA7 Then",
@@ -589,7 +588,9 @@ def vba(api: Interface) -> str:
             "    Dim n As Long, b() As Byte",
             "    n = WideCharToMultiByte(CP_UTF8, 0, StrPtr(s), Len(s), 0, 0, 0, 0)",
             "    ReDim b(0 To n)",
-            "    If n > 0 Then WideCharToMultiByte CP_UTF8, 0, StrPtr(s), Len(s), VarPtr(b(0)), n, 0, 0",
+            "    If n > 0 Then",
+            "        WideCharToMultiByte CP_UTF8, 0, StrPtr(s), Len(s), VarPtr(b(0)), n, 0, 0",
+            "    End If",
             "    TarvikUtf8 = b",
             "End Function", ""]
     return "\r\n".join(out)

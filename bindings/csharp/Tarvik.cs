@@ -547,7 +547,8 @@ namespace Tarvik
         public static T Record<T>(IntPtr records, int i) where T : struct
         {
             return (T)Marshal.PtrToStructure(
-                new IntPtr(records.ToInt64() + (long)i * Marshal.SizeOf(typeof(T))), typeof(T));
+                new IntPtr(records.ToInt64() + (long)i * Marshal.SizeOf(typeof(T))),
+                typeof(T));
         }
     }
 }

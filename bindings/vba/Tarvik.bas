@@ -1046,6 +1046,8 @@ Public Function TarvikUtf8(ByVal s As String) As Byte()
     Dim n As Long, b() As Byte
     n = WideCharToMultiByte(CP_UTF8, 0, StrPtr(s), Len(s), 0, 0, 0, 0)
     ReDim b(0 To n)
-    If n > 0 Then WideCharToMultiByte CP_UTF8, 0, StrPtr(s), Len(s), VarPtr(b(0)), n, 0, 0
+    If n > 0 Then
+        WideCharToMultiByte CP_UTF8, 0, StrPtr(s), Len(s), VarPtr(b(0)), n, 0, 0
+    End If
     TarvikUtf8 = b
 End Function

@@ -72,145 +72,196 @@ def leaf(language, base, path, ctype, prefix=None):
     return PRINT[language][ctype].format(name=name, expr=expr)
 
 
+def fields(language, base, struct, indent, prefix=None):
+    """The statements that print every scalar of a record."""
+    return [indent + leaf(language, base, path, ctype, prefix) for path, ctype in leaves(struct)]
+
+
+def answer_args(args, attr, null):
+    """A command's arguments after the handle, in a language's words: the
+    last is the integer code or a double written as one."""
+    words = [attr if v == "@attr" else null if v is None else repr(float(v)) for v in args]
+    return ", ".join(words[:-1] + [str(args[-1])])
+
+
+C_PRELUDE = r"""#include <stdio.h>
+#include <string.h>
+#include <stddef.h>
+#include <stdint.h>
+#include <tarvik/tarvik.h>
+static void d(const char* l, double v) {
+    unsigned long long b;
+    memcpy(&b, &v, 8);
+    printf("%s %016llX\n", l, b);
+}
+static void bytes(const char* l, const char* s, size_t n) {
+    size_t k;
+    printf("%s ", l);
+    for (k = 0; k < n; ++k) printf("%02X", (unsigned char)s[k]);
+    putchar('\n');
+}
+static void t(const char* l, const char* s) {
+    if (s) bytes(l, s, strlen(s)); else printf("%s null\n", l);
+}
+int main(int argc, char** argv) {
+    int a, i;
+    int32_t n;"""
+
+
 def c_program():
-    out = ["#include <stdio.h>", "#include <stdlib.h>", "#include <string.h>",
-           "#include <stddef.h>", "#include <stdint.h>", "#include <tarvik/tarvik.h>",
-           "static void d(const char* l, double v) { unsigned long long b; memcpy(&b, &v, 8);",
-           '  printf("%s %016llX\\n", l, b); }',
-           "static void t(const char* l, const char* s) { printf(\"%s \", l);",
-           '  if (!s) fputs("null", stdout); else for (; *s; ++s) printf("%02X", (unsigned char)*s);',
-           '  putchar(\'\\n\'); }',
-           "static void bytes(const char* l, const char* s, size_t n) { size_t k;",
-           '  printf("%s %u ", l, (unsigned)n); for (k = 0; k < n; ++k) printf("%02X", (unsigned char)s[k]);',
-           "  putchar('\\n'); }",
-           "int main(int argc, char** argv) {", "  int a, i; int32_t n;"]
+    out = [C_PRELUDE]
     for s in API.structs:
         out.append(f'  printf("{s.name} %d\\n", (int)sizeof({s.name}));')
-        for f in s.fields:
-            out.append(f'  printf("{s.name}.{f.name} %d\\n", (int)offsetof({s.name}, {f.name}));')
+        out += [f'  printf("{s.name}.{f.name} %d\\n", (int)offsetof({s.name}, {f.name}));'
+                for f in s.fields]
     out += ["  for (a = 1; a < argc; ++a) {",
             "    tarvik_data* jw = tarvik_new(); tarvik_header h; tarvik_picked_point p;",
             "    tarvik_attr attr = {" + ", ".join(map(str, ATTR)) + "};",
             "    const char* answer; size_t size; FILE* f; char raw[65536]; size_t got;",
             '    printf("open %d\\n", (int)tarvik_open(jw, argv[a]));',
             "    tarvik_header_of(jw, &h);"]
-    for path, ctype in leaves("tarvik_header"):
-        out.append(leaf("C", "h", path, ctype))
+    out += fields("C", "h", "tarvik_header", "    ")
     out += ["    for (i = 1; i <= h.IPointN; ++i) {", "      tarvik_picked(jw, i, &p);"]
-    out += ["      " + leaf("C", "p", path, ctype, "picked") for path, ctype in leaves("tarvik_picked_point")]
+    out += fields("C", "p", "tarvik_picked_point", "      ", "picked")
     out.append("    }")
     for code, getter, struct in bindings.kinds_and_getters(API):
         out += ["    {", f"      const {struct}* r = {getter}(jw, &n);",
-                f'      printf("{getter} %d %d\\n", (int)n, (int)tarvik_count(jw, (tarvik_kind){code}));',
+                f'      printf("{getter} %d %d\\n", (int)n,',
+                f"             (int)tarvik_count(jw, (tarvik_kind){code}));",
                 "      for (i = 0; i < n; ++i) {"]
-        out += ["        " + leaf("C", "r[i]", path, ctype, getter) for path, ctype in leaves(struct)]
+        out += fields("C", "r[i]", struct, "        ", getter)
         out += ["      }", "    }"]
     out += ['    f = fopen(argv[a], "rb"); got = fread(raw, 1, sizeof raw, f); fclose(f);',
             "    tarvik_free(jw); jw = tarvik_new();",
             '    printf("read %d\\n", (int)tarvik_read_bytes(jw, raw, got));',
             "    tarvik_s_init(jw);"]
-    for name, args in ANSWER:
-        values = ", ".join("&attr" if v == "@attr" else "NULL" if v is None else repr(float(v))
-                           if isinstance(v, float) else str(v) for v in args)
-        out.append(f'    printf("{name} %d\\n", (int){name}(jw, {values}));')
+    out += [f'    printf("{name} %d\\n", (int){name}(jw, {answer_args(args, "&attr", "NULL")}));'
+            for name, args in ANSWER]
     out += ["    tarvik_s_ent_allp(jw, -1, -1, -1, -1, -1, -1, -1, -1);",
             "    tarvik_answer(jw, &answer, &size);", '    bytes("answer", answer, size);',
             "    tarvik_free(jw);", "  }", "  return 0;", "}", ""]
     return "\n".join(out)
 
 
+CS_PRELUDE = r"""using System;
+using System.IO;
+using System.Runtime.InteropServices;
+using System.Text;
+using Tarvik;
+static class Check {
+    static void P(string s) { Console.Out.Write(s + "\n"); }
+    static void D(string l, double v) {
+        P(l + " " + BitConverter.DoubleToInt64Bits(v).ToString("X16"));
+    }
+    static string Hex(byte[] b) {
+        var s = new StringBuilder();
+        foreach (byte x in b) s.Append(x.ToString("X2"));
+        return s.ToString();
+    }
+    static void T(string l, IntPtr p) {
+        string s = Native.Utf8(p);
+        P(l + " " + (s == null ? "null" : Hex(Encoding.UTF8.GetBytes(s))));
+    }
+    static int Main(string[] args) {
+        int n;"""
+
+
 def cs_program():
-    out = ["using System;", "using System.IO;", "using System.Runtime.InteropServices;",
-           "using System.Text;", "using Tarvik;", "static class Check {",
-           '  static void P(string s) { Console.Out.Write(s + "\\n"); }',
-           '  static void D(string l, double v) { P(l + " " + BitConverter.DoubleToInt64Bits(v).ToString("X16")); }',
-           "  static string Hex(byte[] b) { var s = new StringBuilder(); foreach (byte x in b) s.Append(x.ToString(\"X2\")); return s.ToString(); }",
-           '  static void T(string l, IntPtr p) { string s = Native.Utf8(p); P(l + " " + (s == null ? "null" : Hex(Encoding.UTF8.GetBytes(s)))); }',
-           "  static int Main(string[] args) {", "    int n;"]
+    out = [CS_PRELUDE]
     for s in API.structs:
         out.append(f'    P("{s.name} " + Marshal.SizeOf(typeof({s.name})));')
-        for f in s.fields:
-            out.append(f'    P("{s.name}.{f.name} " + Marshal.OffsetOf(typeof({s.name}), "{f.name}").ToInt32());')
+        out += [f'    P("{s.name}.{f.name} " + '
+                f'Marshal.OffsetOf(typeof({s.name}), "{f.name}").ToInt32());' for f in s.fields]
     out += ["    foreach (string file in args) {",
             "      IntPtr jw = Native.tarvik_new(); tarvik_header h; tarvik_picked_point p;",
             "      var attr = new tarvik_attr { " + ", ".join(
                 f"{f.name} = {v}" for f, v in zip(API.struct("tarvik_attr").fields, ATTR)) + " };",
             '      P("open " + (int)Native.tarvik_open(jw, file));',
             "      Native.tarvik_header_of(jw, out h);"]
-    out += ["      " + leaf("C#", "h", path, ctype) for path, ctype in leaves("tarvik_header")]
-    out += ["      for (int i = 1; i <= h.IPointN; ++i) {", "        Native.tarvik_picked(jw, i, out p);"]
-    out += ["        " + leaf("C#", "p", path, ctype, "picked") for path, ctype in leaves("tarvik_picked_point")]
+    out += fields("C#", "h", "tarvik_header", "      ")
+    out += ["      for (int i = 1; i <= h.IPointN; ++i) {",
+            "        Native.tarvik_picked(jw, i, out p);"]
+    out += fields("C#", "p", "tarvik_picked_point", "        ", "picked")
     out.append("      }")
     for code, getter, struct in bindings.kinds_and_getters(API):
         out += ["      {", f"        IntPtr r = Native.{getter}(jw, out n);",
-                f'        P("{getter} " + n + " " + Native.tarvik_count(jw, (tarvik_kind){code}));',
+                f'        P("{getter} " + n + " " + '
+                f"Native.tarvik_count(jw, (tarvik_kind){code}));",
                 "        for (int i = 0; i < n; ++i) {",
                 f"          {struct} v = Native.Record<{struct}>(r, i);"]
-        out += ["          " + leaf("C#", "v", path, ctype, getter) for path, ctype in leaves(struct)]
+        out += fields("C#", "v", struct, "          ", getter)
         out += ["        }", "      }"]
     out += ["      byte[] raw = File.ReadAllBytes(file);",
             "      Native.tarvik_free(jw); jw = Native.tarvik_new();",
             '      P("read " + (int)Native.tarvik_read_bytes(jw, raw, (UIntPtr)raw.Length));',
             "      Native.tarvik_s_init(jw);"]
-    for name, args in ANSWER:
-        values = ", ".join("ref attr" if v == "@attr" else "IntPtr.Zero" if v is None else
-                           repr(float(v)) for v in args[:-1])
-        values += ", " + str(args[-1])
-        out.append(f'      P("{name} " + (int)Native.{name}(jw, {values}));')
+    out += [f'      P("{name} " + (int)Native.{name}(jw, '
+            f'{answer_args(args, "ref attr", "IntPtr.Zero")}));' for name, args in ANSWER]
     out += ["      Native.tarvik_s_ent_allp(jw, -1, -1, -1, -1, -1, -1, -1, -1);",
             "      IntPtr answer; UIntPtr size;",
             "      Native.tarvik_answer(jw, out answer, out size);",
             "      byte[] got = new byte[(int)size]; Marshal.Copy(answer, got, 0, got.Length);",
-            '      P("answer " + got.Length + " " + Hex(got));',
+            '      P("answer " + Hex(got));',
             "      Native.tarvik_free(jw);", "    }", "    return 0;", "  }", "}", ""]
     return "\n".join(out)
 
 
+PASCAL_PRELUDE = r"""program check;
+{$IFDEF FPC}{$MODE DELPHI}{$ENDIF}
+uses SysUtils, Math, tarvik;
+procedure P(const s: AnsiString); begin Write(s, #10); end;
+function Hex(s: PAnsiChar; n: NativeUInt): AnsiString;
+var k: NativeUInt;
+begin
+  Result := '';
+  if n > 0 then for k := 0 to n - 1 do Result := Result + IntToHex(Ord(s[k]), 2);
+end;
+procedure D(const l: AnsiString; v: Double); begin P(l + ' ' + IntToHex(PInt64(@v)^, 16)); end;
+procedure T(const l: AnsiString; s: PAnsiChar);
+begin if s = nil then P(l + ' null') else P(l + ' ' + Hex(s, StrLen(s))); end;
+var
+  a, i: Integer; n: Int32; jw: Ptarvik_data; h: tarvik_header; pp: tarvik_picked_point;
+  attr: tarvik_attr; answer: PAnsiChar; size: NativeUInt; raw: array of Byte; f: File;
+  name: RawByteString; r: Pointer;
+begin
+  SetExceptionMask([exInvalidOp, exDenormalized, exZeroDivide, exOverflow, exUnderflow,
+    exPrecision]);"""
+
+
 def pascal_program():
-    out = ["program check;", "{$IFDEF FPC}{$MODE DELPHI}{$ENDIF}", "uses SysUtils, Math, tarvik;",
-           "procedure P(const s: AnsiString); begin Write(s, #10); end;",
-           "procedure D(const l: AnsiString; v: Double); begin P(l + ' ' + IntToHex(PInt64(@v)^, 16)); end;",
-           "function Hex(s: PAnsiChar; n: NativeUInt): AnsiString; var k: NativeUInt;",
-           "begin Result := ''; if n > 0 then for k := 0 to n - 1 do Result := Result + IntToHex(Ord(s[k]), 2); end;",
-           "procedure T(const l: AnsiString; s: PAnsiChar);",
-           "begin if s = nil then P(l + ' null') else P(l + ' ' + Hex(s, StrLen(s))); end;",
-           "var a, i: Integer; n: Int32; jw: Ptarvik_data; h: tarvik_header; pp: tarvik_picked_point;",
-           "  attr: tarvik_attr; answer: PAnsiChar; size: NativeUInt; raw: array of Byte; f: File;",
-           "  name: RawByteString; r: Pointer;"]
-    out += ["begin",
-            "  SetExceptionMask([exInvalidOp, exDenormalized, exZeroDivide, exOverflow, exUnderflow, exPrecision]);"]
+    out = [PASCAL_PRELUDE]
     for s in API.structs:
         out.append(f"  P('{s.name} ' + IntToStr(SizeOf({s.name})));")
-        for f in s.fields:
-            out.append(f"  P('{s.name}.{f.name} ' + IntToStr(NativeUInt(@(P{s.name}(nil)^.{f.name}))));")
+        out += [f"  P('{s.name}.{f.name} ' + IntToStr(NativeUInt(@(P{s.name}(nil)^.{f.name}))));"
+                for f in s.fields]
     out += ["  for a := 1 to ParamCount do begin",
             "    name := RawByteString(ParamStr(a));",
             "    jw := tarvik_new();"]
     out += [f"    attr.{f.name} := {v};" for f, v in zip(API.struct("tarvik_attr").fields, ATTR)]
-    out += ["    P('open ' + IntToStr(tarvik_open(jw, PAnsiChar(name))));", "    tarvik_header_of(jw, h);"]
-    out += ["    " + leaf("Pascal", "h", path, ctype) for path, ctype in leaves("tarvik_header")]
+    out += ["    P('open ' + IntToStr(tarvik_open(jw, PAnsiChar(name))));",
+            "    tarvik_header_of(jw, h);"]
+    out += fields("Pascal", "h", "tarvik_header", "    ")
     out += ["    for i := 1 to h.IPointN do begin", "      tarvik_picked(jw, i, pp);"]
-    out += ["      " + leaf("Pascal", "pp", path, ctype, "picked") for path, ctype in leaves("tarvik_picked_point")]
+    out += fields("Pascal", "pp", "tarvik_picked_point", "      ", "picked")
     out.append("    end;")
     for code, getter, struct in bindings.kinds_and_getters(API):
         record = f"P{struct}(NativeUInt(r) + NativeUInt(i) * SizeOf({struct}))^"
         out += [f"    r := {getter}(jw, n);",
                 f"    P('{getter} ' + IntToStr(n) + ' ' + IntToStr(tarvik_count(jw, {code})));",
                 "    for i := 0 to n - 1 do begin"]
-        out += ["      " + leaf("Pascal", record, path, ctype, getter) for path, ctype in leaves(struct)]
+        out += fields("Pascal", record, struct, "      ", getter)
         out.append("    end;")
-    out += ["    FileMode := 0; AssignFile(f, ParamStr(a)); Reset(f, 1); SetLength(raw, FileSize(f));",
+    out += ["    FileMode := 0; AssignFile(f, ParamStr(a)); Reset(f, 1);",
+            "    SetLength(raw, FileSize(f));",
             "    if Length(raw) > 0 then BlockRead(f, raw[0], Length(raw)); CloseFile(f);",
             "    tarvik_free(jw); jw := tarvik_new();",
             "    P('read ' + IntToStr(tarvik_read_bytes(jw, @raw[0], Length(raw))));",
             "    tarvik_s_init(jw);"]
-    for name, args in ANSWER:
-        values = ", ".join("@attr" if v == "@attr" else "nil" if v is None else repr(float(v))
-                           for v in args[:-1]) + ", " + str(args[-1])
-        out.append(f"    P('{name} ' + IntToStr({name}(jw, {values})));")
+    out += [f"    P('{name} ' + IntToStr({name}(jw, {answer_args(args, '@attr', 'nil')})));"
+            for name, args in ANSWER]
     out += ["    tarvik_s_ent_allp(jw, -1, -1, -1, -1, -1, -1, -1, -1);",
             "    tarvik_answer(jw, answer, size);",
-            "    P('answer ' + IntToStr(size) + ' ' + Hex(answer, size));",
+            "    P('answer ' + Hex(answer, size));",
             "    tarvik_free(jw);", "  end;", "end.", ""]
     return "\n".join(out)
 
@@ -251,7 +302,8 @@ def main():
             print(f"FAIL {language} sees otherwise than C:")
             print("\n".join(list(diff)[:40]))
     lines = outputs["C"].count("\n")
-    print(f"{lines} lines of layout and values, {'not ' if failed else ''}the same in C, C# and Pascal")
+    verdict = "not the same" if failed else "the same"
+    print(f"{lines} lines of layout and values, {verdict} in C, C# and Pascal")
     return 1 if failed else 0
 
 

@@ -73,8 +73,8 @@ def layout(lines, pointer, branch):
 def declares(lines):
     found = {}
     for line in lines:
-        m = re.match(r'Public Declare (?:PtrSafe )?(?:Function|Sub) (\w+) Lib "tarvik.dll" \((.*?)\)',
-                     line)
+        m = re.match(r'Public Declare (?:PtrSafe )?(?:Function|Sub) (\w+) Lib "tarvik.dll" '
+                     r"\((.*?)\)", line)
         if m:
             found[m.group(1)] = [a.split() for a in m.group(2).split(", ")] if m.group(2) else []
     return found
@@ -113,7 +113,8 @@ def main():
         for fn in API.functions:
             args = declares(lines).get(fn.name)
             if args is None or len(args) != len(fn.params):
-                errors.append(f"{branch}: {fn.name} is not declared with its {len(fn.params)} arguments")
+                errors.append(f"{branch}: {fn.name} is not declared with its "
+                              f"{len(fn.params)} arguments")
                 continue
             for (how, name, _, kind), p in zip(args, fn.params):
                 by_reference = how == "ByRef"
@@ -123,8 +124,10 @@ def main():
                     errors.append(f"{branch}: {fn.name}'s {name} As {kind}, the header's {p.ctype}")
         asserts = ["#include <stddef.h>", "#include <tarvik/tarvik.h>"]
         for name, (members, size, _) in layout(lines, pointer, branch).items():
-            asserts.append(f'_Static_assert(sizeof({name}) == {size}, "{branch}: {name} is {size} bytes");')
-            asserts += [f'_Static_assert(offsetof({name}, {m}) == {at}, "{branch}: {name}.{m} at {at}");'
+            asserts.append(f'_Static_assert(sizeof({name}) == {size}, '
+                           f'"{branch}: {name} is {size} bytes");')
+            asserts += [f'_Static_assert(offsetof({name}, {m}) == {at}, '
+                        f'"{branch}: {name}.{m} at {at}");'
                         for m, at in members if not re.fullmatch(r"pad\d+", m)]
         if not shutil.which(compiler):
             errors.append(f"{compiler} is missing: the layout of {branch} goes unchecked")
@@ -132,8 +135,9 @@ def main():
         source = os.path.join(WORK, f"vba-{pointer}-{branch.split()[0]}.c")
         with open(source, "w", encoding="utf-8") as f:
             f.write("\n".join(asserts) + "\n")
-        done = subprocess.run([compiler, "-std=c11", "-fsyntax-only", "-I" + os.path.join(ROOT, "include"),
-                               source], capture_output=True, text=True)
+        done = subprocess.run([compiler, "-std=c11", "-fsyntax-only",
+                               "-I" + os.path.join(ROOT, "include"), source],
+                              capture_output=True, text=True)
         if done.returncode:
             errors.extend([line for line in done.stderr.splitlines() if "error" in line][:20])
     for e in errors:
