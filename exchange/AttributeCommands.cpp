@@ -1,6 +1,7 @@
 // The attribute commands, with their cache of the values last written: a
 // command writes its line only when its value differs from the cache's.
 #include "AttributeRules.h"
+#include "ExchangeKeywords.h"
 #include "Geometry.h"
 #include "JwwGaibu.h"
 #include "OutputLine.h"
@@ -12,27 +13,27 @@ Integer TJGdata::GetColorNo(Integer c) const { return c <= 0 ? CurCol : HostColo
 Integer TJGdata::GetLtpNo(Integer c) const { return c <= 0 ? CurLtp : HostLineTypeNumber(c); }
 
 void TJGdata::WriteLGrp(Integer lgrp) {
-    SendLine(OutputLine("lg").Hex(lgrp));
+    SendLine(OutputLine(kw::LayerGroup).Hex(lgrp));
     w_LGrp = lgrp;
     w_FlgLGrp = false;
     w_FlgLay = true;
 }
 
 void TJGdata::WriteLay(Integer lay) {
-    SendLine(OutputLine("ly").Hex(lay));
+    SendLine(OutputLine(kw::Layer).Hex(lay));
     w_Lay = lay;
     w_FlgLay = false;
 }
 
 void TJGdata::WriteCol(Integer v) {
-    SendLine(OutputLine("lc").Int(v));
+    SendLine(OutputLine(kw::Colour).Int(v));
     w_Col = v;
     w_FlgCol = false;
     w_FlgSCol = false;
 }
 
 void TJGdata::WriteLtp(Integer v) {
-    SendLine(OutputLine("lt").Int(v));
+    SendLine(OutputLine(kw::LineType).Int(v));
     w_Ltp = v;
     w_FlgLtp = false;
 }
@@ -41,7 +42,7 @@ void TJGdata::S_Wid(Integer wid) {
     if (!WidF) return;
     const Integer v = NormalWidth(wid, CurWid);
     if (!w_FlgWid && v == w_Wid) return;
-    SendLine(OutputLine("lw").Int(v));
+    SendLine(OutputLine(kw::Width).Int(v));
     w_Wid = v;
     w_FlgWid = false;
 }
@@ -56,10 +57,10 @@ void TJGdata::S_Mjs(Integer mjs, double mw, double mh, double md, Integer col, I
         (mjs == 0 && (mw != w_MjsW || mh != w_MjsH || md != w_MjsD || col != w_MjsC));
     if (!changed) return;
     if (mjs == 0) {
-        SendLine(OutputLine("cn0 ").Num(mw).Num(mh).Num(md).Int(col));
+        SendLine(OutputLine(kw::TextKind).Int(kFreeTextKind).Num(mw).Num(mh).Num(md).Int(col));
         w_MjsW = mw, w_MjsH = mh, w_MjsD = md, w_MjsC = col;
     } else {
-        SendLine(OutputLine("cn").Int(mjs));
+        SendLine(OutputLine(kw::TextKind).Int(mjs));
     }
     w_Mjs = mjs;
     w_FlgMjs = false;
@@ -68,7 +69,7 @@ void TJGdata::S_Mjs(Integer mjs, double mw, double mh, double md, Integer col, I
 void TJGdata::S_Mbs(Integer mbs) {
     const Integer v = NormalTextStyle(mbs);
     if (!w_FlgMbs && v == w_Mbs) return;
-    SendLine(OutputLine("cc").Int(v));
+    SendLine(OutputLine(kw::TextStyle).Int(v));
     w_Mbs = v;
     w_FlgMbs = false;
 }
@@ -77,13 +78,13 @@ void TJGdata::S_Font(std::u16string_view fnt) {
     const std::u16string_view v = FontOrCurrent(fnt, CurFont);
     if (!w_FlgFont && v == w_Font) return;
     std::u16string name(v);  // may alias CurFont or w_Font; copy before writing
-    SendLine(OutputLine("cn\"$").Raw(name));
+    SendLine(OutputLine(kw::Font).Raw(name));
     w_Font = std::move(name);
     w_FlgFont = false;
 }
 
 void TJGdata::WritePCol(Integer v) {
-    SendLine(OutputLine("pn").Int(v));
+    SendLine(OutputLine(kw::PointColour).Int(v));
     w_PtCol = v;
     w_FlgPCol = false;
 }
@@ -91,19 +92,19 @@ void TJGdata::WritePCol(Integer v) {
 void TJGdata::S_SCol(Integer col) {
     const Integer v = NormalSolidColour(col);
     if (!w_FlgCol && w_Col == kSolidColour && !w_FlgSCol && v == w_SlCol) return;
-    SendLine(OutputLine("lc10 ").Int(v));
+    SendLine(OutputLine(kw::Colour).Int(kSolidColour).Int(v));
     w_SlCol = v;
     w_FlgSCol = false;
     w_Col = kSolidColour;
     w_FlgCol = false;
 }
 
-void TJGdata::S_SColRGB(Integer r, Integer g, Integer b) { S_SCol(PackRGB(r, g, b)); }
+void TJGdata::S_SColRGB(Integer r, Integer g, Integer b) { S_SCol(SolidColourOf(r, g, b)); }
 
 void TJGdata::WriteAttr(Integer att) {
     const Integer v = NormalAttr(att);
     for (int flag = 1; flag <= kAttrFlags; ++flag) {
-        if (v & AttrBit(flag)) SendLine(kAttrFlagKeywords[static_cast<size_t>(flag) - 1]);
+        if (v & AttrBit(flag)) SendLine(kw::kAttrFlagLines[flag]);
     }
 }
 

@@ -1,13 +1,12 @@
 // The attribute rules shared by the attribute commands (which write) and the
 // collection's attribute setters (which only store): what an out-of-range
-// value becomes, and which text keyword names which text kind.
+// value becomes.
 #pragma once
 
-#include <iterator>
 #include <string_view>
 
-#include "Keyword.h"
 #include "Records.h"
+#include "RgbColour.h"
 
 namespace tarvik {
 
@@ -24,9 +23,9 @@ inline Integer NormalWidth(Integer wid, Integer current) {
 inline Integer NormalSolidColour(Integer col) { return col < 0 || col > kMaxSolidColour ? 0 : col; }
 
 // A solid colour from its channels; a channel out of 0 to 255 counts as 0.
-inline Integer PackRGB(Integer r, Integer g, Integer b) {
+inline Integer SolidColourOf(Integer r, Integer g, Integer b) {
     auto channel = [](Integer c) { return c < 0 || c > 255 ? 0 : c; };
-    return channel(r) + channel(g) * 256 + channel(b) * 65536;
+    return MakeRGB(channel(r), channel(g), channel(b));
 }
 
 inline Integer NormalTextStyle(Integer mbs) { return mbs < 0 || mbs > kMaxTextStyle ? 0 : mbs; }
@@ -57,16 +56,6 @@ inline TextKindChoice NormalTextKind(const HostCurrent& jg, TextKindChoice k) {
         return {kFreeTextKind, jg.CurMjsW, jg.CurMjsH, jg.CurMjsD, jg.CurMjsC};
     k.mjs = jg.CurMjs;
     return k;
-}
-
-// The text keywords; the index is the text record's `no`. Anything else
-// writes as "ch".
-inline constexpr Keyword kTextKeywords[] = {"ch", "cv", "cs", "cr", "co",
-                                            "cp", "ct", "ck", "cz", "c2"};
-inline constexpr int kTextKeywordCount = static_cast<int>(std::size(kTextKeywords));
-
-inline Keyword TextKeyword(Integer no) {
-    return no >= 1 && no < kTextKeywordCount ? kTextKeywords[no] : kTextKeywords[0];
 }
 
 }  // namespace tarvik

@@ -3,6 +3,7 @@
 // the entities read from the host.
 #include "AttributeRules.h"
 #include "EntityKinds.h"
+#include "ExchangeKeywords.h"
 #include "Geometry.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
@@ -46,7 +47,7 @@ void TJGdata::A_PCol(Integer col, Integer mode) {
 
 void TJGdata::A_SCol(Integer col) { w_SlCol = aSCol = NormalSolidColour(col); }
 
-void TJGdata::A_SColRGB(Integer r, Integer g, Integer b) { A_SCol(PackRGB(r, g, b)); }
+void TJGdata::A_SColRGB(Integer r, Integer g, Integer b) { A_SCol(SolidColourOf(r, g, b)); }
 
 void TJGdata::A_Attr(Integer att) { w_Attr = NormalAttr(att); }
 
@@ -92,7 +93,7 @@ void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, dou
 
 void TJGdata::A_Text(Integer ano, double ax1, double ay1, double ax2, double ay2,
                      std::u16string_view am) {
-    if (ano < 0 || ano >= kTextKeywordCount) ano = 0;
+    if (ano < 0 || ano >= kw::kTextCount) ano = 0;
     if (!TextOk(ax1, ay1, ax2, ay2, am)) return;
     auto& r = Append<kEntText>();
     StoreText(r, ano);

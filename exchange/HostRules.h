@@ -58,8 +58,6 @@ inline constexpr size_t kPickedPointSlots = kMaxPickedPoint + 1;
 
 // The attribute flags z1 to z5, bit k standing for flag k + 1.
 inline constexpr int kAttrFlags = 5;
-inline constexpr std::array<std::string_view, kAttrFlags> kAttrFlagKeywords = {"z1", "z2", "z3",
-                                                                               "z4", "z5"};
 inline constexpr Integer AttrBit(int flag) { return Integer{1} << (flag - 1); }
 // z4 counts only without z5.
 inline constexpr Integer NormalAttr(Integer att) {

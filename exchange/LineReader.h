@@ -4,11 +4,14 @@
 #pragma once
 
 #include <cmath>
+#include <iterator>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "AttributeRules.h"
 #include "EntityKinds.h"
+#include "ExchangeKeywords.h"
 #include "JwwGaibu.h"
 #include "LineTokenizer.h"
 #include "MyFunc.h"
@@ -35,6 +38,12 @@ bool Starts(View<Char> s, std::string_view prefix) {
     return s.size() >= prefix.size() && Is(View<Char>(s.data(), prefix.size()), prefix);
 }
 
+// Whether the first token is the keyword's word, or begins with it.
+template <typename Char>
+bool Matches(View<Char> t0, const Keyword& keyword) {
+    return keyword.Prefix() ? Starts(t0, keyword.Word()) : Is(t0, keyword.Word());
+}
+
 template <typename Char>
 std::u16string Text(View<Char> s) {
     return std::u16string(s.begin(), s.end());  // a token of an ASCII line, or UTF-16
@@ -46,11 +55,13 @@ Integer DigitValue(Char c) {
     return c >= Char('0') && c <= Char('9') ? c - Char('0') : -1;
 }
 
-// One hexadecimal digit at position 2 of t0 ("lg", "ly"), else 0.
+// The one hexadecimal digit after the word of a layer group or layer line
+// ("lg3"), else 0.
 template <typename Char>
-Integer HexDigitAt2(View<Char> t0) {
-    if (t0.size() < 3) return 0;
-    const Char c = t0[2];
+Integer LayerDigit(View<Char> t0, const Keyword& keyword) {
+    const size_t at = keyword.Word().size();
+    if (t0.size() <= at) return 0;
+    const Char c = t0[at];
     if (c >= Char('0') && c <= Char('9')) return c - Char('0');
     if (c >= Char('A') && c <= Char('F')) return c - Char('A') + 10;
     if (c >= Char('a') && c <= Char('f')) return c - Char('a') + 10;
@@ -60,9 +71,8 @@ Integer HexDigitAt2(View<Char> t0) {
 // The number stored in a text record's `no` for a text keyword, else -1.
 template <typename Char>
 int TextKeywordNo(View<Char> t0) {
-    if (t0.size() != 2 || t0[0] != Char('c')) return -1;
-    for (int k = 0; k < kTextKeywordCount; ++k) {
-        if (t0[1] == static_cast<Char>(kTextKeywords[k].Text()[1])) return k;
+    for (int k = 0; k < kw::kTextCount; ++k) {
+        if (Matches(t0, kw::kTexts[k])) return k;
     }
     return -1;
 }
@@ -130,40 +140,42 @@ private:
         const int n = n_;
         TJGdata& g = jg_;
         switch (static_cast<char16_t>(t0[0])) {
-            case u'f':
-                if (!lines::Starts(t0, "file=")) return false;
-                g.ZumenFile = lines::Text(t0.substr(5));
+            case kw::File.Word()[0]:
+                if (!lines::Matches(t0, kw::File)) return false;
+                g.ZumenFile = lines::Text(t0.substr(kw::File.Word().size()));
                 return true;
-            case u'h':
+            case kw::AxisAngle.Word()[0]:  // the header's lines and the picked points
                 return DispatchHeader(t0);
-            case u'b':
-                if (!lines::Is(t0, "bz")) return false;
+            case kw::PaperUnits.Word()[0]:
+                if (!lines::Matches(t0, kw::PaperUnits)) return false;
                 g.Zusun = true;
                 return true;
-            case u'l':
+            case kw::LayerGroup.Word()[0]:  // layers, colours, line types and widths
                 return DispatchLayerOrLine(t0);
-            case u'c':
+            case kw::TextKind.Word()[0]:  // texts and circles
                 return DispatchText(t0);
-            case u'z':
-                if (t0.size() != 2 || t0[1] < Char('1') || t0[1] > Char('0' + kAttrFlags)) {
-                    return false;
-                }
-                g.w_Attr |= AttrBit(t0[1] - Char('0'));
+            case kw::AttrFlag.Word()[0]: {
+                const Integer flag = t0.size() == kw::AttrFlag.Word().size() + 1
+                                         ? lines::DigitValue(t0[kw::AttrFlag.Word().size()])
+                                         : -1;
+                if (!kw::AttrFlag.InRange(flag)) return false;
+                g.w_Attr |= AttrBit(flag);
                 return true;
-            case u'p':
-                if (lines::Starts(t0, "pn")) {
-                    g.w_PtCol = StrToIntZero(t0.substr(2));
+            }
+            case kw::Point.Word()[0]:  // point colours, polylines, points and markers
+                if (lines::Matches(t0, kw::PointColour)) {
+                    g.w_PtCol = StrToIntZero(t0.substr(kw::PointColour.Word().size()));
                     g.w_CrvFl = false;
-                } else if (lines::Is(t0, "pl")) {
+                } else if (lines::Matches(t0, kw::PolylineStart)) {
                     ++g.w_CrvNo;
                     g.w_CrvFl = true;
                     g.w_DimFl = false;
-                } else if (lines::Is(t0, "pt") && n == 3) {
+                } else if (lines::Matches(t0, kw::Point) && n == 3) {
                     auto& r = g.Append<kEntPnt>();
                     r.att.Col = g.w_PtCol;
                     r.px = F(1), r.py = F(2);
                     g.EndEntity(false);
-                } else if (lines::Is(t0, "pt") && n >= 6) {
+                } else if (lines::Matches(t0, kw::Point) && n >= 6) {
                     auto& r = g.Append<kEntMark>();
                     r.att.Col = g.w_PtCol;
                     r.px = F(1), r.py = F(2), r.bai = F(3), r.ang = F(4), r.cod = I(5);
@@ -172,24 +184,24 @@ private:
                     return false;
                 }
                 return true;
-            case u'm':
-                if (!lines::Is(t0, "msg")) return false;
+            case kw::DimensionStart.Word()[0]:
+                if (!lines::Matches(t0, kw::DimensionStart)) return false;
                 g.w_DimFl = true;
                 g.w_CrvFl = false;
                 return true;
-            case u'#':
-                if (!lines::Is(t0, "#")) return false;
+            case kw::GroupEnd.Word()[0]:
+                if (!lines::Matches(t0, kw::GroupEnd)) return false;
                 g.w_CrvFl = false;
                 g.w_DimFl = false;
                 return true;
-            case u'B': {
-                if (!lines::Is(t0, "BL") || n < 4) return false;
+            case kw::Block.Word()[0]: {
+                if (!lines::Matches(t0, kw::Block) || n < 4) return false;
                 auto& r = g.Append<kEntBlk>();
                 r.px = F(1), r.py = F(2), r.nam = lines::Text(T(3));
                 g.EndEntity(false);
                 return true;
             }
-            case u's':
+            case kw::Solid.Word()[0]:
                 return DispatchSolid(t0);
             default:
                 return false;
@@ -199,28 +211,28 @@ private:
     bool DispatchHeader(View<Char> t0) {
         const int n = n_;
         TJGdata& g = jg_;
-        if (lines::Is(t0, "hk") && n >= 2) {
+        if (lines::Matches(t0, kw::AxisAngle) && n >= 2) {
             g.Jikukaku = F(1);
-        } else if (lines::Is(t0, "hs") && n >= kLayers + 1) {
+        } else if (lines::Matches(t0, kw::Scales) && n >= kLayers + 1) {
             for (int k = 0; k < kLayers; ++k) g.LGrpScale[k] = F(k + 1);
-        } else if (lines::Is(t0, "hzs") && n >= 3) {
+        } else if (lines::Matches(t0, kw::SheetSize) && n >= 3) {
             g.ZumenXsize = F(1);
             g.ZumenYsize = F(2);
-        } else if (lines::Is(t0, "hcw") && n >= kTextKinds + 1) {
+        } else if (lines::Matches(t0, kw::KindWidths) && n >= kTextKinds + 1) {
             for (int k = 1; k <= kTextKinds; ++k) g.Mojisyu[k].mw = F(k);
-        } else if (lines::Is(t0, "hch") && n >= kTextKinds + 1) {
+        } else if (lines::Matches(t0, kw::KindHeights) && n >= kTextKinds + 1) {
             for (int k = 1; k <= kTextKinds; ++k) g.Mojisyu[k].mh = F(k);
-        } else if (lines::Is(t0, "hcd") && n >= kTextKinds + 1) {
+        } else if (lines::Matches(t0, kw::KindSpacings) && n >= kTextKinds + 1) {
             for (int k = 1; k <= kTextKinds; ++k) g.Mojisyu[k].md = F(k);
-        } else if (lines::Is(t0, "hcc") && n >= kTextKinds + 1) {
+        } else if (lines::Matches(t0, kw::KindColours) && n >= kTextKinds + 1) {
             for (int k = 1; k <= kTextKinds; ++k) g.Mojisyu[k].mc = I(k);
-        } else if (lines::Is(t0, "hn") && n >= 5) {
+        } else if (lines::Matches(t0, kw::Area) && n >= 5) {
             g.AreaX1 = F(1), g.AreaY1 = F(2), g.AreaX2 = F(3), g.AreaY2 = F(4);
-        } else if (lines::Is(t0, "hrgb") && n >= 9) {
+        } else if (lines::Matches(t0, kw::RgbTable) && n >= 9) {
             for (int k = 1; k < n && k <= kRgbEntries; ++k) g.RGB[k] = I(k);
-        } else if (lines::Starts(t0, "hp") && n >= 3) {
+        } else if (lines::Matches(t0, kw::PickedPoint) && n >= 3) {
             ApplyIndicatedPoint(t0);
-        } else if (lines::Starts(t0, "hhp")) {
+        } else if (lines::Matches(t0, kw::PointLink)) {
             ApplyPointLink(t0);
         } else {
             return false;
@@ -238,31 +250,31 @@ private:
     bool DispatchLayerOrLine(View<Char> t0) {
         const int n = n_;
         TJGdata& g = jg_;
-        if (lines::Starts(t0, "lgn")) {
+        if (lines::Matches(t0, kw::GroupName)) {
             g.LGrpName[LayerIndex(g.w_LGrp)] = JoinName(t0);
-        } else if (lines::Starts(t0, "lyn")) {
+        } else if (lines::Matches(t0, kw::LayerName)) {
             g.LayName[LayerSlot(g.w_LGrp, g.w_Lay)] = JoinName(t0);
-        } else if (lines::Starts(t0, "lg")) {
-            const Integer v = lines::HexDigitAt2(t0);
+        } else if (lines::Matches(t0, kw::LayerGroup)) {
+            const Integer v = lines::LayerDigit(t0, kw::LayerGroup);
             SetAttribute(g.w_FlgLGrp, g.CurLGrp, g.w_LGrp, v);
             if (n >= 2) g.LGrpStat[v] = I(1);
             g.w_CrvFl = false;
-        } else if (lines::Starts(t0, "ly")) {
-            const Integer v = lines::HexDigitAt2(t0);
+        } else if (lines::Matches(t0, kw::Layer)) {
+            const Integer v = lines::LayerDigit(t0, kw::Layer);
             SetAttribute(g.w_FlgLay, g.CurLay, g.w_Lay, v);
             if (n >= 2) g.LayStat[LayerSlot(g.w_LGrp, v)] = I(1);
             g.w_CrvFl = false;
-        } else if (lines::Starts(t0, "lc")) {
-            const Integer v = StrToIntZero(t0.substr(2));
+        } else if (lines::Matches(t0, kw::Colour)) {
+            const Integer v = StrToIntZero(t0.substr(kw::Colour.Word().size()));
             SetAttribute(g.w_FlgCol, g.CurCol, g.w_Col, v);
             if (v == kSolidColour && n >= 2) g.w_SlCol = I(1);
             g.w_CrvFl = false;
-        } else if (lines::Starts(t0, "lt")) {
-            const Integer v = StrToIntZero(t0.substr(2));
+        } else if (lines::Matches(t0, kw::LineType)) {
+            const Integer v = StrToIntZero(t0.substr(kw::LineType.Word().size()));
             SetAttribute(g.w_FlgLtp, g.CurLtp, g.w_Ltp, v);
             g.w_CrvFl = false;
-        } else if (lines::Starts(t0, "lw")) {
-            const Integer v = StrToIntZero(t0.substr(2));
+        } else if (lines::Matches(t0, kw::Width)) {
+            const Integer v = StrToIntZero(t0.substr(kw::Width.Word().size()));
             SetAttribute(g.w_FlgWid, g.CurWid, g.w_Wid, v);
             g.w_CrvFl = false;
             g.WidF = true;
@@ -276,22 +288,23 @@ private:
     bool DispatchText(View<Char> t0) {
         const int n = n_;
         TJGdata& g = jg_;
-        if (lines::Starts(t0, "cn$")) {
-            const View<Char> name = t0.substr(3);
+        if (lines::Matches(t0, kw::Font)) {
+            const View<Char> name = t0.substr(kw::Font.Word().size());
             if (g.CurFont.empty()) g.CurFont = lines::Text(name);
             g.w_Font = lines::Text(name);
             g.w_CrvFl = false;
-        } else if (lines::Starts(t0, "cn")) {
-            ApplyTextKind(StrToIntZero(t0.substr(2)));
-        } else if (lines::Starts(t0, "cc")) {
+        } else if (lines::Matches(t0, kw::TextKind)) {
+            ApplyTextKind(StrToIntZero(t0.substr(kw::TextKind.Word().size())));
+        } else if (lines::Matches(t0, kw::TextStyle)) {
             // The style is the one digit after the keyword; what follows it is ignored.
-            g.w_Mbs = t0.size() >= 3 ? NormalTextStyle(lines::DigitValue(t0[2])) : 0;
+            const size_t at = kw::TextStyle.Word().size();
+            g.w_Mbs = t0.size() > at ? NormalTextStyle(lines::DigitValue(t0[at])) : 0;
             g.w_CrvFl = false;
-        } else if (lines::Is(t0, "ci") && n == 4) {
+        } else if (lines::Matches(t0, kw::Circle) && n == 4) {
             auto& r = g.Append<kEntCirc>();
             r.cx = F(1), r.cy = F(2), r.cr = F(3);
             g.EndEntity(false);
-        } else if (lines::Is(t0, "ci") && n >= 8) {
+        } else if (lines::Matches(t0, kw::Circle) && n >= 8) {
             auto& r = g.Append<kEntArc>();
             r.cx = F(1), r.cy = F(2), r.cr = F(3), r.sa = F(4), r.ea = F(5), r.he = F(6),
             r.ka = F(7);
@@ -306,10 +319,10 @@ private:
 
     bool DispatchSolid(View<Char> t0) {
         const int n = n_;
-        if (lines::Is(t0, "sl") && (n == 5 || n == 7 || n >= 9)) {
+        if (lines::Matches(t0, kw::Solid) && (n == 5 || n == 7 || n >= 9)) {
             ApplySolid(n);
-        } else if ((lines::Is(t0, "sc") || lines::Is(t0, "se") || lines::Is(t0, "so") ||
-                    lines::Is(t0, "sg")) &&
+        } else if ((lines::Matches(t0, kw::SolidC) || lines::Matches(t0, kw::SolidD) ||
+                    lines::Matches(t0, kw::SolidO) || lines::Matches(t0, kw::SolidG)) &&
                    n >= 9) {
             ApplyCircularSolid(t0);
         } else {
@@ -342,13 +355,13 @@ private:
 
     void ApplyIndicatedPoint(View<Char> t0) {
         TJGdata& g = jg_;
-        View<Char> number = t0.substr(2);
+        const size_t at = kw::PickedPoint.Word().size();
+        View<Char> number = t0.substr(at);
         Integer status = 0;
-        static constexpr std::string_view kSuffixes[] = {"-", "ln", "ci", "ch"};
-        for (int k = 0; k < 4; ++k) {
-            const size_t pos = Find(t0, kSuffixes[k]);
-            if (pos != View<Char>::npos && pos >= 2) {
-                number = t0.substr(2, pos - 2);
+        for (int k = 0; k < static_cast<int>(std::size(kw::kPointStatusSuffixes)); ++k) {
+            const size_t pos = Find(t0, kw::kPointStatusSuffixes[k]);
+            if (pos != View<Char>::npos && pos >= at) {
+                number = t0.substr(at, pos - at);
                 status = k + 1;
             }
         }
@@ -359,12 +372,15 @@ private:
     }
 
     void ApplyPointLink(View<Char> t0) {
+        // The link takes the suffixes after the first, which the point's
+        // status does not need.
+        const size_t at = kw::PointLink.Word().size();
         size_t len = t0.size();
-        for (const std::string_view suffix : {"ln", "ci", "ch"}) {
+        for (const std::string_view suffix : std::span(kw::kPointStatusSuffixes).subspan(1)) {
             const size_t p = Find(t0, suffix);
-            if (p != View<Char>::npos && p >= 3) len = p - 3;
+            if (p != View<Char>::npos && p >= at) len = p - at;
         }
-        jg_.w_IPNo = StrToIntZero(t0.substr(3, len));
+        jg_.w_IPNo = StrToIntZero(t0.substr(at, len));
     }
 
     // The first place of an ASCII word in a token.
@@ -377,11 +393,11 @@ private:
 
     void ApplyText(int no) {
         TJGdata& g = jg_;
-        if (g.w_DimFl && no == 2) {
+        if (g.w_DimFl && no == kw::kDimensionTextNo) {
             auto& r = g.Append<kEntDim>();
             r.lin = g.EntSunLine;
             r.lin.CrvNo = 0;
-            FillText(r.txt, 2);
+            FillText(r.txt, kw::kDimensionTextNo);
         } else {
             auto& r = g.Append<kEntText>();
             FillText(r, no);
@@ -450,12 +466,12 @@ private:
             r.cx = F(1), r.cy = F(2), r.cr = F(3), r.he = F(4), r.ka = F(5), r.sa = F(6),
             r.da = F(7);
         };
-        if (lines::Is(t0, "sc") || lines::Is(t0, "se")) {
-            auto& r = lines::Is(t0, "sc") ? g.Append<kEntSldC>() : g.Append<kEntSldE>();
+        if (lines::Matches(t0, kw::SolidC) || lines::Matches(t0, kw::SolidD)) {
+            auto& r = lines::Matches(t0, kw::SolidC) ? g.Append<kEntSldC>() : g.Append<kEntSldE>();
             fill(r);
             r.fl = I(8);
         } else {
-            auto& r = lines::Is(t0, "so") ? g.Append<kEntSldO>() : g.Append<kEntSldG>();
+            auto& r = lines::Matches(t0, kw::SolidO) ? g.Append<kEntSldO>() : g.Append<kEntSldG>();
             fill(r);
             r.ri = F(8);
         }

@@ -1,4 +1,5 @@
 // The way back to the host: the output line buffer and the answer file.
+#include "ExchangeKeywords.h"
 #include "Geometry.h"
 #include "JwwGaibu.h"
 #include "OutputLine.h"
@@ -23,11 +24,11 @@ void TJGdata::SendMem(std::u16string_view s) { SendLine(Utf16ToUtf8(s)); }
 
 void TJGdata::S_Init() { Writer() = WriterCache{}; }
 
-void TJGdata::S_Comment(std::u16string_view s) { SendLine(OutputLine("h#").Raw(s)); }
+void TJGdata::S_Comment(std::u16string_view s) { SendLine(OutputLine(kw::Comment).Raw(s)); }
 
 void TJGdata::S_Area() {
     if (!AllFinite(AreaX1, AreaY1, AreaX2, AreaY2)) return;
-    SendLine(OutputLine("hn ").Num(AreaX1).Num(AreaY1).Num(AreaX2).Num(AreaY2));
+    SendLine(OutputLine(kw::Area).Num(AreaX1).Num(AreaY1).Num(AreaX2).Num(AreaY2));
 }
 
 // Hands the answer's bytes, piece by piece, to `sink`: the lines as they are
@@ -35,10 +36,10 @@ void TJGdata::S_Area() {
 // holds more than ASCII.
 template <typename Sink>
 void TJGdata::EmitTempFile(Sink&& sink) const {
-    static constexpr std::string_view kEmptyAnswer = "hq\r\n";
     if (MojiCode) sink(kUtf8Bom);
     if (t_MemN <= 0) {
-        sink(kEmptyAnswer);
+        sink(kw::EmptyAnswer.Text());
+        sink(TMemLines::kLineEnd);
     } else if (MojiCode) {
         t_Mem.ForEachPiece(static_cast<size_t>(t_MemN), sink);
     } else {

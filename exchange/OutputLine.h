@@ -24,12 +24,16 @@ class OutputLine {
 public:
     // A line of numbers alone, or one that begins with a keyword.
     OutputLine() = default;
-    explicit OutputLine(Keyword keyword) { Append(keyword.Text()); }
+    // A keyword's operands follow after a space, unless its own value comes
+    // first, glued to the word ("lc" + 10, then " " + the solid colour).
+    explicit OutputLine(const Keyword& keyword) {
+        Append(keyword.Text());
+        first_ = keyword.GluedValue() != Glued::None;
+    }
     OutputLine(const OutputLine&) = delete;
     OutputLine& operator=(const OutputLine&) = delete;
 
-    // The first operand follows the keyword directly: keywords that need a
-    // space carry it ("pt ", "lc10 "); a plain line has none.
+    // A plain line's first number comes first, without a space.
     OutputLine& Num(double v) {
         Separate();
         if (numberCount_ < kMaxNumbers) {

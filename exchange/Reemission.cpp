@@ -6,6 +6,7 @@
 
 #include "AttributeRules.h"
 #include "EntityKinds.h"
+#include "ExchangeKeywords.h"
 #include "JwwGaibu.h"
 #include "Platform.h"
 
@@ -277,7 +278,7 @@ void TJGdata::S_EntAllp(Integer a1, Integer a2, Integer a3, Integer a4, Integer 
 }
 
 void Reemission::All() {
-    if (g_.Zusun) g_.SendLine("bz");
+    if (g_.Zusun) g_.SendLine(kw::PaperUnits.Text());
     End(!FirstPass(nullptr));
 }
 
@@ -312,7 +313,7 @@ bool Reemission::FirstPass(std::vector<Segment>* segments) {
 }
 
 void Reemission::AllAsPolylines() {
-    if (g_.Zusun) g_.SendLine("bz");
+    if (g_.Zusun) g_.SendLine(kw::PaperUnits.Text());
 
     // First pass: everything but the polyline segments, which are noted
     // with their curves, so that the second pass need not look at every
