@@ -148,8 +148,11 @@ inline constexpr int kDimensionTextNo = 2;
 
 // Lines of the answer alone: a comment the host passes over, and the whole
 // of an empty answer.
-inline constexpr Keyword Comment{
-    {.written = "h#", .prefix = true, .glued = Glued::Text, .places = kInAnswer}};
+inline constexpr Keyword Comment{{.written = "h#",
+                                  .prefix = true,
+                                  .glued = Glued::Text,
+                                  .shapes = {nullptr},
+                                  .places = kInAnswer}};
 inline constexpr Keyword EmptyAnswer{{.written = "hq", .places = kInAnswer}};
 
 // Every keyword, for looking a line's up.

@@ -25,26 +25,6 @@ namespace lines {
 inline constexpr double kSolidPointEps = 1e-12;
 
 template <typename Char>
-bool Is(View<Char> s, std::string_view word) {
-    if (s.size() != word.size()) return false;
-    for (size_t k = 0; k < s.size(); ++k) {
-        if (s[k] != static_cast<Char>(word[k])) return false;
-    }
-    return true;
-}
-
-template <typename Char>
-bool Starts(View<Char> s, std::string_view prefix) {
-    return s.size() >= prefix.size() && Is(View<Char>(s.data(), prefix.size()), prefix);
-}
-
-// Whether the first token is the keyword's word, or begins with it.
-template <typename Char>
-bool Matches(View<Char> t0, const Keyword& keyword) {
-    return keyword.Prefix() ? Starts(t0, keyword.Word()) : Is(t0, keyword.Word());
-}
-
-template <typename Char>
 std::u16string Text(View<Char> s) {
     return std::u16string(s.begin(), s.end());  // a token of an ASCII line, or UTF-16
 }

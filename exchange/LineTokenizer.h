@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include "Bytes16.h"
+#include "Keyword.h"
 #include "MyFunc.h"
 
 namespace tarvik {
@@ -40,6 +41,26 @@ template <typename Char>
 bool StartsWithNumber(View<Char> t0) {
     const Char c = t0[0];
     return (c >= Char('0') && c <= Char('9')) || c == Char('-') || c == Char('+') || c == Char('.');
+}
+
+template <typename Char>
+bool Is(View<Char> s, std::string_view word) {
+    if (s.size() != word.size()) return false;
+    for (size_t k = 0; k < s.size(); ++k) {
+        if (s[k] != static_cast<Char>(word[k])) return false;
+    }
+    return true;
+}
+
+template <typename Char>
+bool Starts(View<Char> s, std::string_view prefix) {
+    return s.size() >= prefix.size() && Is(View<Char>(s.data(), prefix.size()), prefix);
+}
+
+// Whether the first token is the keyword's word, or begins with it.
+template <typename Char>
+bool Matches(View<Char> t0, const Keyword& keyword) {
+    return keyword.Prefix() ? Starts(t0, keyword.Word()) : Is(t0, keyword.Word());
 }
 
 // The number a token spells, as the reader takes it (0 for any other text).

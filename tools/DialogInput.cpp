@@ -27,10 +27,13 @@ bool ApplySetting(TForm1& form, std::string_view setting) {
             return true;
         }
     }
+    // The unit's two buttons are a pair, one of them always checked: as in
+    // the dialog, a button is cleared only by checking the other.
     if (name == "RadioButton1" || name == "RadioButton2") {
-        if (value != "1") return false;
-        form.RadioButton1.Checked = name == "RadioButton1";
-        form.RadioButton2.Checked = name == "RadioButton2";
+        if (value != "0" && value != "1") return false;
+        const bool millimetres = (name == "RadioButton1") == (value == "1");
+        form.RadioButton1.Checked = millimetres;
+        form.RadioButton2.Checked = !millimetres;
         return true;
     }
     TCheckBox* boxes[] = {&form.CheckBox1, &form.CheckBox2};

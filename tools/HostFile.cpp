@@ -6,7 +6,7 @@
 
 namespace tarvik {
 
-std::u16string HostFileText(const HostPicks& p) {
+std::u16string HostFileText(const HostPicks& p, std::u16string_view selection) {
     std::u16string t;
     auto line = [&t](std::u16string_view s) {
         t += s;
@@ -31,6 +31,7 @@ std::u16string HostFileText(const HostPicks& p) {
     line(u"cn1");
     // The default font, as the host names it: without the angle brackets.
     line(u"cn\"$" + std::u16string(kDefaultFont.substr(1, kDefaultFont.size() - 2)));
+    t += selection;
     const Point* points[] = {&p.p1, &p.p2, &p.p3};
     for (int k = 0; k < 3; ++k) {
         line(u"hp" + IntToText(k + 1) + u" " + FloatToText(points[k]->x) + u" " +
@@ -47,8 +48,8 @@ std::u16string JoinPath(std::u16string_view dir, std::u16string_view name) {
     return path + std::u16string(name);
 }
 
-bool WriteHostFile(std::u16string_view dir, const HostPicks& picks) {
-    const std::u16string text = HostFileText(picks);
+bool WriteHostFile(std::u16string_view dir, const HostPicks& picks, std::u16string_view selection) {
+    const std::u16string text = HostFileText(picks, selection);
     const std::string bytes =
         picks.utf8 ? std::string(kUtf8Bom) + Utf16ToUtf8(text) : EncodeLegacy(text);
     return WriteWholeFile(JoinPath(dir, kTempFileName), bytes);

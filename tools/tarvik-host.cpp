@@ -11,8 +11,10 @@
 
 #include "DialogInput.h"
 #include "HeadlessWindow.h"
+#include "HostCheck.h"
 #include "HostFile.h"
 #include "HostSystem.h"
+#include "HostUsage.h"
 #include "JsonDump.h"
 #include "JwwGaibu.h"
 #include "Platform.h"
@@ -31,19 +33,9 @@ constexpr int kFailed = 1;  // an input could not be read, or an output written
 constexpr int kUsage = 2;
 constexpr int kRefused = 3;
 
-const char* const kUsageText =
-    "usage:\n"
-    "  tarvik-host dump FILE\n"
-    "  tarvik-host reemit IN OUT [--polylines] [--override A1 A2 A3 A4 A5 A6 A7 A8]\n"
-    "  tarvik-host pick DIR --p1 X,Y --p2 X,Y --p3 X,Y [--scale S] [--utf8]\n"
-    "  tarvik-host run DIR [--set NAME=VALUE]... [--cancel]\n"
-    "  tarvik-host render FILE OUT.svg [--host HOSTFILE]\n"
-    "  tarvik-host demo [DIR]\n"
-    "  tarvik-host --version\n";
-
 int Usage(const char* why = nullptr) {
     if (why) std::fprintf(stderr, "tarvik-host: %s\n", why);
-    std::fputs(kUsageText, stderr);
+    std::fputs(HostUsageText().c_str(), stderr);
     return kUsage;
 }
 
@@ -143,6 +135,7 @@ int Reemit(const std::vector<std::string_view>& args) {
 int Pick(const std::vector<std::string_view>& args) {
     if (args.empty()) return Usage();
     HostPicks picks;
+    std::u16string selection;
     bool have[3] = {false, false, false};
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string_view a = args[i];
@@ -165,12 +158,16 @@ int Pick(const std::vector<std::string_view>& args) {
             if (!ParseFinite(v, picks.scale)) return Usage("--scale takes a finite number");
             known = true;
         }
+        if (a == "--selection") {
+            if (!ReadSelection(v, selection)) return kFailed;
+            known = true;
+        }
         if (!known) return Usage();
     }
     if (!have[0] || !have[1] || !have[2]) return Usage("--p1, --p2 and --p3 are needed");
     const std::u16string dir = Utf8ToUtf16(args[0]);
     CreateFolder(dir);
-    if (!WriteHostFile(dir, picks)) {
+    if (!WriteHostFile(dir, picks, selection)) {
         std::fprintf(stderr, "tarvik-host: cannot write %s\n",
                      Utf16ToUtf8(JoinPath(dir, kTempFileName)).c_str());
         return 1;
@@ -316,11 +313,16 @@ int Main(int argc, char** argv) {
     if (argc < 2) return Usage();
     const std::string_view command = argv[1];
     std::vector<std::string_view> args(argv + 2, argv + argc);
+    if (command == "--help" || (IsHostSubcommand(command) && AsksForHelp(args))) {
+        std::fputs(HostUsageText(command == "--help" ? "" : command).c_str(), stdout);
+        return Printed();
+    }
     if (command == "dump") return Dump(args);
     if (command == "reemit") return Reemit(args);
     if (command == "pick") return Pick(args);
     if (command == "run") return Run(args);
     if (command == "render") return Render(args);
+    if (command == "check") return args.size() == 1 ? CheckAnswerFile(args[0]) : Usage();
     if (command == "demo") return Demo(args);
     if (command == "--version" && args.empty()) {
         std::printf("tarvik-host %s\n", TARVIK_VERSION);

@@ -28,8 +28,9 @@ int HexValue(Char c) {
     return -1;
 }
 
+// Whether the whole text spells an integer, and its value.
 template <typename Char>
-int32_t IntOrZero(std::basic_string_view<Char> s) {
+bool ParseInt(std::basic_string_view<Char> s, int32_t& out) {
     size_t i = 0;
     while (i < s.size() && s[i] == Char(' ')) ++i;
     bool negative = false;
@@ -41,25 +42,33 @@ int32_t IntOrZero(std::basic_string_view<Char> s) {
                (s[i + 1] == Char('x') || s[i + 1] == Char('X'))) {
         hex = true, i += 2;
     }
-    if (i >= s.size()) return 0;
+    if (i >= s.size()) return false;
     uint64_t value = 0;
     if (hex) {
         for (; i < s.size(); ++i) {
             const int h = HexValue(s[i]);
-            if (h < 0) return 0;
+            if (h < 0) return false;
             value = value * 16 + static_cast<unsigned>(h);
-            if (value > 0xFFFFFFFFull) return 0;
+            if (value > 0xFFFFFFFFull) return false;
         }
         const uint32_t pattern = static_cast<uint32_t>(value);
-        return static_cast<int32_t>(negative ? 0u - pattern : pattern);
+        out = static_cast<int32_t>(negative ? 0u - pattern : pattern);
+        return true;
     }
     for (; i < s.size(); ++i) {
-        if (!IsDigit(s[i])) return 0;
+        if (!IsDigit(s[i])) return false;
         value = value * 10 + static_cast<unsigned>(s[i] - Char('0'));
-        if (value > 2147483648ull) return 0;
+        if (value > 2147483648ull) return false;
     }
-    if (!negative && value > 2147483647ull) return 0;
-    return static_cast<int32_t>(negative ? -static_cast<int64_t>(value) : value);
+    if (!negative && value > 2147483647ull) return false;
+    out = static_cast<int32_t>(negative ? -static_cast<int64_t>(value) : value);
+    return true;
+}
+
+template <typename Char>
+int32_t IntOrZero(std::basic_string_view<Char> s) {
+    int32_t v = 0;
+    return ParseInt(s, v) ? v : 0;
 }
 
 constexpr int kMaxExactPow10 = std::size(kExactPow10) - 1;
@@ -191,6 +200,11 @@ double CommonShapeOrZero(std::basic_string_view<Char> s) {
 
 double StrToFloatZero(std::u16string_view s) { return CommonShapeOrZero(s); }
 double StrToFloatZero(std::string_view s) { return CommonShapeOrZero(s); }
+
+bool ReadsAsInteger(std::u16string_view s) {
+    int32_t value = 0;
+    return ParseInt(s, value);
+}
 
 bool ReadsAsNumber(std::u16string_view s) {
     double value = 0.0;

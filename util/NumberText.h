@@ -14,6 +14,10 @@ namespace tarvik {
 // "X", "0x", "0X"), else 0. Never fails.
 int32_t StrToIntZero(std::u16string_view s);
 int32_t StrToIntZero(std::string_view ascii);  // the same on 8-bit text
+// Whether StrToIntZero reads the text as the integer it spells: false for a
+// text it turns into 0 because it is no integer ("1.5", "x", empty, beyond
+// 32 bits).
+bool ReadsAsInteger(std::u16string_view s);
 std::u16string IntToText(int32_t v);
 
 // The number the whole text spells ("." as decimal point, optional exponent),
