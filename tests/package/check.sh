@@ -62,6 +62,11 @@ for sample in "${samples[@]}"; do
     cmp -s "$dir/JWC_TEMP.TXT" "$work/want.txt" || fail "restyle answers otherwise than reemit for $(basename "$sample")"
 done
 
+# The author's bench: restyle on the example selection, its answer clean.
+TARVIK_HOST="$host" bash "$root/examples/author-bench.sh" "$work/ex-linux/restyle" \
+    "$root/examples/selection.txt" "$work/bench" >/dev/null ||
+    fail "author-bench.sh: restyle's answer on the example selection is not clean"
+
 # A host file restyle cannot read stays as it is.
 mkdir -p "$work/unreadable"
 mkfifo "$work/unreadable/JWC_TEMP.TXT"
