@@ -51,8 +51,18 @@ Integer LayerDigit(View<Char> t0, const Keyword& keyword) {
 // The number stored in a text record's `no` for a text keyword, else -1.
 template <typename Char>
 int TextKeywordNo(View<Char> t0) {
+    // The text keywords are "c" and one character each: the second alone
+    // tells them apart.
+    constexpr auto kFirst = kw::kTexts[0].Word()[0];
+    static_assert([] {
+        for (const Keyword& k : kw::kTexts) {
+            if (k.Word().size() != 2 || k.Word()[0] != kFirst || k.Prefix()) return false;
+        }
+        return true;
+    }());
+    if (t0.size() != 2 || t0[0] != static_cast<Char>(kFirst)) return -1;
     for (int k = 0; k < kw::kTextCount; ++k) {
-        if (Matches(t0, kw::kTexts[k])) return k;
+        if (t0[1] == static_cast<Char>(kw::kTexts[k].Word()[1])) return k;
     }
     return -1;
 }

@@ -57,9 +57,11 @@ bool Starts(View<Char> s, std::string_view prefix) {
     return s.size() >= prefix.size() && Is(View<Char>(s.data(), prefix.size()), prefix);
 }
 
-// Whether the first token is the keyword's word, or begins with it.
+// Whether the first token is the keyword's word, or begins with it. Always
+// inlined: with the keyword known, what is left is the few compares of a
+// literal word, which the reader makes for every line.
 template <typename Char>
-bool Matches(View<Char> t0, const Keyword& keyword) {
+[[gnu::always_inline]] inline bool Matches(View<Char> t0, const Keyword& keyword) {
     return keyword.Prefix() ? Starts(t0, keyword.Word()) : Is(t0, keyword.Word());
 }
 
