@@ -167,6 +167,26 @@ inline constexpr const Keyword* kAll[] = {
     &kTexts[6],     &kTexts[7],      &kTexts[8],  &kTexts[9], &Comment,    &EmptyAnswer,
 };
 
+// Every shape is spelled in the operand letters of Keyword.h.
+inline constexpr bool KnownShape(std::string_view shape) {
+    for (const char c : shape) {
+        if (c != kRealOp && c != kWholeOp && c != kTextOp && c != kMarkerCodeOp &&
+            c != kSolidCCodeOp && c != kSolidDCodeOp && c != kSolidColourOp) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert([] {
+    for (const Keyword* k : kAll) {
+        if (k->AnyShape([](std::string_view shape) { return !KnownShape(shape); }) ||
+            !KnownShape(k->ValueShape())) {
+            return false;
+        }
+    }
+    return KnownShape(kSegmentShape);
+}());
+
 // The status a picked point's line carries after its number: "hp3ln" is
 // point 3 on a line. A later suffix found in the token wins.
 inline constexpr std::string_view kPointStatusSuffixes[] = {"-", "ln", "ci", "ch"};

@@ -60,8 +60,18 @@ inline bool DimensionOk(double lx1, double ly1, double lx2, double ly2, double t
 inline Integer NormalMarkCode(Integer cod) { return IsMarkerCode(cod) ? cod : kDefaultMarkerCode; }
 inline double NormalMarkScale(double bai) { return IsZero(bai) ? 1.0 : bai; }
 
-inline bool SolidCCodeOk(Integer cod) { return cod == 0 || cod == 5 || cod == 100 || cod == -1; }
-inline bool SolidDCodeOk(Integer cod) { return cod == 0 || cod == 100; }
+// The codes the two coded circular solids take ("sc" and "se").
+inline constexpr Integer kSolidCCodes[] = {0, 5, 100, -1};
+inline constexpr Integer kSolidDCodes[] = {0, 100};
+template <size_t N>
+inline constexpr bool AmongCodes(const Integer (&codes)[N], Integer cod) {
+    for (const Integer c : codes) {
+        if (c == cod) return true;
+    }
+    return false;
+}
+inline bool SolidCCodeOk(Integer cod) { return AmongCodes(kSolidCCodes, cod); }
+inline bool SolidDCodeOk(Integer cod) { return AmongCodes(kSolidDCodes, cod); }
 // A circular solid: a centre, a real radius and a flatness.
 inline bool CircularSolidOk(double x, double y, double r, double h, double ka, double sa,
                             double da) {

@@ -25,9 +25,9 @@ enum class Glued : uint8_t {
 enum Place : uint8_t { kInHeader = 1, kInSelection = 2, kInAnswer = 4 };
 
 // The operands of a line as the library writes them, one letter each:
-inline constexpr char kReal = 'r';           // a real
-inline constexpr char kWhole = 'i';          // an integer
-inline constexpr char kWords = 't';          // a text: the rest of the line after a quote
+inline constexpr char kRealOp = 'r';         // a real
+inline constexpr char kWholeOp = 'i';        // an integer
+inline constexpr char kTextOp = 't';         // a text: the rest of the line after a quote
 inline constexpr char kMarkerCodeOp = 'm';   // a marker code
 inline constexpr char kSolidCCodeOp = 'c';   // the code of a circular solid ("sc")
 inline constexpr char kSolidDCodeOp = 'd';   // the code of a circular solid ("se")

@@ -162,8 +162,8 @@ TEST(LineCheck, NamesWhatTheHostWouldIgnoreOrMisread) {
         // Codes out of range.
         {"pt 1 2 1 0 12", "marker code 12 is out of -7 to 11"},
         {"pt 1 2 1 0 -8", "marker code -8 is out of -7 to 11"},
-        {"sc 0 0 5 1 0 0 90 1", "solid code 1 is none of 0, 5, 100, -1"},
-        {"se 0 0 5 1 0 0 90 5", "solid code 5 is neither 0 nor 100"},
+        {"sc 0 0 5 1 0 0 90 1", "solid code 1 is not 0, 5, 100 or -1"},
+        {"se 0 0 5 1 0 0 90 5", "solid code 5 is not 0 or 100"},
         {"lc10 16777216", "solid colour 16777216 is out of 0 to 16777215"},
         {"lc10 -1", "solid colour -1 is out of 0 to 16777215"},
         {"lw30001", "\"lw\" takes 0 to 30000, not 30001"},

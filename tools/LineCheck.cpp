@@ -1,5 +1,7 @@
 #include "LineCheck.h"
 
+#include <iterator>
+
 #include "ExchangeKeywords.h"
 #include "Geometry.h"
 #include "LineTokenizer.h"
@@ -43,67 +45,70 @@ std::string RangeText(int32_t low, int32_t high) {
     return std::to_string(low) + " to " + std::to_string(high);
 }
 
+// "a", "a or b", "a, b or c".
+template <typename Items>
+std::string OrList(const Items& items) {
+    std::string text;
+    const size_t n = std::size(items);
+    size_t k = 0;
+    for (const auto& item : items) {
+        text += k == 0 ? "" : k + 1 == n ? " or " : ", ";
+        text += std::to_string(item);
+        ++k;
+    }
+    return text;
+}
+
 // Why an operand of the letter's kind is not read as meant, or empty.
 std::string CheckOperand(char kind, Token t) {
-    if (kind == kWords) return {};
-    if (kind == kReal) return ReadsAsNumber(t) ? "" : Quote(t) + " is not a number";
+    if (kind == kTextOp) return {};
+    if (kind == kRealOp) return ReadsAsNumber(t) ? "" : Quote(t) + " is not a number";
     if (!ReadsAsInteger(t)) return Quote(t) + " is not a whole number";
     const int32_t v = StrToIntZero(t);
+    const std::string value = std::to_string(v);
     switch (kind) {
         case kMarkerCodeOp:
-            return IsMarkerCode(v) ? ""
-                                   : "marker code " + std::to_string(v) + " is out of " +
-                                         RangeText(kMinMarkerCode, kMaxMarkerCode);
+            if (IsMarkerCode(v)) return {};
+            return "marker code " + value + " is out of " +
+                   RangeText(kMinMarkerCode, kMaxMarkerCode);
         case kSolidCCodeOp:
-            return SolidCCodeOk(v)
-                       ? ""
-                       : "solid code " + std::to_string(v) + " is none of 0, 5, 100, -1";
+            if (SolidCCodeOk(v)) return {};
+            return "solid code " + value + " is not " + OrList(kSolidCCodes);
         case kSolidDCodeOp:
-            return SolidDCodeOk(v) ? ""
-                                   : "solid code " + std::to_string(v) + " is neither 0 nor 100";
+            if (SolidDCodeOk(v)) return {};
+            return "solid code " + value + " is not " + OrList(kSolidDCodes);
         case kSolidColourOp:
-            return v >= 0 && v <= kMaxSolidColour
-                       ? ""
-                       : "solid colour " + std::to_string(v) + " is out of 0 to 16777215";
+            if (v >= 0 && v <= kMaxSolidColour) return {};
+            return "solid colour " + value + " is out of " + RangeText(0, kMaxSolidColour);
         default:
             return {};
     }
 }
 
-// Why the operands fit none of the shapes, or empty.
+// Why the operands are read otherwise than meant, or empty: `name` takes
+// the operands of the keyword's shapes, and of its value's when it has one.
 std::string CheckOperands(const Keyword& k, std::string_view name, const Token* operands, int count,
                           bool valueShaped) {
-    std::string counts;
-    std::string problem;
-    bool fitted = false;
-    auto tryShape = [&](std::string_view shape) {
-        if (static_cast<int>(shape.size()) != count) {
-            if (counts.find(" " + std::to_string(shape.size()) + ",") == std::string::npos) {
-                counts += " " + std::to_string(shape.size()) + ",";
+    std::vector<std::string_view> shapes;
+    k.AnyShape([&shapes](std::string_view shape) {
+        shapes.push_back(shape);
+        return false;
+    });
+    if (shapes.empty()) return {};  // a line of a varying length
+    if (valueShaped) shapes.push_back(k.ValueShape());
+    std::vector<size_t> counts;
+    for (const std::string_view shape : shapes) {
+        if (static_cast<int>(shape.size()) == count) {
+            for (int i = 0; i < count; ++i) {
+                const std::string why = CheckOperand(shape[static_cast<size_t>(i)], operands[i]);
+                if (!why.empty()) return "operand " + std::to_string(i + 1) + ": " + why;
             }
-            return false;
+            return {};
         }
-        fitted = true;
-        for (int i = 0; i < count; ++i) {
-            const std::string why = CheckOperand(shape[static_cast<size_t>(i)], operands[i]);
-            if (!why.empty()) {
-                problem = "operand " + std::to_string(i + 1) + ": " + why;
-                return false;
-            }
-        }
-        return true;
-    };
-    bool anyShape = false;
-    k.AnyShape([&](std::string_view) { return anyShape = true; });
-    if (!anyShape) return {};  // a line of a varying length
-    if (k.AnyShape(tryShape)) return {};
-    if (valueShaped && tryShape(k.ValueShape())) return {};
-    if (fitted) return problem;
-    counts.pop_back();  // the last comma
-    const size_t last = counts.rfind(',');
-    if (last != std::string::npos) counts.replace(last, 1, " or");
-    return std::string(name) + " takes" + counts + " operand" + (counts == " 1" ? "" : "s") +
-           ", not " + std::to_string(count);
+        counts.push_back(shape.size());
+    }
+    return std::string(name) + " takes " + OrList(counts) + " operand" +
+           (counts == std::vector<size_t>{1} ? "" : "s") + ", not " + std::to_string(count);
 }
 
 // Why the value in the first token after the word is not read as meant,
@@ -135,47 +140,50 @@ std::string CheckGlued(const Keyword& k, Token t0, int32_t& value) {
     return {};
 }
 
-}  // namespace
-
-std::string CheckLine(std::u16string_view line, Place place) {
-    lines::LineTokenizer<char16_t> tokenizer;
+// Why the line is read otherwise than meant where it stands, or empty; the
+// tokenizer is kept from line to line.
+std::string CheckTokens(lines::LineTokenizer<char16_t>& tokenizer, std::u16string_view line,
+                        Place place) {
     const int n = tokenizer.Split(line);
     const Token* t = tokenizer.Tokens();
     if (n == 1 && t[0].empty()) return "an empty line, which the host passes over";
     if (lines::StartsWithNumber(t[0])) {
-        const std::string why = [&] {
-            const std::string_view shape = kw::kSegmentShape;
-            if (n != static_cast<int>(shape.size())) {
-                return "a line segment takes " + std::to_string(shape.size()) + " numbers, not " +
-                       std::to_string(n);
-            }
-            for (int i = 0; i < n; ++i) {
-                const std::string w = CheckOperand(shape[static_cast<size_t>(i)], t[i]);
-                if (!w.empty()) return "number " + std::to_string(i + 1) + ": " + w;
-            }
-            return std::string();
-        }();
-        return why;
+        const std::string_view shape = kw::kSegmentShape;
+        if (n != static_cast<int>(shape.size())) {
+            return "a line segment takes " + std::to_string(shape.size()) + " numbers, not " +
+                   std::to_string(n);
+        }
+        for (int i = 0; i < n; ++i) {
+            const std::string why = CheckOperand(shape[static_cast<size_t>(i)], t[i]);
+            if (!why.empty()) return "number " + std::to_string(i + 1) + ": " + why;
+        }
+        return {};
     }
     const Keyword* k = FindKeyword(t[0]);
     if (!k) return "unknown keyword " + Quote(t[0]);
     if (!k->In(place)) return Quote(k->Word()) + NotInPlace(place);
     int32_t value = 0;
     if (std::string why = CheckGlued(*k, t[0], value); !why.empty()) return why;
-    const bool valueShaped = k->GluedValue() != Glued::None && k->GluedValue() != Glued::Text &&
-                             !k->ValueShape().empty() && value == k->ShapedValue();
-    const std::string name = k->GluedValue() == Glued::None || k->GluedValue() == Glued::Text
-                                 ? Quote(k->Word())
-                                 : Quote(t[0]);
-    return CheckOperands(*k, name, t + 1, n - 1, valueShaped);
+    // A number glued to the word is named with it: "lc5" takes no operands.
+    const bool numbered = k->GluedValue() != Glued::None && k->GluedValue() != Glued::Text;
+    const bool valueShaped = numbered && !k->ValueShape().empty() && value == k->ShapedValue();
+    return CheckOperands(*k, numbered ? Quote(t[0]) : Quote(k->Word()), t + 1, n - 1, valueShaped);
+}
+
+}  // namespace
+
+std::string CheckLine(std::u16string_view line, Place place) {
+    lines::LineTokenizer<char16_t> tokenizer;
+    return CheckTokens(tokenizer, line, place);
 }
 
 std::vector<LineProblem> CheckLines(std::u16string_view text, Place place) {
     std::vector<LineProblem> problems;
+    lines::LineTokenizer<char16_t> tokenizer;
     size_t number = 0;
     ForEachTextLine(text, [&](std::u16string_view line) {
         ++number;
-        std::string why = CheckLine(line, place);
+        std::string why = CheckTokens(tokenizer, line, place);
         if (!why.empty()) problems.push_back({number, std::move(why), Utf16ToUtf8(line)});
     });
     return problems;
