@@ -296,7 +296,9 @@ constexpr const char* kAccessList = "system.posix_acl_access";
 // already (made by the system as the file was created) are left. False when
 // one cannot be set.
 bool TakeAttributes(int fd, const Attributes& wanted) {
-    for (const auto& [name, value] : wanted) {
+    for (const auto& entry : wanted) {
+        const std::string& name = entry.first;
+        const std::string& value = entry.second;
         std::string has;
         if (ReadGrowing(has,
                         [&](char* b, size_t n) { return fgetxattr(fd, name.c_str(), b, n); }) &&
