@@ -435,6 +435,22 @@ namespace Tarvik
         [DllImport("tarvik", CallingConvention = CallingConvention.Winapi)]
         public static extern tarvik_status tarvik_s_solid_g(IntPtr jw, double x, double y, double r, double h, double ka, double sa, double da, double ri);
         [DllImport("tarvik", CallingConvention = CallingConvention.Winapi)]
+        public static extern tarvik_status tarvik_s_lines(IntPtr jw, IntPtr rows, UIntPtr count);
+        [DllImport("tarvik", CallingConvention = CallingConvention.Winapi)]
+        public static extern tarvik_status tarvik_s_pline_sets(IntPtr jw, IntPtr rows, UIntPtr count);
+        [DllImport("tarvik", CallingConvention = CallingConvention.Winapi)]
+        public static extern tarvik_status tarvik_s_tens(IntPtr jw, IntPtr rows, UIntPtr count);
+        [DllImport("tarvik", CallingConvention = CallingConvention.Winapi)]
+        public static extern tarvik_status tarvik_s_circles(IntPtr jw, IntPtr rows, UIntPtr count);
+        [DllImport("tarvik", CallingConvention = CallingConvention.Winapi)]
+        public static extern tarvik_status tarvik_s_arcs(IntPtr jw, IntPtr rows, UIntPtr count);
+        [DllImport("tarvik", CallingConvention = CallingConvention.Winapi)]
+        public static extern tarvik_status tarvik_s_solids2(IntPtr jw, IntPtr rows, UIntPtr count);
+        [DllImport("tarvik", CallingConvention = CallingConvention.Winapi)]
+        public static extern tarvik_status tarvik_s_solids3(IntPtr jw, IntPtr rows, UIntPtr count);
+        [DllImport("tarvik", CallingConvention = CallingConvention.Winapi)]
+        public static extern tarvik_status tarvik_s_solids4(IntPtr jw, IntPtr rows, UIntPtr count);
+        [DllImport("tarvik", CallingConvention = CallingConvention.Winapi)]
         public static extern tarvik_status tarvik_a_lgrp(IntPtr jw, int lgrp);
         [DllImport("tarvik", CallingConvention = CallingConvention.Winapi)]
         public static extern tarvik_status tarvik_a_lay(IntPtr jw, int lay);

@@ -342,6 +342,14 @@ function tarvik_s_solid_c(jw: Ptarvik_data; x: Double; y: Double; r: Double; h: 
 function tarvik_s_solid_d(jw: Ptarvik_data; x: Double; y: Double; r: Double; h: Double; ka: Double; sa: Double; da: Double; cod: Int32): tarvik_status; {$IFDEF TARVIK_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external TARVIK_LIB;
 function tarvik_s_solid_o(jw: Ptarvik_data; x: Double; y: Double; r: Double; h: Double; ka: Double; sa: Double; da: Double; ri: Double): tarvik_status; {$IFDEF TARVIK_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external TARVIK_LIB;
 function tarvik_s_solid_g(jw: Ptarvik_data; x: Double; y: Double; r: Double; h: Double; ka: Double; sa: Double; da: Double; ri: Double): tarvik_status; {$IFDEF TARVIK_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external TARVIK_LIB;
+function tarvik_s_lines(jw: Ptarvik_data; rows: Pdouble; count: NativeUInt): tarvik_status; {$IFDEF TARVIK_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external TARVIK_LIB;
+function tarvik_s_pline_sets(jw: Ptarvik_data; rows: Pdouble; count: NativeUInt): tarvik_status; {$IFDEF TARVIK_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external TARVIK_LIB;
+function tarvik_s_tens(jw: Ptarvik_data; rows: Pdouble; count: NativeUInt): tarvik_status; {$IFDEF TARVIK_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external TARVIK_LIB;
+function tarvik_s_circles(jw: Ptarvik_data; rows: Pdouble; count: NativeUInt): tarvik_status; {$IFDEF TARVIK_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external TARVIK_LIB;
+function tarvik_s_arcs(jw: Ptarvik_data; rows: Pdouble; count: NativeUInt): tarvik_status; {$IFDEF TARVIK_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external TARVIK_LIB;
+function tarvik_s_solids2(jw: Ptarvik_data; rows: Pdouble; count: NativeUInt): tarvik_status; {$IFDEF TARVIK_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external TARVIK_LIB;
+function tarvik_s_solids3(jw: Ptarvik_data; rows: Pdouble; count: NativeUInt): tarvik_status; {$IFDEF TARVIK_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external TARVIK_LIB;
+function tarvik_s_solids4(jw: Ptarvik_data; rows: Pdouble; count: NativeUInt): tarvik_status; {$IFDEF TARVIK_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external TARVIK_LIB;
 function tarvik_a_lgrp(jw: Ptarvik_data; lgrp: Int32): tarvik_status; {$IFDEF TARVIK_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external TARVIK_LIB;
 function tarvik_a_lay(jw: Ptarvik_data; lay: Int32): tarvik_status; {$IFDEF TARVIK_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external TARVIK_LIB;
 function tarvik_a_col(jw: Ptarvik_data; col: Int32; mode: Int32): tarvik_status; {$IFDEF TARVIK_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external TARVIK_LIB;

@@ -331,6 +331,14 @@ Public Declare PtrSafe Function tarvik_s_solid_c Lib "tarvik.dll" (ByVal jw As L
 Public Declare PtrSafe Function tarvik_s_solid_d Lib "tarvik.dll" (ByVal jw As LongPtr, ByVal x As Double, ByVal y As Double, ByVal r As Double, ByVal h As Double, ByVal ka As Double, ByVal sa As Double, ByVal da As Double, ByVal cod As Long) As Long
 Public Declare PtrSafe Function tarvik_s_solid_o Lib "tarvik.dll" (ByVal jw As LongPtr, ByVal x As Double, ByVal y As Double, ByVal r As Double, ByVal h As Double, ByVal ka As Double, ByVal sa As Double, ByVal da As Double, ByVal ri As Double) As Long
 Public Declare PtrSafe Function tarvik_s_solid_g Lib "tarvik.dll" (ByVal jw As LongPtr, ByVal x As Double, ByVal y As Double, ByVal r As Double, ByVal h As Double, ByVal ka As Double, ByVal sa As Double, ByVal da As Double, ByVal ri As Double) As Long
+Public Declare PtrSafe Function tarvik_s_lines Lib "tarvik.dll" (ByVal jw As LongPtr, ByVal rows As LongPtr, ByVal count As LongPtr) As Long
+Public Declare PtrSafe Function tarvik_s_pline_sets Lib "tarvik.dll" (ByVal jw As LongPtr, ByVal rows As LongPtr, ByVal count As LongPtr) As Long
+Public Declare PtrSafe Function tarvik_s_tens Lib "tarvik.dll" (ByVal jw As LongPtr, ByVal rows As LongPtr, ByVal count As LongPtr) As Long
+Public Declare PtrSafe Function tarvik_s_circles Lib "tarvik.dll" (ByVal jw As LongPtr, ByVal rows As LongPtr, ByVal count As LongPtr) As Long
+Public Declare PtrSafe Function tarvik_s_arcs Lib "tarvik.dll" (ByVal jw As LongPtr, ByVal rows As LongPtr, ByVal count As LongPtr) As Long
+Public Declare PtrSafe Function tarvik_s_solids2 Lib "tarvik.dll" (ByVal jw As LongPtr, ByVal rows As LongPtr, ByVal count As LongPtr) As Long
+Public Declare PtrSafe Function tarvik_s_solids3 Lib "tarvik.dll" (ByVal jw As LongPtr, ByVal rows As LongPtr, ByVal count As LongPtr) As Long
+Public Declare PtrSafe Function tarvik_s_solids4 Lib "tarvik.dll" (ByVal jw As LongPtr, ByVal rows As LongPtr, ByVal count As LongPtr) As Long
 Public Declare PtrSafe Function tarvik_a_lgrp Lib "tarvik.dll" (ByVal jw As LongPtr, ByVal lgrp As Long) As Long
 Public Declare PtrSafe Function tarvik_a_lay Lib "tarvik.dll" (ByVal jw As LongPtr, ByVal lay As Long) As Long
 Public Declare PtrSafe Function tarvik_a_col Lib "tarvik.dll" (ByVal jw As LongPtr, ByVal col As Long, ByVal mode As Long) As Long
@@ -656,6 +664,14 @@ Public Declare PtrSafe Function tarvik_s_solid_c Lib "tarvik.dll" (ByVal jw As L
 Public Declare PtrSafe Function tarvik_s_solid_d Lib "tarvik.dll" (ByVal jw As LongPtr, ByVal x As Double, ByVal y As Double, ByVal r As Double, ByVal h As Double, ByVal ka As Double, ByVal sa As Double, ByVal da As Double, ByVal cod As Long) As Long
 Public Declare PtrSafe Function tarvik_s_solid_o Lib "tarvik.dll" (ByVal jw As LongPtr, ByVal x As Double, ByVal y As Double, ByVal r As Double, ByVal h As Double, ByVal ka As Double, ByVal sa As Double, ByVal da As Double, ByVal ri As Double) As Long
 Public Declare PtrSafe Function tarvik_s_solid_g Lib "tarvik.dll" (ByVal jw As LongPtr, ByVal x As Double, ByVal y As Double, ByVal r As Double, ByVal h As Double, ByVal ka As Double, ByVal sa As Double, ByVal da As Double, ByVal ri As Double) As Long
+Public Declare PtrSafe Function tarvik_s_lines Lib "tarvik.dll" (ByVal jw As LongPtr, ByVal rows As LongPtr, ByVal count As LongPtr) As Long
+Public Declare PtrSafe Function tarvik_s_pline_sets Lib "tarvik.dll" (ByVal jw As LongPtr, ByVal rows As LongPtr, ByVal count As LongPtr) As Long
+Public Declare PtrSafe Function tarvik_s_tens Lib "tarvik.dll" (ByVal jw As LongPtr, ByVal rows As LongPtr, ByVal count As LongPtr) As Long
+Public Declare PtrSafe Function tarvik_s_circles Lib "tarvik.dll" (ByVal jw As LongPtr, ByVal rows As LongPtr, ByVal count As LongPtr) As Long
+Public Declare PtrSafe Function tarvik_s_arcs Lib "tarvik.dll" (ByVal jw As LongPtr, ByVal rows As LongPtr, ByVal count As LongPtr) As Long
+Public Declare PtrSafe Function tarvik_s_solids2 Lib "tarvik.dll" (ByVal jw As LongPtr, ByVal rows As LongPtr, ByVal count As LongPtr) As Long
+Public Declare PtrSafe Function tarvik_s_solids3 Lib "tarvik.dll" (ByVal jw As LongPtr, ByVal rows As LongPtr, ByVal count As LongPtr) As Long
+Public Declare PtrSafe Function tarvik_s_solids4 Lib "tarvik.dll" (ByVal jw As LongPtr, ByVal rows As LongPtr, ByVal count As LongPtr) As Long
 Public Declare PtrSafe Function tarvik_a_lgrp Lib "tarvik.dll" (ByVal jw As LongPtr, ByVal lgrp As Long) As Long
 Public Declare PtrSafe Function tarvik_a_lay Lib "tarvik.dll" (ByVal jw As LongPtr, ByVal lay As Long) As Long
 Public Declare PtrSafe Function tarvik_a_col Lib "tarvik.dll" (ByVal jw As LongPtr, ByVal col As Long, ByVal mode As Long) As Long
@@ -981,6 +997,14 @@ Public Declare Function tarvik_s_solid_c Lib "tarvik.dll" (ByVal jw As Long, ByV
 Public Declare Function tarvik_s_solid_d Lib "tarvik.dll" (ByVal jw As Long, ByVal x As Double, ByVal y As Double, ByVal r As Double, ByVal h As Double, ByVal ka As Double, ByVal sa As Double, ByVal da As Double, ByVal cod As Long) As Long
 Public Declare Function tarvik_s_solid_o Lib "tarvik.dll" (ByVal jw As Long, ByVal x As Double, ByVal y As Double, ByVal r As Double, ByVal h As Double, ByVal ka As Double, ByVal sa As Double, ByVal da As Double, ByVal ri As Double) As Long
 Public Declare Function tarvik_s_solid_g Lib "tarvik.dll" (ByVal jw As Long, ByVal x As Double, ByVal y As Double, ByVal r As Double, ByVal h As Double, ByVal ka As Double, ByVal sa As Double, ByVal da As Double, ByVal ri As Double) As Long
+Public Declare Function tarvik_s_lines Lib "tarvik.dll" (ByVal jw As Long, ByVal rows As Long, ByVal count As Long) As Long
+Public Declare Function tarvik_s_pline_sets Lib "tarvik.dll" (ByVal jw As Long, ByVal rows As Long, ByVal count As Long) As Long
+Public Declare Function tarvik_s_tens Lib "tarvik.dll" (ByVal jw As Long, ByVal rows As Long, ByVal count As Long) As Long
+Public Declare Function tarvik_s_circles Lib "tarvik.dll" (ByVal jw As Long, ByVal rows As Long, ByVal count As Long) As Long
+Public Declare Function tarvik_s_arcs Lib "tarvik.dll" (ByVal jw As Long, ByVal rows As Long, ByVal count As Long) As Long
+Public Declare Function tarvik_s_solids2 Lib "tarvik.dll" (ByVal jw As Long, ByVal rows As Long, ByVal count As Long) As Long
+Public Declare Function tarvik_s_solids3 Lib "tarvik.dll" (ByVal jw As Long, ByVal rows As Long, ByVal count As Long) As Long
+Public Declare Function tarvik_s_solids4 Lib "tarvik.dll" (ByVal jw As Long, ByVal rows As Long, ByVal count As Long) As Long
 Public Declare Function tarvik_a_lgrp Lib "tarvik.dll" (ByVal jw As Long, ByVal lgrp As Long) As Long
 Public Declare Function tarvik_a_lay Lib "tarvik.dll" (ByVal jw As Long, ByVal lay As Long) As Long
 Public Declare Function tarvik_a_col Lib "tarvik.dll" (ByVal jw As Long, ByVal col As Long, ByVal mode As Long) As Long

@@ -346,6 +346,31 @@ TARVIK_API tarvik_status TARVIK_CALL tarvik_s_solid_g(tarvik_data* jw, double x,
                                                       double h, double ka, double sa, double da,
                                                       double ri);
 
+/* --- Writing many at once -------------------------------------------- */
+/* The same lines as `count` calls of the command named, from `count` rows
+ * of its numbers, each row in the command's order of arguments:
+ * tarvik_s_lines (x1 y1 x2 y2), tarvik_s_pline_sets (x1 y1 x2 y2),
+ * tarvik_s_tens (x y), tarvik_s_circles (x y r),
+ * tarvik_s_arcs (x y r sa ea h ka), tarvik_s_solids2 (x1 y1 x2 y2),
+ * tarvik_s_solids3 (x1 y1 ... y3), tarvik_s_solids4 (x1 y1 ... y4). */
+
+TARVIK_API tarvik_status TARVIK_CALL tarvik_s_lines(tarvik_data* jw, const double* rows,
+                                                    size_t count);
+TARVIK_API tarvik_status TARVIK_CALL tarvik_s_pline_sets(tarvik_data* jw, const double* rows,
+                                                         size_t count);
+TARVIK_API tarvik_status TARVIK_CALL tarvik_s_tens(tarvik_data* jw, const double* rows,
+                                                   size_t count);
+TARVIK_API tarvik_status TARVIK_CALL tarvik_s_circles(tarvik_data* jw, const double* rows,
+                                                      size_t count);
+TARVIK_API tarvik_status TARVIK_CALL tarvik_s_arcs(tarvik_data* jw, const double* rows,
+                                                   size_t count);
+TARVIK_API tarvik_status TARVIK_CALL tarvik_s_solids2(tarvik_data* jw, const double* rows,
+                                                      size_t count);
+TARVIK_API tarvik_status TARVIK_CALL tarvik_s_solids3(tarvik_data* jw, const double* rows,
+                                                      size_t count);
+TARVIK_API tarvik_status TARVIK_CALL tarvik_s_solids4(tarvik_data* jw, const double* rows,
+                                                      size_t count);
+
 /* --- Collecting ---------------------------------------------------------- */
 /* Mirrors A_LGrp ... A_SolidG: stored as records instead of written. The
  * _at forms give the stored record the attributes `at`. */
