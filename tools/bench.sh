@@ -13,4 +13,6 @@ build/tarvik-bench build/bench-data build/tarvik-host
 if /usr/bin/python3 -c 'import numpy' 2>/dev/null; then
     echo
     /usr/bin/python3 bench/python-read.py build/python build/bench-data/1000k-*.txt
+    echo
+    /usr/bin/python3 bench/python-write.py build/python
 fi

@@ -207,3 +207,44 @@ def test_the_program_folder_and_the_file_name():
     assert tarvik.TEMP_FILE_NAME == "JWC_TEMP.TXT"
     assert os.path.isdir(tarvik.program_folder())
     assert tarvik.temp_file().endswith(os.sep + "JWC_TEMP.TXT")
+
+
+def test_every_collector_takes_its_arguments_by_name():
+    import inspect
+
+    def by_name(jw):
+        for name in dir(jw):
+            if not name.startswith("collect_"):
+                continue
+            method = getattr(jw, name)
+            params = [p for p in inspect.signature(method).parameters.values()
+                      if p.kind is not p.KEYWORD_ONLY]
+            args = {p.name: p.default if p.default is not p.empty else
+                    ("x" if p.annotation in ("str", str) else k + 1)
+                    for k, p in enumerate(params)}
+            positional = [args[p.name] for p in params]
+            yield method, positional, args
+    with tarvik.read(b"hp1 0 0\r\n") as a, tarvik.read(b"hp1 0 0\r\n") as b:
+        for (one, positional, _), (other, _, named) in zip(by_name(a), by_name(b)):
+            one(*positional)
+            other(**named)
+        a.answer.ent_all()
+        b.answer.ent_all()
+        assert a.answer.bytes == b.answer.bytes
+        assert len(b.lines) and len(b.texts) and len(b.circles)
+
+
+def test_kinds_statuses_and_the_public_names(tmp_path):
+    assert issubclass(tarvik.Kind, int) and tarvik.Kind(1) is tarvik.Kind.LINE
+    assert tarvik.Kind.SOLID_G == 15 and tarvik.Status.WRITE_FAILED == 6
+    with tarvik.read(HOST_FILE.encode("cp932")) as jw:
+        assert [kind for kind, _ in jw.selection()] == [tarvik.Kind.TEXT]
+        assert [tarvik.Kind(e.yn) for e in jw.index] == [tarvik.Kind.TEXT]
+    with pytest.raises(tarvik.TarvikError) as caught:
+        tarvik.open(tmp_path / "none")
+    assert caught.value.status is tarvik.Status.NO_FILE
+    assert "open" not in tarvik.__all__
+    assert all(hasattr(tarvik, name) for name in tarvik.__all__)
+    names = {}
+    exec("from tarvik import *", names)
+    assert "open" not in names and "Kind" in names and "Line" in names
