@@ -5,8 +5,9 @@
 # and beside it the library for other commands' authors:
 #   dist/tarvik-VERSION-sdk-windows-x64.zip  bin/tarvik.dll, include/tarvik/tarvik.h,
 #     lib/tarvik.dll.a and lib/tarvik.def, python/ (the package, pip-installable
-#     offline), bindings/ (C#, Pascal, VBA), examples/ (frame in C, C#, Pascal
-#     and Python), README.txt, README-ja.txt, LICENSE.txt
+#     offline, and its wheel tarvik-VERSION-py3-none-win_amd64.whl), bindings/ (C#,
+#     Pascal, VBA), examples/ (frame in C, C#, Pascal and Python), README.txt,
+#     README-ja.txt, LICENSE.txt
 #   dist/SHA256SUMS
 # The same commit gives the same bytes: the link writes no time stamp, and
 # the zip takes its times from the commit (or SOURCE_DATE_EPOCH).
@@ -47,11 +48,13 @@ python3 tools/release_zip.py "dist/$name.zip" "$epoch" \
     "README.txt=$stage/README.txt" "LICENSE.txt=$stage/LICENSE.txt"
 sdk="tarvik-$version-sdk-windows-x64"
 rm -f "dist/$sdk.zip"
+# The package's sources (pip-installable offline) and its wheel.
 python_files=()
-for f in pyproject.toml README.md tarvik/__init__.py tarvik/_capi.py tarvik/_native.py \
-    tarvik/py.typed tarvik/tarvik.dll; do
+while IFS= read -r f; do
     python_files+=("python/$f=$build/python/$f")
-done
+done < <(cd "$build/python" && find . -type f ! -path '*/__pycache__/*' | sed 's|^\./||' | LC_ALL=C sort)
+wheel=$(cd "$build/wheel" && ls tarvik-"$version"-py3-none-win_amd64.whl)
+python_files+=("python/$wheel=$build/wheel/$wheel")
 python3 tools/release_zip.py "dist/$sdk.zip" "$epoch" \
     "README.txt=$stage/SDK.txt" "README-ja.txt=$stage/SDK-ja.txt" "LICENSE.txt=$stage/LICENSE.txt" \
     "bin/tarvik.dll=$build/capi/tarvik.dll" "include/tarvik/tarvik.h=include/tarvik/tarvik.h" \

@@ -60,15 +60,23 @@ if python3 - "$one/$sdk" "$version" <<'PY'; then ok; else fail "the SDK zip's co
 import sys, zipfile
 z = zipfile.ZipFile(sys.argv[1])
 names = sorted(z.namelist())
-assert names == ["LICENSE.txt", "README-ja.txt", "README.txt", "bin/tarvik.dll",
-                 "bindings/csharp/Tarvik.cs", "bindings/pascal/tarvik.pas",
-                 "bindings/vba/Tarvik.bas", "examples/c/frame.c", "examples/csharp/frame.cs",
-                 "examples/pascal/frame.pas", "examples/python/frame.py",
-                 "include/tarvik/tarvik.h", "lib/tarvik.def",
-                 "lib/tarvik.dll.a", "python/README.md", "python/pyproject.toml",
-                 "python/tarvik/__init__.py", "python/tarvik/_capi.py", "python/tarvik/_native.py",
-                 "python/tarvik/py.typed", "python/tarvik/tarvik.dll"], names
+wheel = f"python/tarvik-{sys.argv[2]}-py3-none-win_amd64.whl"
+python = [n for n in names if n.startswith("python/")]
+assert [n for n in names if n not in python] == [
+    "LICENSE.txt", "README-ja.txt", "README.txt", "bin/tarvik.dll",
+    "bindings/csharp/Tarvik.cs", "bindings/pascal/tarvik.pas", "bindings/vba/Tarvik.bas",
+    "examples/c/frame.c", "examples/csharp/frame.cs", "examples/pascal/frame.pas",
+    "examples/python/frame.py", "include/tarvik/tarvik.h", "lib/tarvik.def",
+    "lib/tarvik.dll.a"], names
+assert {"python/README.md", "python/pyproject.toml", "python/tarvik_build.py",
+        "python/tarvik/__init__.py", "python/tarvik/_capi.py", "python/tarvik/_native.py",
+        "python/tarvik/py.typed", "python/tarvik/tarvik.dll", wheel} <= set(python), python
+assert all(n.endswith((".py", ".md", ".toml", ".typed", ".dll", ".whl")) for n in python), python
 assert z.read("bin/tarvik.dll") == z.read("python/tarvik/tarvik.dll")
+import io
+inner = zipfile.ZipFile(io.BytesIO(z.read(wheel)))
+assert inner.read("tarvik/tarvik.dll") == z.read("bin/tarvik.dll")
+assert b"Tag: py3-none-win_amd64" in inner.read(f"tarvik-{sys.argv[2]}.dist-info/WHEEL")
 for name in ["README.txt", "README-ja.txt"]:
     assert f"Tarvik {sys.argv[2]} SDK".encode() in z.read(name), f"{name}: no version"
 ja = z.read("README-ja.txt")
@@ -90,11 +98,17 @@ sdkdir="$tmp/SDK 展開"
 mkdir -p "$sdkdir"
 python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' \
     "$one/$sdk" "$sdkdir"
-/usr/bin/python3 -m venv --system-site-packages "$tmp/venv"
+# The wheel is Windows': installed here for that platform into a folder;
+# the sources build the same wheel, offline, with pip alone.
+/usr/bin/python3 -m venv "$tmp/venv"
 cp -r "$sdkdir/python" "$tmp/sdk-python"  # pip's build leaves its folders beside the sources
-if "$tmp/venv/bin/pip" install --no-build-isolation --no-index --quiet "$tmp/sdk-python"; then
-    if ls "$tmp"/venv/lib/python3*/site-packages/tarvik/tarvik.dll >/dev/null; then ok; else
-        fail "the SDK's package installs without its DLL"
+if "$tmp/venv/bin/pip" install --no-index --quiet --platform win_amd64 --only-binary=:all: \
+        --target "$tmp/sdk-target" "$sdkdir"/python/tarvik-*-py3-none-win_amd64.whl &&
+    "$tmp/venv/bin/pip" wheel --no-index --no-deps --quiet -w "$tmp/sdk-wheel" "$tmp/sdk-python"; then
+    if [ -f "$tmp/sdk-target/tarvik/tarvik.dll" ] && ls "$tmp"/sdk-wheel/tarvik-*-py3-none-win_amd64.whl >/dev/null; then
+        ok
+    else
+        fail "the SDK's wheel installs without its DLL, or its sources make no Windows wheel"
     fi
 else
     fail "the SDK's Python package does not install offline"
