@@ -14,6 +14,7 @@ from __future__ import annotations
 
 import ctypes
 import gc
+import operator
 import struct as _struct
 import threading
 import weakref
@@ -243,8 +244,10 @@ class Records(Sequence[T]):
             if step == 1:
                 return self._read(start, stop) if start < stop else []
             return [self[i] for i in range(start, stop, step)]
-        if not isinstance(k, int):
-            raise TypeError(f"record indices are integers, not {type(k).__name__}")
+        try:
+            k = operator.index(k)
+        except TypeError:
+            raise TypeError(f"record indices are integers, not {type(k).__name__}") from None
         if k < 0:
             k += self._count
         if not 0 <= k < self._count:

@@ -1,5 +1,5 @@
-"""The package as a type checker sees it: the examples and a typed user's
-command pass `mypy --strict`; a script with wrong types fails on each of
+"""The package as a type checker sees it: the package itself, the examples
+and a typed user's command pass `mypy --strict`; a script with wrong types fails on each of
 its marked lines. Run where mypy is (the test command's Debian environment)."""
 import os
 import pathlib
@@ -23,9 +23,10 @@ def mypy(tmp_path, *files):
     return run.returncode, run.stdout + run.stderr
 
 
-def test_the_examples_and_a_typed_command_pass_strict(tmp_path):
-    status, out = mypy(tmp_path, *sorted(EXAMPLES.glob("*.py")), HERE / "typed_user.py")
-    assert status == 0, out
+def test_the_package_the_examples_and_a_typed_command_pass_strict(tmp_path):
+    for what in (["-p", "tarvik"], [*sorted(EXAMPLES.glob("*.py")), HERE / "typed_user.py"]):
+        status, out = mypy(tmp_path, *what)
+        assert status == 0, out
 
 
 def test_wrong_types_are_refused(tmp_path):
