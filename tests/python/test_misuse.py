@@ -4,6 +4,7 @@ arguments of the wrong type or out of range, paths of every form, and
 things that are not files standing as the exchange file."""
 import os
 import stat
+import tempfile
 import threading
 
 import pytest
@@ -219,11 +220,16 @@ def test_a_name_that_is_not_utf8_is_that_name_or_refused(tmp_path):
     host_file(name)
     mangled = os.path.join(folder, "lat\ufffd.txt".encode())
     host_file(mangled)  # a file the mangled name would reach instead
+    kept, tempfile.tempdir = tempfile.tempdir, str(tmp_path / "probe")  # where the package asks
+    os.mkdir(tempfile.tempdir)
     try:
         jw = tarvik.open(name)
     except ValueError as e:
         assert getattr(e, "status", None) == tarvik.Status.BAD_ARGUMENT
         return
+    finally:
+        tempfile.tempdir = kept
+        os.rmdir(tmp_path / "probe")
     with jw:
         assert jw.picked_points == [(3.0, 4.0)]
         jw.answer.ten(5, 6)
