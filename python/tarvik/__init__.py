@@ -195,8 +195,7 @@ def _rows(rows: Rows, fields: Tuple[str, ...]) -> Tuple[Any, int]:
     if isinstance(rows, (str, bytes)) or not hasattr(type(rows), "__iter__"):
         raise TypeError(f"rows must be an array or a sequence of rows, not {type(rows).__name__}")
     rows = list(rows)
-    if rows and all(hasattr(r, name) for r in rows[:1] for name in fields) and \
-            not isinstance(rows[0], (list, tuple)) or (rows and hasattr(rows[0], "_fields")):
+    if rows and all(hasattr(rows[0], name) for name in fields):  # records
         try:
             flat = _array.array("d", [getattr(r, name) for r in rows for name in fields])
         except AttributeError as e:
