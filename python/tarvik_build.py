@@ -16,6 +16,7 @@ import os
 import re
 import struct
 import sys
+import time
 import zipfile
 from typing import Any, Dict, List, Optional, Tuple
 
@@ -56,7 +57,6 @@ def _timestamp() -> Tuple[int, int, int, int, int, int]:
     epoch = os.environ.get("SOURCE_DATE_EPOCH")
     if not epoch:
         return EARLIEST
-    import time
     t = time.gmtime(max(int(epoch), 315532800))
     return (t.tm_year, t.tm_mon, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec)
 

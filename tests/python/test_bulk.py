@@ -63,7 +63,7 @@ def test_the_selections_records_and_views_as_rows():
         jw.answer.lines(jw.lines)
         jw.answer.circles(jw.circles)
         assert jw.answer.bytes == want
-        numpy = pytest.importorskip("numpy")
+        pytest.importorskip("numpy")
         jw.answer.stop()
         jw.answer.lines(jw.lines.array)
         jw.answer.circles(jw.circles.array)
