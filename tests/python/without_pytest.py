@@ -95,9 +95,9 @@ def main(files):
     passed = skipped = 0
     failed = []
     for file in files:
-        spec = importlib.util.spec_from_file_location(Path(file).stem, file)
-        module = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(module)
+        found = importlib.util.spec_from_file_location(Path(file).stem, file)
+        module = importlib.util.module_from_spec(found)
+        found.loader.exec_module(module)
         for name, f in sorted(vars(module).items()):
             if not name.startswith("test_") or not callable(f):
                 continue
