@@ -26,7 +26,7 @@ import os
 import sys
 from typing import Any, Dict, Generic, Iterator, List, Optional, Sequence, Tuple, TypeVar, Union
 
-from . import _checks, _native, _paths, _selection
+from . import _capi, _checks, _native, _paths, _selection
 from ._native import lib
 from ._paths import PathArg
 from ._records import (Arc, Attr, Block, Circle, Dim, Entry, Line, Mark, Point, Solid2, Solid3,
@@ -79,8 +79,11 @@ class Status(enum.IntEnum):
     WRITE_FAILED = 6
 
 
-if len(_native.KINDS) != len(Kind):
-    raise ImportError("the package's kinds are not the library's")
+# The header's own tables, as the declarations carry them.
+if {"TARVIK_" + k.name: k.value for k in Kind} != _capi.TARVIK_KIND or \
+        {"TARVIK_" + s.name: s.value for s in Status} != _capi.TARVIK_STATUS or \
+        len(_native.KINDS) != len(Kind):
+    raise ImportError("the package's kinds or statuses are not the header's")
 
 _T = TypeVar("_T")
 
