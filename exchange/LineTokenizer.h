@@ -13,6 +13,7 @@
 #include "Bytes16.h"
 #include "Keyword.h"
 #include "MyFunc.h"
+#include "Wide128.h"
 
 namespace tarvik {
 namespace lines {
@@ -186,14 +187,8 @@ private:
         return true;
     }
 
-    // GCC and clang have 128-bit integers; __extension__ owns up to leaving
-    // ISO C++.
-    __extension__ using Uint128 = unsigned __int128;
     static size_t LowestBit(uint64_t m) { return static_cast<size_t>(std::countr_zero(m)); }
-    static size_t LowestBit(Uint128 m) {
-        const auto low = static_cast<uint64_t>(m);
-        return low ? LowestBit(low) : 64 + LowestBit(static_cast<uint64_t>(m >> 64));
-    }
+    static size_t LowestBit(Uint128 m) { return static_cast<size_t>(LowestBit128(m)); }
 };
 
 }  // namespace lines

@@ -4,12 +4,14 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <vector>
 
 #include "DecimalDigits.h"
 #include "Geometry.h"
 #include "MyFunc.h"
 #include "StableTrig.h"
 #include "Unicode.h"
+#include "Wide128.h"
 #include "WordScan.h"
 
 using namespace tarvik;
@@ -70,7 +72,7 @@ TEST(StrToFloatZero, PaddedAndWideAgreeWhateverFollows) {
     const char others[] = "+-.eE x,\x80/:";
     for (int k = 0; k < 200000; ++k) {
         char buf[40];
-        const size_t n = random() % 20;
+        const auto n = static_cast<size_t>(random() % 20);
         for (size_t i = 0; i < sizeof buf; ++i) {
             const auto r = random() % 100;
             buf[i] = i < n && r < 75 ? static_cast<char>('0' + random() % 10)
@@ -112,6 +114,58 @@ TEST(WordTricks, AgreeWithTheirScalarTwins) {
         ASSERT_EQ(WordMayBreakOrBeyondAscii(w), WordMayBreakOrBeyondAsciiBytes(w)) << w;
     }
 }
+
+#ifdef TARVIK_HAS_INT128
+// The twin of two 64-bit halves, which compilers without 128-bit integers
+// take, against the built-in type: products of the carry-prone edges and of
+// random numbers, every shift, sums and differences across the halves, order
+// and the lowest bit.
+TEST(Wide128, HalvesAgreeWithTheBuiltInType) {
+    const auto same = [](Uint128Halves h, NativeUint128 n) {
+        return h.Low() == Low64(n) && h.High() == High64(n);
+    };
+    std::vector<uint64_t> values = {0,
+                                    1,
+                                    2,
+                                    0xFFFFFFFFu,
+                                    0x100000000u,
+                                    0x8000000000000000u,
+                                    ~uint64_t{0},
+                                    ~uint64_t{0} - 1,
+                                    (uint64_t{1} << 53) - 1,
+                                    10000000000000000000u};
+    std::mt19937_64 random(128);
+    for (int k = 0; k < 2000; ++k) values.push_back(random() >> (random() % 64));
+    for (size_t i = 0; i + 1 < values.size(); i += 1 + (i > 40) * 7) {
+        for (size_t j = 0; j < values.size(); j += 1 + (j > 40) * 13) {
+            const uint64_t a = values[i], b = values[j];
+            const Uint128Halves h = Uint128Halves::Product(a, b);
+            const NativeUint128 n = static_cast<NativeUint128>(a) * b;
+            ASSERT_TRUE(same(h, n)) << a << " x " << b;
+            const Uint128Halves g = Uint128Halves::FromHalves(b, a);
+            const NativeUint128 m = (static_cast<NativeUint128>(b) << 64) | a;
+            ASSERT_TRUE(same(h + g, n + m) && same(h - g, n - m) && same(g - h, m - n))
+                << a << " " << b;
+            ASSERT_TRUE(same(h | g, n | m) && same(h & g, n & m) && same(~h, ~n)) << a << " " << b;
+            ASSERT_EQ(h == g, n == m);
+            ASSERT_EQ(h < g, n < m);
+            ASSERT_EQ(h > g, n > m);
+            ASSERT_EQ(static_cast<bool>(h), n != 0);
+            if (n != 0) {
+                ASSERT_EQ(LowestBit128(h), LowestBit128(n)) << a << " x " << b;
+            }
+        }
+    }
+    for (const uint64_t a : {uint64_t{1}, uint64_t{3}, ~uint64_t{0}, uint64_t{0x0123456789ABCDEF}}) {
+        const Uint128Halves h = Uint128Halves::FromHalves(a, ~a);
+        const NativeUint128 n = (static_cast<NativeUint128>(a) << 64) | ~a;
+        for (int s = 0; s < 128; ++s) {
+            ASSERT_TRUE(same(h << s, n << s) && same(h >> s, n >> s)) << a << " shifted " << s;
+            ASSERT_TRUE(same(Uint128Halves{1} << s, NativeUint128{1} << s)) << s;
+        }
+    }
+}
+#endif
 
 TEST(FloatToText, GeneralFormatWithFifteenDigits) {
     struct Case {

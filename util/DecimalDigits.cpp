@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Wide128.h"
+
 namespace tarvik {
 
 namespace {
@@ -22,9 +24,6 @@ DecimalDigits ParseScientific(const char* first, const char* last) {
     return d;
 }
 
-// GCC and clang have 128-bit integers; __extension__ owns up to leaving ISO C++.
-__extension__ using Uint128 = unsigned __int128;
-
 constexpr int kMaxScale = 19;  // 10^19 is the largest power of ten below 2^64
 constexpr uint64_t kLow15 = kPowersOfTen[14], kHigh15 = kPowersOfTen[15];
 // The decimal exponents of the direct way, and their powers as doubles (the
@@ -36,7 +35,7 @@ constexpr double kPow10Double[] = {1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2
 // round(m x 2^-shift x 10^scale), ties to even, exactly: m < 2^53 and
 // 10^scale < 2^64 keep the product below 2^117.
 uint64_t RoundedScaled(uint64_t m, int shift, int scale) {
-    const Uint128 p = static_cast<Uint128>(m) * kPowersOfTen[scale];
+    const Uint128 p = WideProduct(m, kPowersOfTen[scale]);
     const Uint128 q = p >> shift;
     const Uint128 rest = p - (q << shift);
     const Uint128 half = static_cast<Uint128>(1) << (shift - 1);

@@ -1,11 +1,19 @@
 # The Wine set-up shared by the Windows tests: a prefix of our own, a Japanese
 # ANSI code page (932), no crash dialogs, no window manager waits.
-export WINEPREFIX="${TARVIK_WINEPREFIX:-${TMPDIR:-/tmp}/tarvik-wineprefix-$(id -u)}"
-export WINEARCH=win64
+# TARVIK_WINE_ARCH=win32 runs 32-bit programs in a 32-bit prefix of its own
+# (TARVIK_WINEPREFIX32), as a 32-bit Windows runs them.
+if [ "${TARVIK_WINE_ARCH:-win64}" = win32 ]; then
+    export WINEPREFIX="${TARVIK_WINEPREFIX32:-${TMPDIR:-/tmp}/tarvik-wineprefix32-$(id -u)}"
+    export WINEARCH=win32
+    WINE=/usr/lib/wine/wine
+else
+    export WINEPREFIX="${TARVIK_WINEPREFIX:-${TMPDIR:-/tmp}/tarvik-wineprefix-$(id -u)}"
+    export WINEARCH=win64
+    WINE=/usr/lib/wine/wine64
+fi
 export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 export WINEDEBUG=-all
 export LC_ALL=ja_JP.UTF-8
-WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver
 
 # Runs a Wine command detached from our output: Wine's own background
