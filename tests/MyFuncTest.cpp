@@ -156,7 +156,8 @@ TEST(Wide128, HalvesAgreeWithTheBuiltInType) {
             }
         }
     }
-    for (const uint64_t a : {uint64_t{1}, uint64_t{3}, ~uint64_t{0}, uint64_t{0x0123456789ABCDEF}}) {
+    for (const uint64_t a :
+         {uint64_t{1}, uint64_t{3}, ~uint64_t{0}, uint64_t{0x0123456789ABCDEF}}) {
         const Uint128Halves h = Uint128Halves::FromHalves(a, ~a);
         const NativeUint128 n = (static_cast<NativeUint128>(a) << 64) | ~a;
         for (int s = 0; s < 128; ++s) {

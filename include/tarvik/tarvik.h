@@ -12,9 +12,11 @@
  * caller but the handle. No call raises an exception or ends the process: each says how it went in
  * its status, and tarvik_last_error tells why in words.
  *
- * Calling convention: the platform's C convention (cdecl on 32-bit Windows,
- * the one convention of x64). Structs are laid out by the C rules of the
- * platform, with 8-byte doubles aligned to 8. */
+ * Calling convention: stdcall on 32-bit Windows, as the Windows API's, which
+ * VB6's and 32-bit VBA's Declare call, with every name exported as it is
+ * written here (no leading underscore, no @N); the one convention of x64;
+ * the platform's C convention elsewhere. Structs are laid out by the C rules
+ * of the platform, with 8-byte doubles aligned to 8. */
 #ifndef TARVIK_H
 #define TARVIK_H
 
@@ -31,7 +33,11 @@
 #else
 #define TARVIK_API __declspec(dllimport)
 #endif
+#if defined(_WIN64)
 #define TARVIK_CALL __cdecl
+#else
+#define TARVIK_CALL __stdcall
+#endif
 #else
 #define TARVIK_API __attribute__((visibility("default")))
 #define TARVIK_CALL
