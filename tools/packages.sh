@@ -24,3 +24,13 @@ ensure_locale() {
     grep -q "^$want" /etc/locale.gen || echo "$want UTF-8" | $sudo tee -a /etc/locale.gen >/dev/null
     $sudo locale-gen >/dev/null
 }
+
+# Adds a foreign architecture (i386, for 32-bit Wine) once, with the package
+# lists that come with it.
+ensure_architecture() {
+    dpkg --print-foreign-architectures | grep -qx "$1" && return 0
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo dpkg --add-architecture "$1"
+    $sudo apt-get update
+}

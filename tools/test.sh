@@ -7,7 +7,8 @@
 #  4. the whole suite with the scalar twin of every sixteen-byte path;
 #  5. the fuzzers (clang, libFuzzer) for a bounded time each;
 #  6. the Windows program cross-built with mingw-w64, its unit tests under
-#     Wine, and the real dialog end to end under Xvfb;
+#     Wine, and the real dialog end to end under Xvfb; the same for 32-bit
+#     Windows under 32-bit Wine, with a stdcall caller of its DLL;
 #  7. the exchange library installed from both builds as a package, and the
 #     example commands built against it and checked;
 #  8. the release zip built twice and compared, its contents, and the
@@ -15,11 +16,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
+ensure_architecture i386
 need_packages cmake g++ make libgtest-dev googletest python3 librsvg2-bin fonts-ipafont-gothic \
     clang libclang-rt-14-dev \
-    g++-mingw-w64-x86-64-posix wine64 wine fonts-wine xvfb xauth xdotool imagemagick locales \
+    g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 wine wine32:i386 fonts-wine xvfb \
+    xauth xdotool imagemagick locales \
     python3-venv python3-pytest python3-numpy python3-setuptools python3-wheel \
-    mono-mcs mono-runtime fpc g++-mingw-w64-i686-posix
+    mono-mcs mono-runtime fpc
 ensure_locale ja_JP.UTF-8
 ensure_locale de_DE.UTF-8
 
@@ -50,8 +53,15 @@ bash tests/fuzz/run.sh build-fuzz "$fuzz_seconds"
 cmake --preset windows
 cmake --build build-win -j"$jobs"
 # Whatever happens, leave no Wine server running behind us.
-trap 'source tests/wine/wine-env.sh && wine_quiet 60 "$WINESERVER" -k || true' EXIT
+trap 'for arch in win64 win32; do
+    (export TARVIK_WINE_ARCH=$arch; source tests/wine/wine-env.sh && wine_quiet 60 "$WINESERVER" -k) || true
+done' EXIT
 ctest --test-dir build-win --output-on-failure --no-tests=error --timeout 1200
 bash tests/wine/e2e.sh build/tarvik-host build-win/command/win32/tarvik.exe
+
+cmake --preset windows-x86
+cmake --build build-win32 -j"$jobs"
+ctest --test-dir build-win32 --output-on-failure --no-tests=error --timeout 1200
+TARVIK_WINE_ARCH=win32 bash tests/wine/e2e.sh build/tarvik-host build-win32/command/win32/tarvik.exe
 bash tests/package/check.sh build build-win
 bash tests/release/check.sh build/tarvik-host
