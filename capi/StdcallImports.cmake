@@ -13,8 +13,12 @@ foreach(line IN LISTS lines)
   string(APPEND out "${line}\n")
 endforeach()
 file(WRITE "${DEF}" "${out}")
-execute_process(COMMAND "${DLLTOOL}" -k -d "${DEF}" -D "${DLL_NAME}" -l "${IMPLIB}"
-                RESULT_VARIABLE failed)
+# dlltool names the library's members and symbols after the path it is
+# given: a bare name, so that every build folder gives the same bytes.
+get_filename_component(folder "${IMPLIB}" DIRECTORY)
+get_filename_component(implib_name "${IMPLIB}" NAME)
+execute_process(COMMAND "${DLLTOOL}" -k -d "${DEF}" -D "${DLL_NAME}" -l "${implib_name}"
+                WORKING_DIRECTORY "${folder}" RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "dlltool could not write ${IMPLIB}")
 endif()
