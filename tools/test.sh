@@ -11,8 +11,8 @@
 #     Windows under 32-bit Wine, with a stdcall caller of its DLL;
 #  7. the exchange library installed from both builds as a package, and the
 #     example commands built against it and checked;
-#  8. the release zip built twice and compared, its contents, and the
-#     unpacked program end to end under Wine.
+#  8. the release zips (64-bit, 32-bit, SDK) built twice and compared, their
+#     contents, and each unpacked program end to end under its Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
