@@ -22,6 +22,10 @@ public:
     void MoveTo(int left, int top) override { left_ = left, top_ = top; }
     void FocusEdit(TEdit& edit) override { focused = edit.Name; }
     void ShowMessage(std::u16string_view text) override { message = text; }
+    bool AskYesNo(std::u16string_view text) override {
+        asked = text;
+        return answer;
+    }
     void RepaintLabel(TLabel& label) override { paintedLabel = label.Caption; }
     void CloseWindow() override;
 
@@ -29,6 +33,8 @@ public:
     std::string focused;
     std::u16string message;
     std::u16string paintedLabel;
+    std::u16string asked;  // the last question
+    bool answer = true;    // how the user answers it
     bool closed = false;
 
 private:

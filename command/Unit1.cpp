@@ -3,6 +3,7 @@
 #include "Unit1.h"
 
 #include <cmath>
+#include <limits>
 #include <new>
 
 #include "ArcLeader.h"
@@ -15,21 +16,24 @@ std::u16string AppDir;
 
 namespace {
 
+bool IsSeparator(char16_t c) { return c == u'/' || c == PathSeparator(); }
+
+}  // namespace
+
+std::u16string FolderOf(std::u16string_view path) {
+    size_t k = path.size();
+    while (k > 0 && !IsSeparator(path[k - 1])) --k;
+    return std::u16string(path.substr(0, k));
+}
+
+namespace {
+
 constexpr double kMaxArrowLength = 1000;
 constexpr double kMaxArrowAngle = 180;
 
 const char16_t* const kPrecisionEntries[] = {u"1",        u"0.1",       u"0.01",
                                              u"0.001",    u"0.0001",    u"0.00001",
                                              u"0.000001", u"0.0000001", u"0.00000001"};
-
-bool IsSeparator(char16_t c) { return c == u'/' || c == PathSeparator(); }
-
-// The folder part of a path, with its trailing separator.
-std::u16string FolderOf(std::u16string_view path) {
-    size_t k = path.size();
-    while (k > 0 && !IsSeparator(path[k - 1])) --k;
-    return std::u16string(path.substr(0, k));
-}
 
 // The path with its extension replaced (or added).
 std::u16string WithExtension(std::u16string_view path, std::u16string_view ext) {
@@ -59,6 +63,7 @@ void TForm1::FormShow() {
     const std::u16string exe = window_.ExecutablePath();
     AppDir = FolderOf(exe);
     DatFile = WithExtension(exe, u".dat");
+    StylesFile = WithExtension(exe, u"-styles.dat");
     OpenDatFile();
     window_.MoveTo(Fmx, Fmy);
     LabelM.Caption.clear();
@@ -70,6 +75,7 @@ void TForm1::FormShow() {
     JG->S_Init();
     FillTextKinds();
     SelectStoredEntries();
+    OpenStyles();
 }
 
 void TForm1::SelectStoredEntries() {
@@ -109,19 +115,26 @@ constexpr NumericField kNumericFields[] = {
 struct FieldRule {
     TEdit TForm1::*edit;
     std::u16string_view label;
-    bool (*accepts)(double);
+    AcceptedRange accepted;
     std::u16string_view message;
 };
+constexpr double kNoBound = std::numeric_limits<double>::infinity();
+constexpr AcceptedRange kAboveZero{0, false, kNoBound, false};
+constexpr AcceptedRange kZeroOrMore{0, true, kNoBound, false};
 constexpr FieldRule kFieldRules[] = {
-    {&TForm1::Edit1, kLabelMarkerScale, [](double v) { return v > 0; },
+    {&TForm1::Edit1, kLabelMarkerScale, kAboveZero,
      u"端点倍率には 0\u00A0より大きい数を\u200B入力してください"},
-    {&TForm1::Edit5, kLabelGap, [](double v) { return v >= 0; },
+    {&TForm1::Edit5, kLabelGap, kZeroOrMore,
      u"計測点と寸法補助線の距離には 0\u00A0以上の数を\u200B入力してください"},
-    {&TForm1::Edit6, kLabelOvershoot, [](double v) { return v >= 0; },
+    {&TForm1::Edit6, kLabelOvershoot, kZeroOrMore,
      u"寸法補助線のはみ出し距離には 0\u00A0以上の数を\u200B入力してください"},
-    {&TForm1::Edit7, kLabelArrowLength, [](double v) { return v > 0 && v <= kMaxArrowLength; },
+    {&TForm1::Edit7,
+     kLabelArrowLength,
+     {0, false, kMaxArrowLength, true},
      u"線矢印の長さには 0\u00A0より大きく 1000\u00A0以下の数を\u200B入力してください"},
-    {&TForm1::Edit8, kLabelArrowAngle, [](double v) { return v > 0 && v < kMaxArrowAngle; },
+    {&TForm1::Edit8,
+     kLabelArrowAngle,
+     {0, false, kMaxArrowAngle, false},
      u"線矢印の角度には 0\u00A0より大きく 180\u00A0未満の数を\u200B入力してください"},
 };
 
@@ -132,11 +145,25 @@ std::u16string NotANumber(std::u16string_view label, std::u16string_view text) {
 
 }  // namespace
 
+bool AcceptedRange::Accepts(double v) const {
+    // A text that is no number reads as 0; a NaN is refused at any bound.
+    const bool above = lowIncluded ? v >= low : v > low;
+    const bool below = high == kNoBound || (highIncluded ? v <= high : v < high);
+    return above && below;
+}
+
+const AcceptedRange* TForm1::AcceptedRangeOf(const TEdit& field) const {
+    for (const FieldRule& rule : kFieldRules) {
+        if (&(this->*rule.edit) == &field) return &rule.accepted;
+    }
+    return nullptr;
+}
+
 OkCheck TForm1::CheckForOk() {
     OkCheck check;
     for (const FieldRule& rule : kFieldRules) {
         TEdit& edit = this->*rule.edit;
-        if (!rule.accepts(StrToFloatZero(edit.Text))) {
+        if (!rule.accepted.Accepts(StrToFloatZero(edit.Text))) {
             check.field = &edit;
             check.message = ReadsAsNumber(edit.Text)
                                 ? std::u16string()
@@ -220,30 +247,28 @@ void TForm1::FormClose() {
     JG.reset();
 }
 
-std::u16string SaveFailedMessage(WriteError why) {
-    std::u16string_view reason = u"書き込みに失敗しました";
+std::u16string_view WriteFailureReason(WriteError why) {
     switch (why) {
         case WriteError::DiskFull:
-            reason = u"ディスクの空きが足りません";
-            break;
+            return u"ディスクの空きが足りません";
         case WriteError::NoPermission:
-            reason = u"このフォルダーに書き込む権限がありません";
-            break;
+            return u"このフォルダーに書き込む権限がありません";
         case WriteError::NoFolder:
-            reason = u"フォルダーが見つかりません";
-            break;
+            return u"フォルダーが見つかりません";
         case WriteError::InputOutput:
-            reason = u"入出力エラーが起きました";
-            break;
+            return u"入出力エラーが起きました";
         case WriteError::LinkLoop:
-            reason = u"シンボリックリンクが循環しています";
-            break;
+            return u"シンボリックリンクが循環しています";
         case WriteError::None:
         case WriteError::Other:
             break;
     }
+    return u"書き込みに失敗しました";
+}
+
+std::u16string SaveFailedMessage(WriteError why) {
     return std::u16string(kTempFileName) + u" に作図結果を書き込めませんでした：" +
-           std::u16string(reason);
+           std::u16string(WriteFailureReason(why));
 }
 
 std::u16string ReadFailedMessage(TJGdata::ReadOutcome how) {

@@ -17,6 +17,7 @@
 #include "JwwGaibu.h"
 #include "MyFunc.h"
 #include "Preview.h"
+#include "Styles.h"
 
 namespace tarvik {
 
@@ -34,6 +35,8 @@ public:
     virtual void MoveTo(int left, int top) = 0;
     virtual void FocusEdit(TEdit& edit) = 0;
     virtual void ShowMessage(std::u16string_view text) = 0;
+    // A question with Yes and No; true for Yes.
+    virtual bool AskYesNo(std::u16string_view text) = 0;
     virtual void RepaintLabel(TLabel& label) = 0;
     // Closes the window; the backend runs FormClose while it closes.
     virtual void CloseWindow() = 0;
@@ -41,9 +44,13 @@ public:
 
 // The program folder with its trailing separator, set when the dialog is shown.
 extern std::u16string AppDir;
+// The folder part of a path, with its trailing separator.
+std::u16string FolderOf(std::u16string_view path);
 
 inline constexpr std::u16string_view kTooShortMessage = u"計測長さが極小です";
 inline constexpr std::u16string_view kSavingMessage = u"ファイル生成中です";
+// Why a file could not be written, in the user's words.
+std::u16string_view WriteFailureReason(WriteError why);
 // The answer could not be written, and why.
 std::u16string SaveFailedMessage(WriteError why);
 // The exchange file could not be read, and why; empty when it was read.
@@ -64,6 +71,20 @@ inline constexpr std::u16string_view kLabelMarkerScale = u"端点倍率";
 inline constexpr std::u16string_view kLabelTextDistance = u"寸法値と水平線との距離";
 inline constexpr std::u16string_view kLabelGap = u"計測点と寸法補助線の距離";
 inline constexpr std::u16string_view kLabelOvershoot = u"寸法補助線のはみ出し距離";
+// The units beside the numeric fields.
+inline constexpr std::u16string_view kUnitPaperMillimetres = u"図寸mm";
+inline constexpr std::u16string_view kUnitDegrees = u"°";
+
+// What OK accepts in a numeric field it checks: above a lower bound (or at
+// it), and below an upper one (or at it) where there is one.
+struct AcceptedRange {
+    double low;
+    bool lowIncluded;
+    double high;  // infinity: no upper bound
+    bool highIncluded;
+
+    bool Accepts(double v) const;
+};
 
 // What OK would do with the dialog's values as they stand: refuse a field
 // (and focus it), show a message, or write the figure. The preview's texts
@@ -91,6 +112,10 @@ public:
     TRadioButton RadioButton1{"RadioButton1", true}, RadioButton2{"RadioButton2", false};
     TCheckBox CheckBox1{"CheckBox1", false}, CheckBox2{"CheckBox2", false};
     TLabel LabelM{u"LabelM"};
+    // The named styles' strip below the buttons: the names to pick from, the
+    // name typed or picked.
+    TComboBox StyleBox{"StyleBox", {}, -1};
+    TEdit StyleName{"StyleName", u"", kMaxStyleName};
 
     // Fields.
     std::u16string DatFile;
@@ -100,6 +125,8 @@ public:
     bool PreviewShown = true;  // the preview pane beside the dialog
     Preview preview;
     std::unique_ptr<TJGdata> JG;
+    std::u16string StylesFile;  // beside the settings file
+    StyleBook Styles;
 
     // Handlers.
     void FormShow();
@@ -108,6 +135,21 @@ public:
     void FormClose();
     // At every change of a value while the preview is shown.
     void UpdatePreview();
+    // The named styles: an entry of StyleBox picked (every value set from
+    // it), the values kept under the name typed, the style of that name
+    // deleted. Each says in LabelM what it did.
+    void StyleBoxChange();
+    void StyleSaveClick();
+    void StyleDeleteClick();
+    // Sets every value from the style of that name; false when there is none.
+    bool ApplyStyle(std::u16string_view name);
+    // The tooltip of a field, list or button of the dialog: what it sets, in
+    // which unit and what OK accepts there; empty for a control of none.
+    std::u16string Tooltip(const TEdit& field) const;
+    std::u16string Tooltip(const TComboBox& list) const;
+    std::u16string Tooltip(const TCheckBox& box) const;
+    // The range OK accepts in a field, or nullptr when it checks none there.
+    const AcceptedRange* AcceptedRangeOf(const TEdit& field) const;
 
     void OpenDatFile();
     void SaveDatFile();
@@ -128,6 +170,12 @@ private:
     std::optional<ArcLeaderFigure> checked_;
 
     void FillTextKinds();
+    void OpenStyles();
+    void FillStyleBox();
+    // Writes the book to the styles file; false, having said why, when it
+    // cannot, and then the book stays as it was.
+    bool SaveStyles(const StyleBook& book);
+    void Say(std::u16string text);
 };
 
 }  // namespace tarvik

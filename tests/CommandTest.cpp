@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "ArcLeader.h"
+#include "DialogFixture.h"
 #include "HeadlessWindow.h"
 #include "Platform.h"
 #include "TestSupport.h"
@@ -13,6 +14,7 @@
 #include "WorkedExample.h"
 
 using namespace tarvik;
+using tarvik::test::Dialog;
 using tarvik::test::Lines;
 using tarvik::test::Read;
 using tarvik::test::ReadBytes;
@@ -45,23 +47,6 @@ Strings Construct(const std::string& host, const ArcLeaderOptions& o) {
     BuildArcLeader(jg, o, kDot);
     return Lines(jg);
 }
-
-// One dialog in a folder of its own, as if the program lay there.
-struct Dialog {
-    TempDir dir;
-    HeadlessWindow window{Utf8ToUtf16(dir.File("tarvik.exe"))};
-    std::unique_ptr<TForm1> form;
-
-    void Show() {
-        form = std::make_unique<TForm1>(window, kDot);
-        window = HeadlessWindow(Utf8ToUtf16(dir.File("tarvik.exe")));
-        window.Attach(*form);
-        form->FormShow();
-    }
-    void Host(const std::string& text) { WriteBytes(dir.File("JWC_TEMP.TXT"), text); }
-    std::string Answer() const { return ReadBytes(dir.File("JWC_TEMP.TXT")); }
-    std::string Settings() const { return ReadBytes(dir.File("tarvik.dat")); }
-};
 
 }  // namespace
 

@@ -253,6 +253,60 @@ int WithFileSizeLimit(rlim_t limit, const std::function<int()>& work) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
 }
 
+enum Fault { kFullDisk, kReadOnlyFolder, kFolderGone };
+struct DiskFault {
+    const char* name;
+    Fault fault;
+    const char16_t* reason;  // as the user is told
+};
+constexpr DiskFault kDiskFaults[] = {
+    {"full disk", kFullDisk, u"ディスクの空きが足りません"},
+    {"read-only folder", kReadOnlyFolder, u"このフォルダーに書き込む権限がありません"},
+    {"folder gone", kFolderGone, u"フォルダーが見つかりません"},
+};
+
+// Shows the dialog of the program in `folder` and runs `save` on it with the
+// fault struck, in a child process: a full disk, the folder read-only (and
+// the program run as nobody, since the superuser writes anywhere), or the
+// folder removed after the dialog was shown. 0 when `save` found what it
+// wanted.
+int SaveUnder(Fault fault, const std::filesystem::path& folder,
+              const std::function<bool(TForm1&, HeadlessWindow&)>& save) {
+    if (fault == kReadOnlyFolder) chmod(folder.c_str(), 0555);
+    const int status = WithFileSizeLimit(fault == kFullDisk ? 30 : RLIM_INFINITY, [&] {
+        if (fault == kReadOnlyFolder && geteuid() == 0 &&
+            (setgid(65534) != 0 || setuid(65534) != 0)) {
+            return 2;
+        }
+        HeadlessWindow window(Utf8ToUtf16((folder / "tarvik.exe").string()));
+        TForm1 form(window);
+        window.Attach(form);
+        form.FormShow();
+        if (fault == kFolderGone) std::filesystem::remove_all(folder);
+        return save(form, window) ? 0 : 1;
+    });
+    chmod(folder.c_str(), 0755);
+    return status;
+}
+
+size_t FilesIn(const std::filesystem::path& folder) {
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) {
+        ++files;
+    }
+    return files;
+}
+
+const std::string kFaultHost = "hp1 0 0\nhp2 100 0\nhp3 150 20\n";
+
+// A folder of its own in `top` for the program, with the host's file.
+std::filesystem::path CommandFolder(const TempDir& top) {
+    const std::filesystem::path folder = top.path() / "cmd";
+    std::filesystem::create_directory(folder);
+    WriteBytes((folder / "JWC_TEMP.TXT").string(), kFaultHost);
+    return folder;
+}
+
 }  // namespace
 
 // OK when the answer cannot be written: on a full disk, in a folder the user
@@ -261,60 +315,65 @@ int WithFileSizeLimit(rlim_t limit, const std::function<int()>& work) {
 // what it made), the settings stay as they were, the user is told why, and
 // the program ends normally.
 TEST(FailingDisks, AFailedSaveKeepsTheSettingsAndSaysWhy) {
-    enum Fault { kFullDisk, kReadOnlyFolder, kFolderGone };
-    struct Case {
-        const char* name;
-        Fault fault;
-        const char16_t* reason;
-    };
-    const Case cases[] = {
-        {"full disk", kFullDisk, u"ディスクの空きが足りません"},
-        {"read-only folder", kReadOnlyFolder, u"このフォルダーに書き込む権限がありません"},
-        {"folder gone", kFolderGone, u"フォルダーが見つかりません"},
-    };
-    const std::string host = "hp1 0 0\nhp2 100 0\nhp3 150 20\n";
     const std::string settings =
         "\xEF\xBB\xBF"
         "10\r\n20\r\n1\r\n2\r\n3\r\n4\r\n2\r\n"
         "pre\r\nsuf\r\n0.5\r\n2\r\n2\r\n3\r\n15\r\nmm\r\n1\r\n1\r\n";
-    for (const Case& c : cases) {
+    for (const DiskFault& c : kDiskFaults) {
         SCOPED_TRACE(c.name);
         TempDir top;
-        const std::filesystem::path folder = top.path() / "cmd";
-        std::filesystem::create_directory(folder);
-        WriteBytes((folder / "JWC_TEMP.TXT").string(), host);
+        const std::filesystem::path folder = CommandFolder(top);
         WriteBytes((folder / "tarvik.dat").string(), settings);
-        if (c.fault == kReadOnlyFolder) chmod(folder.c_str(), 0555);
-        const int status = WithFileSizeLimit(c.fault == kFullDisk ? 30 : RLIM_INFINITY, [&] {
-            // The superuser writes anywhere: there the program runs as nobody.
-            if (c.fault == kReadOnlyFolder && geteuid() == 0 &&
-                (setgid(65534) != 0 || setuid(65534) != 0)) {
-                return 2;
-            }
-            HeadlessWindow window(Utf8ToUtf16((folder / "tarvik.exe").string()));
-            TForm1 form(window);
-            window.Attach(form);
-            form.FormShow();
+        const int status = SaveUnder(c.fault, folder, [&](TForm1& form, HeadlessWindow& window) {
             form.ComboBox4.Select(1);  // a setting changed, that cannot be kept
-            if (c.fault == kFolderGone) std::filesystem::remove_all(folder);
             form.Button1Click();
             const std::u16string want =
                 u"JWC_TEMP.TXT に作図結果を書き込めませんでした：" + std::u16string(c.reason);
-            return window.closed && window.message == want ? 0 : 1;
+            return window.closed && window.message == want;
         });
         EXPECT_EQ(status, 0);  // closed normally, having said why
-        chmod(folder.c_str(), 0755);
         if (c.fault == kFolderGone) {
             EXPECT_FALSE(std::filesystem::exists(folder));
             continue;
         }
-        EXPECT_EQ(ReadBytes((folder / "JWC_TEMP.TXT").string()), host);
+        EXPECT_EQ(ReadBytes((folder / "JWC_TEMP.TXT").string()), kFaultHost);
         EXPECT_EQ(ReadBytes((folder / "tarvik.dat").string()), settings);
-        size_t files = 0;
-        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) {
-            ++files;
+        EXPECT_EQ(FilesIn(folder), 2u);  // no new file left beside them
+    }
+}
+
+// A style saved where it cannot be written: the styles file and the styles
+// the dialog offers stay as they were, nothing is left beside them, the user
+// is told why, and the dialog goes on.
+TEST(FailingDisks, AFailedStyleSaveKeepsTheStylesAndSaysWhy) {
+    for (const DiskFault& c : kDiskFaults) {
+        SCOPED_TRACE(c.name);
+        TempDir top;
+        const std::filesystem::path folder = CommandFolder(top);
+        std::string styles;
+        {
+            HeadlessWindow window(Utf8ToUtf16((folder / "tarvik.exe").string()));
+            TForm1 form(window);
+            window.Attach(form);
+            form.FormShow();
+            form.StyleName.Text = u"平面図";
+            form.StyleSaveClick();
+            form.Button2Click();
+            styles = ReadBytes((folder / "tarvik-styles.dat").string());
+            ASSERT_GT(styles.size(), 30u);  // beyond the full disk's room
         }
-        EXPECT_EQ(files, 2u);  // no new file left beside them
+        const int status = SaveUnder(c.fault, folder, [&](TForm1& form, HeadlessWindow& window) {
+            form.StyleName.Text = u"詳細";
+            form.StyleSaveClick();
+            const std::u16string want =
+                u"tarvik-styles.dat に書き込めませんでした：" + std::u16string(c.reason);
+            const bool kept = form.StyleBox.Items == std::vector<std::u16string>{u"平面図"};
+            return !window.closed && window.message == want && kept;
+        });
+        EXPECT_EQ(status, 0);
+        if (c.fault == kFolderGone) continue;
+        EXPECT_EQ(ReadBytes((folder / "tarvik-styles.dat").string()), styles);
+        EXPECT_EQ(FilesIn(folder), 2u);
     }
 }
 

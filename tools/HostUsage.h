@@ -17,7 +17,7 @@ inline constexpr HostSubcommand kHostSubcommands[] = {
     {"dump", "dump FILE"},
     {"reemit", "reemit IN OUT [--polylines] [--override A1 A2 A3 A4 A5 A6 A7 A8]"},
     {"pick", "pick DIR --p1 X,Y --p2 X,Y --p3 X,Y [--scale S] [--utf8] [--selection FILE]"},
-    {"run", "run DIR [--set NAME=VALUE]... [--cancel]"},
+    {"run", "run DIR [--style NAME] [--set NAME=VALUE]... [--cancel]"},
     {"check", "check FILE"},
     {"render", "render FILE OUT.svg [--host HOSTFILE]"},
     {"demo", "demo [DIR]"},

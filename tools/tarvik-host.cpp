@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -178,10 +179,13 @@ int Pick(const std::vector<std::string_view>& args) {
 int Run(const std::vector<std::string_view>& args) {
     if (args.empty()) return Usage();
     std::vector<std::string_view> settings;
+    std::optional<std::string_view> style;
     bool cancel = false;
     for (size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--cancel") {
             cancel = true;
+        } else if (args[i] == "--style" && i + 1 < args.size() && !style) {
+            style = args[++i];
         } else if (args[i] == "--set" && i + 1 < args.size()) {
             settings.push_back(args[++i]);
         } else {
@@ -192,6 +196,13 @@ int Run(const std::vector<std::string_view>& args) {
     TForm1 form(window);
     window.Attach(form);
     form.FormShow();
+    // As a user picks a style first and then changes a field or two.
+    if (style && !form.ApplyStyle(Utf8ToUtf16(*style))) {
+        const std::u16string said = form.LabelM.Caption;  // a damaged file, if it was
+        window.CloseWindow();
+        return Failed("no style " + std::string(*style) + " in " + Utf16ToUtf8(form.StylesFile) +
+                      (said.empty() ? std::string() : ": " + Utf16ToUtf8(said)));
+    }
     for (const std::string_view s : settings) {
         if (!ApplySetting(form, s)) {
             window.CloseWindow();

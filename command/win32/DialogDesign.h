@@ -34,6 +34,14 @@ inline constexpr int kDropDownHeight = 240;  // the list that drops down with th
 // The preview pane: a square as tall as the dialog, to the right of it.
 inline constexpr int kPaneSize = kClientHeight;
 inline constexpr int kPreviewButton = 3000;
+// The named styles' strip below the bottom panel: the window is taller by it,
+// and nothing above it moves.
+inline constexpr int kStyleStrip = 30;
+inline constexpr int kStyleBoxId = 3001;
+inline constexpr int kStyleSaveId = 3002;
+inline constexpr int kStyleDeleteId = 3003;
+// How wide a tooltip's lines may run before they wrap.
+inline constexpr int kTooltipWidth = 360;
 
 inline constexpr COLORREF kMoneyGreen = RGB(192, 220, 192);
 inline constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
@@ -56,9 +64,9 @@ inline constexpr LabelDesign kLabels[] = {
     {u"終点", 8, 32},
     {u"（線矢印）", 8, 52, true},
     {kLabelArrowLength.data(), 8, 68},
-    {u"図寸mm", 82, 68},
+    {kUnitPaperMillimetres.data(), 82, 68},
     {kLabelArrowAngle.data(), 8, 92},
-    {u"°", 88, 92},
+    {kUnitDegrees.data(), 88, 92},
     {kLabelMarkerScale.data(), 8, 116},
     {u"（点マーカ　線矢印を除く）", 128, 116},
     {u"寸法値の文字種", 136, 8},
@@ -69,15 +77,19 @@ inline constexpr LabelDesign kLabels[] = {
     {kLabelTextDistance.data(), 8, 208},
     {kLabelGap.data(), 8, 232},
     {kLabelOvershoot.data(), 8, 256},
-    {u"図寸mm", 258, 208},
-    {u"図寸mm", 258, 232},
-    {u"図寸mm", 258, 256},
+    {kUnitPaperMillimetres.data(), 258, 208},
+    {kUnitPaperMillimetres.data(), 258, 232},
+    {kUnitPaperMillimetres.data(), 258, 256},
 };
 inline constexpr const char16_t* kOkCaption = u"ＯＫ (&Y)";
 inline constexpr const char16_t* kCancelCaption = u"キャンセル (&N)";
 inline constexpr const char16_t* kPreviewCaption = u"プレビュー (&P)";
 inline constexpr const char16_t* kGroupingCaption = u"３桁毎カンマの付加";
 inline constexpr const char16_t* kUnitCaption = u"単位の付加";
+// Alt+T, Alt+S and Alt+D: letters no other control of the dialog takes.
+inline constexpr const char16_t* kStyleLabelCaption = u"スタイル (&T)";
+inline constexpr const char16_t* kStyleSaveCaption = u"保存 (&S)";
+inline constexpr const char16_t* kStyleDeleteCaption = u"削除 (&D)";
 
 inline const wchar_t* W(std::u16string_view s) {
     return reinterpret_cast<const wchar_t*>(s.data());

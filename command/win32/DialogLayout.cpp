@@ -5,6 +5,8 @@
 #include "DialogDesign.h"
 #include "Dpi.h"
 #include "Win32Window.h"
+// The window's header brings windows.h, which this needs first.
+#include <commctrl.h>
 
 namespace tarvik {
 
@@ -39,6 +41,10 @@ void Win32Window::MakeFonts(UINT dpi) {
     for (const Placed& p : placed_) {
         SendMessageW(p.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(p.kind)), FALSE);
     }
+    if (tooltip_) {
+        SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, Scaled(kTooltipWidth, dpi));
+    }
     for (HFONT f : old) {
         if (f) DeleteObject(f);
     }
@@ -53,7 +59,10 @@ void Win32Window::LayOut(UINT dpi) {
         RECT r = ScaledRect(p.design, dpi);
         if (p.kind == Kind::Label || p.kind == Kind::SmallLabel) {
             // A text never wider than its label: fonts do not scale exactly.
-            const SIZE text = TextSize(hwnd_, FontOf(p.kind), Text(p.hwnd));
+            // A label with an access key shows no "&".
+            const bool prefix = !(GetWindowLongW(p.hwnd, GWL_STYLE) & SS_NOPREFIX);
+            const std::u16string caption = Text(p.hwnd);
+            const SIZE text = TextSize(hwnd_, FontOf(p.kind), prefix ? Shown(caption) : caption);
             r.right = std::max<LONG>(r.right, r.left + text.cx);
         }
         SetWindowPos(p.hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
@@ -74,7 +83,7 @@ void Win32Window::SizeToDesign() {
     const int frameHeight = window.bottom - window.top - client.bottom;
     const int width = kClientWidth + (form_.PreviewShown ? kPaneSize : 0);
     SetWindowPos(hwnd_, nullptr, 0, 0, Scaled(width, dpi_) + frameWidth,
-                 Scaled(kClientHeight, dpi_) + frameHeight,
+                 Scaled(kClientHeight + kStyleStrip, dpi_) + frameHeight,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -7,6 +7,8 @@
 #include "Platform.h"
 #include "Unicode.h"
 #include "Win32Window.h"
+// The window's header brings windows.h, which this needs first.
+#include <commctrl.h>
 
 namespace tarvik {
 
@@ -82,6 +84,8 @@ void Win32Window::RunLayoutReport() {
     report_ += "client-origin " + std::to_string(origin.x - window.left) + " " +
                std::to_string(origin.y - window.top) + "\n";
     report_ += std::string("pane-shown ") + (form_.PreviewShown ? "1" : "0") + "\n";
+    report_ += "tooltips " +
+               std::to_string(tooltip_ ? SendMessageW(tooltip_, TTM_GETTOOLCOUNT, 0, 0) : 0) + "\n";
     report_ += pane_.Report();
     WriteWholeFile(reportPath_, report_);
 }

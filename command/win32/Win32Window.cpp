@@ -8,6 +8,8 @@
 #include "Dpi.h"
 #include "LabelFont.h"
 #include "Platform.h"
+// The window's header brings windows.h, which this needs first.
+#include <commctrl.h>
 
 namespace tarvik {
 
@@ -66,6 +68,7 @@ INT_PTR Win32Window::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             LayOut(WindowDpi(hwnd_));
             form_.FormShow();
             PushToWidgets();
+            PushStyleStrip(true);
             ShowPane();
             SendMessageW(hwnd_, DM_SETDEFID, IDOK, 0);
             if (!reportPath_.empty()) PostMessageW(hwnd_, kReportMessage, 0, 0);
@@ -97,6 +100,19 @@ INT_PTR Win32Window::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
                 } else if (HIWORD(wParam) == BN_CLICKED) {
                     TogglePreview();
                 }
+                return TRUE;
+            }
+            if (LOWORD(wParam) == kStyleBoxId) {
+                if (HIWORD(wParam) == CBN_SETFOCUS) lastField_ = styleBox_;
+                if (HIWORD(wParam) == CBN_SELCHANGE)
+                    RunStyleHandler(&TForm1::StyleBoxChange, false);
+                return TRUE;
+            }
+            if (HIWORD(wParam) == BN_CLICKED &&
+                (LOWORD(wParam) == kStyleSaveId || LOWORD(wParam) == kStyleDeleteId)) {
+                RunStyleHandler(LOWORD(wParam) == kStyleSaveId ? &TForm1::StyleSaveClick
+                                                               : &TForm1::StyleDeleteClick,
+                                true);
                 return TRUE;
             }
             if (lParam && Notified(reinterpret_cast<HWND>(lParam), HIWORD(wParam))) return TRUE;
@@ -202,6 +218,89 @@ void Win32Window::CreateControls() {
     const HWND pane = pane_.Create(hwnd_, face_, kMoneyGreen);
     TakeOverDpiChangesOfControl(pane);
     placed_.push_back({pane, Rect(kClientWidth, 0, kPaneSize, kPaneSize), Kind::Pane});
+    CreateStyleStrip();
+    AddTooltips();
+}
+
+void Win32Window::CreateStyleStrip() {
+    constexpr int top = kClientHeight;
+    // The label's access key goes to the control after it: the names' box.
+    const SIZE label = TextSize(hwnd_, font_, Shown(kStyleLabelCaption));
+    AddControl(L"STATIC", W(kStyleLabelCaption), SS_LEFT, Rect(8, top + 7, label.cx, label.cy),
+               Kind::Label);
+    styleBox_ =
+        AddControl(L"COMBOBOX", L"", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP,
+                   Rect(92, top + 4, 110, kDropDownHeight), Kind::Combo, kStyleBoxId);
+    SendMessageW(styleBox_, CB_LIMITTEXT, static_cast<WPARAM>(form_.StyleName.MaxLength), 0);
+    AddControl(L"BUTTON", W(kStyleSaveCaption), BS_PUSHBUTTON | WS_TABSTOP,
+               Rect(206, top + 2, 56, 26), Kind::Other, kStyleSaveId);
+    AddControl(L"BUTTON", W(kStyleDeleteCaption), BS_PUSHBUTTON | WS_TABSTOP,
+               Rect(264, top + 2, 56, 26), Kind::Other, kStyleDeleteId);
+}
+
+void Win32Window::AddTooltips() {
+    tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                               WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+    if (!tooltip_) return;  // the dialog works without them
+    for (const Bound& b : bound_) {
+        AddTooltip(b.hwnd, b.edit    ? form_.Tooltip(*b.edit)
+                           : b.combo ? form_.Tooltip(*b.combo)
+                                     : form_.Tooltip(*b.check));
+    }
+    AddTooltip(styleBox_, form_.Tooltip(form_.StyleBox));
+    SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, Scaled(kTooltipWidth, dpi_));
+}
+
+void Win32Window::AddTooltip(HWND control, const std::u16string& text) {
+    if (text.empty()) return;
+    // A list that takes typing has a field of its own over it: the mouse
+    // rests on that field.
+    COMBOBOXINFO combo{};
+    combo.cbSize = sizeof combo;
+    HWND parts[2] = {control, nullptr};
+    if (GetComboBoxInfo(control, &combo) && combo.hwndItem && combo.hwndItem != control) {
+        parts[1] = combo.hwndItem;
+    }
+    for (HWND part : parts) {
+        if (!part) continue;
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = hwnd_;
+        tool.uId = reinterpret_cast<UINT_PTR>(part);
+        tool.lpszText = const_cast<wchar_t*>(W(text));  // the control keeps a copy
+        SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
+
+void Win32Window::RunStyleHandler(void (TForm1::*handler)(), bool refill) {
+    PullFromWidgets();
+    form_.StyleName.Text = Text(styleBox_);
+    form_.StyleBox.ItemIndex = static_cast<int>(SendMessageW(styleBox_, CB_GETCURSEL, 0, 0));
+    (form_.*handler)();
+    PushToWidgets();
+    PushStyleStrip(refill);
+    ValuesChanged();  // the pane shows the values the style set
+}
+
+void Win32Window::PushStyleStrip(bool refill) {
+    pushing_ = true;
+    if (refill) {
+        SendMessageW(styleBox_, CB_RESETCONTENT, 0, 0);
+        for (const auto& name : form_.StyleBox.Items) {
+            SendMessageW(styleBox_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(W(name.c_str())));
+        }
+    }
+    // A picked entry's text comes with it; a name typed stays as it stands.
+    if (form_.StyleBox.ItemIndex >= 0) {
+        SendMessageW(styleBox_, CB_SETCURSEL, static_cast<WPARAM>(form_.StyleBox.ItemIndex), 0);
+    } else if (refill) {
+        SetText(styleBox_, form_.StyleName.Text);
+    }
+    pushing_ = false;
 }
 
 void Win32Window::ShowPane() {
@@ -335,6 +434,12 @@ void Win32Window::FocusEdit(TEdit& edit) {
 void Win32Window::ShowMessage(std::u16string_view text) {
     const std::u16string message(text);
     MessageBoxW(hwnd_, W(message.c_str()), W(kAppTitle), MB_OK);
+}
+
+bool Win32Window::AskYesNo(std::u16string_view text) {
+    const std::u16string question(text);
+    return MessageBoxW(hwnd_, W(question.c_str()), W(kAppTitle), MB_YESNO | MB_ICONQUESTION) ==
+           IDYES;
 }
 
 void Win32Window::RepaintLabel(TLabel& label) {

@@ -37,6 +37,7 @@ public:
     void MoveTo(int left, int top) override;
     void FocusEdit(TEdit& edit) override;
     void ShowMessage(std::u16string_view text) override;
+    bool AskYesNo(std::u16string_view text) override;
     void RepaintLabel(TLabel& label) override;
     void CloseWindow() override;
 
@@ -87,6 +88,15 @@ private:
     void RunLayoutReport();
     void PushToWidgets();
     void PullFromWidgets();
+    // The named styles' strip, below the specified controls and after them
+    // in the tab order.
+    void CreateStyleStrip();
+    // Runs a handler of the strip on the values in the widgets, then shows
+    // what it set; `refill` when the names may have changed.
+    void RunStyleHandler(void (TForm1::*handler)(), bool refill);
+    void PushStyleStrip(bool refill);
+    void AddTooltips();
+    void AddTooltip(HWND control, const std::u16string& text);
 
     TForm1 form_;
     HWND label_ = nullptr;
@@ -105,6 +115,8 @@ private:
     bool pushing_ = false;
     HWND lastField_ = nullptr;  // the field the user was in, for Alt+P
     HWND previewButton_ = nullptr;
+    HWND styleBox_ = nullptr;
+    HWND tooltip_ = nullptr;
     bool buttonByTab_ = false;  // the user went to the preview button itself
     PreviewPane pane_;
     std::u16string reportPath_;

@@ -11,6 +11,8 @@ height rounds to whole pixels: they may be wider, never narrower. The report
 also lays the dialog out at 144 DPI (96 when it started at 144) and back, which must give the same
 layout as a start there and keep what was typed. With the preview pane shown, the
 client area is wider by the pane, and the pane's sheet lies within its margin.
+The named styles' strip lies below the bottom panel, the client area taller by
+it, and every field, list and option has its tooltip.
 """
 import sys
 
@@ -24,7 +26,13 @@ DESIGN = {
     32: (200, 184, 97, 17), 33: (200, 204, 57, 24), 34: (200, 228, 57, 24),
     35: (200, 252, 57, 24), 36: (0, 279, 324, 16), 37: (4, 299, 85, 35),
     38: (100, 299, 130, 35), 39: (234, 299, 86, 35), 40: (324, 0, 336, 336),
+    42: (92, 340, 110, None), 43: (206, 338, 56, 26), 44: (264, 338, 56, 26),
 }
+STRIP = 30  # the named styles' strip below the bottom panel
+STRIP_LABELS = {41: (8, 343)}
+# The four lists, eight fields, the unit's pair and the two options, and the
+# styles' box with the field it types into.
+TOOLTIPS = 18
 PANE = 40
 PANE_MARGIN = 8
 LABELS = [(8, 8), (8, 32), (8, 52), (8, 68), (82, 68), (8, 92), (88, 92), (8, 116),
@@ -66,7 +74,7 @@ def compare(state, base, dpi, errors, name, pane):
     if state["dpi"] != dpi:
         errors.append(f"{name}: laid out at {state['dpi']} DPI, not {dpi}")
     # The preview pane widens the dialog by a square as tall as it is.
-    want = (scaled(324 + (336 if pane else 0), dpi), scaled(336, dpi))
+    want = (scaled(324 + (336 if pane else 0), dpi), scaled(336 + STRIP, dpi))
     got = state["client"]
     if abs(got[0] - want[0]) > 1 or abs(got[1] - want[1]) > 1:
         errors.append(f"{name}: client area {got}, want {want}")
@@ -90,7 +98,7 @@ def main():
             r = base["items"][k][1]
             if any(d[i] is not None and r[i] != d[i] for i in range(4)):
                 errors.append(f"96 DPI: control {k} at {r}, designed {d}")
-        for k, (x, y) in enumerate(LABELS):
+        for k, (x, y) in list(enumerate(LABELS)) + list(STRIP_LABELS.items()):
             r = base["items"][k][1]
             if (r[0], r[1]) != (x, y):
                 errors.append(f"96 DPI: label {k} at {r}, designed at {(x, y)}")
@@ -116,6 +124,8 @@ def main():
             extra.get("dpiAwareness") != "PerMonitorV2, PerMonitor":
         errors.append(f"manifest declares {extra.get('dpiAware')!r}, "
                       f"{extra.get('dpiAwareness')!r}")
+    if extra.get("tooltips") != str(TOOLTIPS):
+        errors.append(f"{extra.get('tooltips')} tooltips, want {TOOLTIPS}")
     if extra.get("kept") != "1":
         errors.append("moving between monitors lost what was typed or chosen")
     for e in errors:

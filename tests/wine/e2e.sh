@@ -271,6 +271,57 @@ wine_set_dpi 144
 case_pane_texts 144
 wine_set_dpi 96
 
+# Named styles: one saved in a run that is then cancelled (Alt+T to the
+# names' box, a name, Alt+S), picked in the next run, whose fields hold the
+# designed values, from the keyboard alone (Shift+Tab from the first list
+# goes round to the strip's buttons and the box: they come last in the tab
+# order; Down picks), and confirmed by OK: the answer is `run --style`'s. The
+# pane shows the picked style's figure at once.
+case_styles() {
+    local dir="$work/スタイル styles" ref="$work/ref-styles" plain="$work/ref-styles-plain"
+    local report="$work/styles.txt"
+    mkdir -p "$dir"
+    "$host" pick "$dir" --p1 12.5,-3 --p2 412.25,180 --p3 300,400 --scale 2
+    settings mm "$dir"
+    if ! start "$dir"; then fail "styles: no window"; return; fi
+    press alt+t
+    xdotool type plan
+    press alt+s
+    sleep 0.5
+    press Escape
+    if ! finish; then fail "styles: the saving run did not end cleanly"; return; fi
+    if [ ! -s "$dir/tarvik-styles.dat" ] || ! grep -q '^\[plan\]' "$dir/tarvik-styles.dat"; then
+        fail "styles: no style saved"
+        return
+    fi
+    rm "$dir/tarvik.dat"
+    cp -r "$dir" "$ref"
+    cp -r "$dir" "$plain"
+    if ! start_reporting "$dir" "$report"; then fail "styles: no window"; return; fi
+    sleep 0.5
+    import -window "$win" "$work/styles-1.png"
+    for _ in 1 2 3; do press shift+Tab; done
+    press Down
+    sleep 0.5
+    import -window "$win" "$work/styles-2.png"
+    [ -n "$shots" ] && cp "$work/styles-2.png" "$shots/dialog-styles.png"
+    press Return
+    if ! finish; then fail "styles: the picking run did not end cleanly"; return; fi
+    "$host" run "$ref" --style plan
+    "$host" run "$plain"
+    local why
+    if ! cmp -s "$dir/JWC_TEMP.TXT" "$ref/JWC_TEMP.TXT"; then
+        fail "styles: the answer is not run --style's"
+    elif cmp -s "$dir/JWC_TEMP.TXT" "$plain/JWC_TEMP.TXT"; then
+        fail "styles: the style was not picked"
+    elif ! why=$(python3 "$here/check_pane.py" differs "$report" "$work/styles-1.png" "$work/styles-2.png"); then
+        fail "styles, pane: $why"
+    else
+        ok
+    fi
+}
+case_styles
+
 # With a Tahoma that has no Japanese characters (the one of fonts-wine) and
 # no font linked to it, the labels take a face that can draw them.
 case_label_face() {

@@ -1,5 +1,5 @@
-// Strict number parsing for the stand-in host's arguments: the whole text
-// or nothing.
+// Strict number parsing, the whole text or nothing: for the stand-in host's
+// arguments and the values of a saved style.
 #pragma once
 
 #include <charconv>
