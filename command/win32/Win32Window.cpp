@@ -105,14 +105,14 @@ INT_PTR Win32Window::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             if (LOWORD(wParam) == kStyleBoxId) {
                 if (HIWORD(wParam) == CBN_SETFOCUS) lastField_ = styleBox_;
                 if (HIWORD(wParam) == CBN_SELCHANGE)
-                    RunStyleHandler(&TForm1::StyleBoxChange, false);
+                    RunStyleHandler(&TForm1::StyleBoxChange, true);
                 return TRUE;
             }
             if (HIWORD(wParam) == BN_CLICKED &&
                 (LOWORD(wParam) == kStyleSaveId || LOWORD(wParam) == kStyleDeleteId)) {
                 RunStyleHandler(LOWORD(wParam) == kStyleSaveId ? &TForm1::StyleSaveClick
                                                                : &TForm1::StyleDeleteClick,
-                                true);
+                                false);
                 return TRUE;
             }
             if (lParam && Notified(reinterpret_cast<HWND>(lParam), HIWORD(wParam))) return TRUE;
@@ -276,13 +276,17 @@ void Win32Window::AddTooltip(HWND control, const std::u16string& text) {
     }
 }
 
-void Win32Window::RunStyleHandler(void (TForm1::*handler)(), bool refill) {
+void Win32Window::RunStyleHandler(void (TForm1::*handler)(), bool picks) {
     PullFromWidgets();
     form_.StyleName.Text = Text(styleBox_);
     form_.StyleBox.ItemIndex = static_cast<int>(SendMessageW(styleBox_, CB_GETCURSEL, 0, 0));
     (form_.*handler)();
+    if (!picks) {
+        PushStyleStrip(true);  // the names may have changed, the values have not
+        return;
+    }
     PushToWidgets();
-    PushStyleStrip(refill);
+    PushStyleStrip(false);
     ValuesChanged();  // the pane shows the values the style set
 }
 

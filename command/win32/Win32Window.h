@@ -92,8 +92,9 @@ private:
     // in the tab order.
     void CreateStyleStrip();
     // Runs a handler of the strip on the values in the widgets, then shows
-    // what it set; `refill` when the names may have changed.
-    void RunStyleHandler(void (TForm1::*handler)(), bool refill);
+    // what it did: the values a picked style set (`picks`), or the names
+    // after a save or a delete.
+    void RunStyleHandler(void (TForm1::*handler)(), bool picks);
     void PushStyleStrip(bool refill);
     void AddTooltips();
     void AddTooltip(HWND control, const std::u16string& text);

@@ -67,6 +67,15 @@ start_reporting() {
 
 press() { xdotool key "$1"; }
 
+# The tab order's end: the named styles' box and its two buttons, after the
+# specified controls and the preview button.
+strip_tab_stops=3
+# Shift+Tab from the first list to the last field: back over the styles'
+# strip, the preview button, Cancel and OK.
+back_to_last_field() {
+    for _ in $(seq $((strip_tab_stops + 4))); do press shift+Tab; done
+}
+
 # Waits for the program to end; its exit status must be 0.
 finish() {
     for _ in $(seq 600); do

@@ -145,7 +145,7 @@ case_pane_follows() {
     sleep 0.5
     import -window "$win" "$work/follows-2.png"
     # Back to the overshoot distance, the last field, and another value.
-    for _ in 1 2 3 4; do press shift+Tab; done
+    back_to_last_field
     xdotool type 9
     sleep 0.5
     import -window "$win" "$work/follows-3.png"
@@ -258,7 +258,8 @@ case_pane_texts() {  # dpi
     for _ in 1 2 3; do press Tab; done
     xdotool type 15
     sleep 0.3
-    for _ in 1 2 3 4 5 6 7; do press shift+Tab; done
+    for _ in 1 2 3; do press shift+Tab; done
+    back_to_last_field
     xdotool type x
     sleep 0.3
     press Escape
@@ -300,7 +301,7 @@ case_styles() {
     if ! start_reporting "$dir" "$report"; then fail "styles: no window"; return; fi
     sleep 0.5
     import -window "$win" "$work/styles-1.png"
-    for _ in 1 2 3; do press shift+Tab; done
+    for _ in $(seq "$strip_tab_stops"); do press shift+Tab; done
     press Down
     sleep 0.5
     import -window "$win" "$work/styles-2.png"
