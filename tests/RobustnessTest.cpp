@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "DialogFixture.h"
 #include "HeadlessWindow.h"
 #include "JwwGaibu.h"
 #include "Platform.h"
@@ -446,6 +447,30 @@ TEST(BadSettings, OddThingsInPlaceOfTheSettingsFile) {
         if (kind != std::filesystem::file_type::regular) {
             EXPECT_EQ(std::filesystem::symlink_status(dir.File("tarvik.dat")).type(), kind);
         }
+    }
+}
+
+// Never waited on nor read whole; what is no regular file is no styles file
+// and is left in place, while a file too large to be one is said.
+TEST(BadSettings, OddThingsInPlaceOfTheStylesFile) {
+    for (const Oddity& odd : kOddities) {
+        SCOPED_TRACE(odd.name);
+        tarvik::test::Dialog d;
+        d.Host(kFaultHost);
+        const std::string styles = d.dir.File("tarvik-styles.dat");
+        odd.make(styles);
+        const auto kind = std::filesystem::symlink_status(styles).type();
+        d.Show();
+        EXPECT_TRUE(d.form->StyleBox.Items.empty());
+        const bool regular = kind == std::filesystem::file_type::regular;
+        EXPECT_EQ(d.form->LabelM.Caption.empty(), !regular);
+        d.form->StyleName.Text = u"p";
+        d.form->StyleSaveClick();
+        if (!regular) {
+            EXPECT_EQ(std::filesystem::symlink_status(styles).type(), kind);
+        }
+        d.form->Button1Click();
+        EXPECT_TRUE(d.window.closed);
     }
 }
 

@@ -88,7 +88,7 @@ private:
     void RunLayoutReport();
     void PushToWidgets();
     void PullFromWidgets();
-    // The named styles' strip, below the specified controls and after them
+    // The named styles' strip, below the dialog's own controls and after them
     // in the tab order.
     void CreateStyleStrip();
     // Runs a handler of the strip on the values in the widgets, then shows

@@ -68,7 +68,7 @@ start_reporting() {
 press() { xdotool key "$1"; }
 
 # The tab order's end: the named styles' box and its two buttons, after the
-# specified controls and the preview button.
+# dialog's own controls and the preview button.
 strip_tab_stops=3
 # Shift+Tab from the first list to the last field: back over the styles'
 # strip, the preview button, Cancel and OK.
