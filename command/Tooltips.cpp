@@ -2,7 +2,6 @@
 // and for a field OK checks the range it accepts, told from that check.
 #include <algorithm>
 #include <iterator>
-#include <limits>
 
 #include "Unit1.h"
 
@@ -56,7 +55,7 @@ constexpr ChoiceTip<TCheckBox> kBoxTips[] = {
 // 「0 より大きく 1000 以下の数」, as the range reads.
 std::u16string RangeText(const AcceptedRange& r) {
     std::u16string text = FloatToText(r.low);
-    if (r.high == std::numeric_limits<double>::infinity()) {
+    if (r.high == AcceptedRange::kNoUpperBound) {
         return text + (r.lowIncluded ? u" 以上の数" : u" より大きい数");
     }
     text += r.lowIncluded ? u" 以上 " : u" より大きく ";

@@ -3,7 +3,6 @@
 #include "Unit1.h"
 
 #include <cmath>
-#include <limits>
 #include <new>
 
 #include "ArcLeader.h"
@@ -118,9 +117,8 @@ struct FieldRule {
     AcceptedRange accepted;
     std::u16string_view message;
 };
-constexpr double kNoBound = std::numeric_limits<double>::infinity();
-constexpr AcceptedRange kAboveZero{0, false, kNoBound, false};
-constexpr AcceptedRange kZeroOrMore{0, true, kNoBound, false};
+constexpr AcceptedRange kAboveZero{0, false, AcceptedRange::kNoUpperBound, false};
+constexpr AcceptedRange kZeroOrMore{0, true, AcceptedRange::kNoUpperBound, false};
 constexpr FieldRule kFieldRules[] = {
     {&TForm1::Edit1, kLabelMarkerScale, kAboveZero,
      u"端点倍率には 0\u00A0より大きい数を\u200B入力してください"},
@@ -148,7 +146,7 @@ std::u16string NotANumber(std::u16string_view label, std::u16string_view text) {
 bool AcceptedRange::Accepts(double v) const {
     // A text that is no number reads as 0; a NaN is refused at any bound.
     const bool above = lowIncluded ? v >= low : v > low;
-    const bool below = high == kNoBound || (highIncluded ? v <= high : v < high);
+    const bool below = high == kNoUpperBound || (highIncluded ? v <= high : v < high);
     return above && below;
 }
 

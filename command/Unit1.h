@@ -6,6 +6,7 @@
 // SaveDatFile).
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,9 +81,10 @@ inline constexpr std::u16string_view kUnitDegrees = u"°";
 struct AcceptedRange {
     double low;
     bool lowIncluded;
-    double high;  // infinity: no upper bound
+    double high;  // kNoUpperBound: none
     bool highIncluded;
 
+    static constexpr double kNoUpperBound = std::numeric_limits<double>::infinity();
     bool Accepts(double v) const;
 };
 
