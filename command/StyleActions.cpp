@@ -21,13 +21,26 @@ constexpr std::u16string_view kNoStyleName = u"スタイルの名前を入力し
 
 }  // namespace
 
+// Where a damaged styles file is kept when a save replaces it: the user's
+// styles are theirs to mend, never lost to a save.
+std::u16string DamagedCopyOf(std::u16string_view stylesFile) {
+    return std::u16string(stylesFile) + u".damaged";
+}
+
 void TForm1::OpenStyles() {
     Styles = StyleBook{};
+    DamagedStyles.reset();
     std::string bytes;
     const bool read = ReadFileBytes(StylesFile, bytes, kMaxStylesBytes);
     // No file is no style yet; a file that cannot be used is said once, and
     // the dialog goes on without styles.
-    if ((read && !Styles.Read(*this, bytes)) || (!read && FileExistsSafe(StylesFile))) {
+    if (read && !Styles.Read(*this, bytes)) {
+        DamagedStyles.emplace(std::move(bytes));
+    } else if (!read && FileExistsSafe(StylesFile)) {
+        DamagedStyles.emplace(std::nullopt);
+    }
+    if (DamagedStyles) {
+        Styles = StyleBook{};
         LabelM.Caption = FileNameOf(StylesFile) + u" は壊れていて使えません";
     }
     FillStyleBox();
@@ -65,10 +78,14 @@ void TForm1::StyleSaveClick() {
     }
     StyleBook book = Styles;
     book.Put({name, DialogValues(*this)});
+    const bool keepsDamaged = DamagedStyles.has_value();
     if (!SaveStyles(book)) return;
     StyleName.Text = name;
     FillStyleBox();
-    Say(Quoted(name) + (replaces ? u"を上書きしました" : u"を保存しました"));
+    Say(Quoted(name) + (replaces ? u"を上書きしました" : u"を保存しました") +
+        (keepsDamaged ? u"（壊れていたファイルは " + FileNameOf(DamagedCopyOf(StylesFile)) +
+                            u" に残しました）"
+                      : u""));
 }
 
 void TForm1::StyleDeleteClick() {
@@ -86,11 +103,24 @@ void TForm1::StyleDeleteClick() {
 
 bool TForm1::SaveStyles(const StyleBook& book) {
     WriteError why = WriteError::None;
+    if (DamagedStyles) {
+        const std::u16string copy = DamagedCopyOf(StylesFile);
+        if (!*DamagedStyles) {
+            window_.ShowMessage(FileNameOf(StylesFile) + u" は読めないので上書きしません");
+            return false;
+        }
+        if (!WriteWholeFile(copy, **DamagedStyles, &why)) {
+            window_.ShowMessage(FileNameOf(copy) + u" に書き込めませんでした：" +
+                                std::u16string(WriteFailureReason(why)));
+            return false;
+        }
+    }
     if (!WriteWholeFile(StylesFile, book.Bytes(), &why)) {
         window_.ShowMessage(FileNameOf(StylesFile) + u" に書き込めませんでした：" +
                             std::u16string(WriteFailureReason(why)));
         return false;
     }
+    DamagedStyles.reset();
     Styles = book;
     return true;
 }

@@ -129,6 +129,10 @@ public:
     std::unique_ptr<TJGdata> JG;
     std::u16string StylesFile;  // beside the settings file
     StyleBook Styles;
+    // A styles file found damaged: its bytes, kept aside before the first
+    // save replaces it (nullopt when it could not even be read, and then no
+    // save replaces it).
+    std::optional<std::optional<std::string>> DamagedStyles;
 
     // Handlers.
     void FormShow();

@@ -188,6 +188,39 @@ TEST(Styles, ADamagedFileOpensWithoutStylesAndSaysSoOnce) {
     }
 }
 
+// A damaged file is the user's to mend: the first save keeps it beside the
+// new one, and one too damaged to be read is not replaced at all.
+TEST(Styles, ASaveNeverLosesADamagedFile) {
+    const std::string damaged = kHeader + "[p]\r\njunk\r\n";
+    {
+        Dialog d;
+        d.Host(kHost);
+        WriteBytes(d.dir.File(kStyles), damaged);
+        d.Show();
+        SavePlan(d, u"q");
+        EXPECT_TRUE(d.window.message.empty());
+        EXPECT_EQ(
+            d.form->LabelM.Caption,
+            u"「q」を保存しました（壊れていたファイルは tarvik-styles.dat.damaged に残しました）");
+        EXPECT_EQ(ReadBytes(d.dir.File("tarvik-styles.dat.damaged")), damaged);
+        EXPECT_EQ(ReadBytes(d.dir.File(kStyles)), kHeader + "[q]\r\n" + kPlanLines);
+        SavePlan(d, u"r");  // the copy is made once
+        EXPECT_EQ(ReadBytes(d.dir.File("tarvik-styles.dat.damaged")), damaged);
+    }
+    {
+        Dialog d;
+        d.Host(kHost);
+        const std::string huge(2 * 1024 * 1024, 'x');
+        WriteBytes(d.dir.File(kStyles), huge);
+        d.Show();
+        EXPECT_EQ(d.form->LabelM.Caption, kDamaged);
+        SavePlan(d, u"q");
+        EXPECT_EQ(d.window.message, u"tarvik-styles.dat は読めないので上書きしません");
+        EXPECT_EQ(ReadBytes(d.dir.File(kStyles)), huge);
+        EXPECT_TRUE(d.form->StyleBox.Items.empty());
+    }
+}
+
 // No file of styles there, and none can be written: saving says why.
 TEST(Styles, AFolderInPlaceOfTheFileIsLeftAlone) {
     Dialog d;
