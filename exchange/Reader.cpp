@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -29,6 +28,7 @@
 #include "PieceHandoff.h"
 #include "Platform.h"
 #include "ReaderProbe.h"
+#include "TextArena.h"
 #include "TextLines.h"
 #include "Unicode.h"
 
@@ -42,9 +42,15 @@ constexpr size_t kReadPiece = size_t{1} << 18;
 std::atomic<size_t> readPiece{kReadPiece};
 size_t ReadPiece() { return readPiece.load(std::memory_order_relaxed); }
 
-// A line beyond ASCII as UTF-16.
-std::u16string DecodeLine(std::string_view line, bool utf8) {
-    return utf8 ? Utf8ToUtf16(line) : DecodeLegacy(line);
+// A line beyond ASCII as UTF-16, into `out`, whose room is kept from line to
+// line.
+void DecodeLine(std::string_view line, bool utf8, std::u16string& out) {
+    if (utf8) {
+        out.resize(line.size());  // never more units than bytes
+        out.resize(Utf8ToUtf16(line, out.data()));
+    } else {
+        DecodeLegacy(line, out);
+    }
 }
 
 }  // namespace
@@ -80,7 +86,7 @@ public:
 
     void operator()(std::string_view line, bool beyondAscii, bool /*carried*/) {
         if (!beyondAscii) return bytes_.Apply(line);
-        decoded_ = DecodeLine(line, utf8_);
+        DecodeLine(line, utf8_, decoded_);
         wide_.Apply(decoded_);
     }
 
@@ -94,6 +100,10 @@ private:
 
 namespace {
 
+// Room for the lines carried from one piece into the next, one a piece: a
+// longer one takes a buffer of its own.
+constexpr size_t kCarriedRoom = 4096;
+
 // A piece of the file, split into lines and tokenized on one thread, to be
 // applied on another. The tokens are views of the piece's bytes and of the
 // texts kept beside them.
@@ -106,9 +116,11 @@ struct TokenizedPiece {
         int count;
         bool wide;
     };
-    std::string bytes;                     // the piece, with kPadBytes after it
-    std::deque<std::string> texts;         // carried lines and joined tokens, padded
-    std::deque<std::u16string> wideTexts;  // decoded lines and joined tokens
+    std::string bytes;  // the piece, with kPadBytes after it
+    // Carried lines and joined tokens, padded as the piece is; decoded lines
+    // and their joined tokens, which are parsed without looking past them.
+    TextArena<char> texts{kPadBytes};
+    TextArena<char16_t> wideTexts{0};
     std::vector<std::string_view> tokens;  // every ASCII line's tokens in turn
     std::vector<std::u16string_view> wideTokens;
     // Each token's number, for the lines whose numbers were parsed ahead.
@@ -117,8 +129,8 @@ struct TokenizedPiece {
     bool more = true;  // false once a NUL ended the text
 
     void Clear() {
-        texts.clear();
-        wideTexts.clear();
+        texts.Clear();
+        wideTexts.Clear();
         tokens.clear();
         wideTokens.clear();
         numbers.clear();
@@ -150,6 +162,10 @@ public:
             std::unique_ptr<TokenizedPiece> piece = handoff.TakeEmpty();
             if (!piece) return;
             piece->Clear();
+            piece->texts.Reserve(kCarriedRoom);
+            // Decoded lines are never longer than their bytes; the room
+            // is twice the piece, for the joined tokens besides.
+            piece->wideTexts.Reserve(2 * ReadPiece());
             numbersAhead_ = AskNumbersAhead();
             if (firstPiece) {
                 piece->bytes = std::move(first);
@@ -175,15 +191,14 @@ public:
     void operator()(std::string_view line, bool beyondAscii, bool carried) {
         TokenizedPiece& piece = *piece_;
         if (!beyondAscii) {
-            if (carried) {
-                piece.texts.emplace_back(line.data(), line.size() + kPadBytes);
-                line = std::string_view(piece.texts.back().data(), line.size());
-            }
+            // A line carried over from the last piece lies in the splitter's
+            // buffer, which the next carried line reuses.
+            if (carried) line = piece.texts.Keep(line);
             Keep(bytes_, line, piece.tokens, piece.numbers, piece.texts);
         } else {
-            piece.wideTexts.push_back(DecodeLine(line, utf8_));
-            Keep(wide_, std::u16string_view(piece.wideTexts.back()), piece.wideTokens,
-                 piece.wideNumbers, piece.wideTexts);
+            DecodeLine(line, utf8_, decoded_);
+            Keep(wide_, piece.wideTexts.Keep(decoded_), piece.wideTokens, piece.wideNumbers,
+                 piece.wideTexts);
         }
     }
 
@@ -191,6 +206,7 @@ private:
     lines::LineTokenizer<char> bytes_;
     lines::LineTokenizer<char16_t> wide_;
     bool utf8_;
+    std::u16string decoded_;
     const std::function<bool()>& probe_;
     TokenizedPiece* piece_ = nullptr;
     LineSplitter<PieceTokenizer> splitter_{*this};
@@ -208,18 +224,14 @@ private:
     // Tokenizes the line into the piece, with the numbers its tokens spell
     // when they are parsed ahead; a joined token moves into the piece's
     // texts, padded like a line.
-    template <typename Char, typename Texts>
+    template <typename Char>
     void Keep(lines::LineTokenizer<Char>& tokenizer, View<Char> line,
-              std::vector<View<Char>>& tokens, std::vector<double>& numbers, Texts& texts) {
+              std::vector<View<Char>>& tokens, std::vector<double>& numbers,
+              TextArena<Char>& texts) {
         const int count = tokenizer.Split(line);
         const size_t first = tokens.size();
         tokens.insert(tokens.end(), tokenizer.Tokens(), tokenizer.Tokens() + count);
-        if (tokenizer.LastJoined()) {
-            const View<Char> joined = tokens.back();
-            texts.emplace_back(joined.data(), joined.size());
-            texts.back().append(kPadBytes, Char(0));
-            tokens.back() = View<Char>(texts.back().data(), joined.size());
-        }
+        if (tokenizer.LastJoined()) tokens.back() = texts.Keep(tokens.back());
         if (probe_ || --untilAsk_ == 0) {
             untilAsk_ = kAskEvery;
             numbersAhead_ = AskNumbersAhead();

@@ -213,6 +213,10 @@ bool ReadsAsNumber(std::u16string_view s) {
 
 namespace {
 
+// Whether a number's text may begin with c: leading blanks, a sign, a digit
+// or the point (ParseFloat's grammar).
+bool MayBeginNumber(char c) { return IsDigit(c) || c == ' ' || c == '-' || c == '+' || c == '.'; }
+
 // The value of k <= 16 digits at p, a digit a step: the scalar twin of
 // DigitsValue.
 uint64_t DigitsValueBytes(const char* p, size_t k) {
@@ -248,9 +252,12 @@ inline uint64_t DigitsValue(const char* p, size_t k) {
 }  // namespace
 
 double StrToFloatZeroPadded(std::string_view s) {
+    // A keyword or a text, which a reader parsing every token ahead meets on
+    // every line, cannot begin a number: 0, as the general way finds.
+    if (s.empty() || !MayBeginNumber(s[0])) return 0.0;
     // The shape StrToFloatZero takes first, told from masks of the digits
     // and points found sixteen bytes at once after the sign.
-    const bool negative = !s.empty() && s[0] == '-';
+    const bool negative = s[0] == '-';
     const char* const p = s.data() + negative;
     const size_t n = s.size() - negative;
     if (n == 0 || n > Bytes16::kSize) return StrToFloatZero(s);

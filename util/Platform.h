@@ -142,6 +142,9 @@ private:
 
 // Legacy code page conversion; characters it cannot carry become "?".
 std::u16string DecodeLegacy(std::string_view bytes);
+// The same into `out` (replacing what it held), whose room is kept from call
+// to call: a reader that decodes line after line allocates nothing per line.
+void DecodeLegacy(std::string_view bytes, std::u16string& out);
 std::string EncodeLegacy(std::u16string_view text);
 // The same for UTF-8 text, appended to `out`: EncodeLegacy(Utf8ToUtf16(utf8))
 // without the text in between.

@@ -62,6 +62,11 @@ std::u16string DecodeLegacy(std::string_view bytes) {
     return out;
 }
 
+void DecodeLegacy(std::string_view bytes, std::u16string& out) {
+    out.clear();
+    AppendCp932Text(bytes, out);
+}
+
 std::string EncodeLegacy(std::u16string_view text) {
     std::string out;
     out.reserve(text.size() + text.size() / 2);

@@ -90,12 +90,18 @@ bool DeleteFileSafe(std::u16string_view name) {
 }
 
 std::u16string DecodeLegacy(std::string_view bytes) {
-    if (bytes.empty()) return {};
+    std::u16string out;
+    DecodeLegacy(bytes, out);
+    return out;
+}
+
+void DecodeLegacy(std::string_view bytes, std::u16string& out) {
+    out.clear();
+    if (bytes.empty()) return;
     const int size = static_cast<int>(bytes.size());
     const int n = MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0);
-    std::u16string out(static_cast<size_t>(n), u'\0');
+    out.resize(static_cast<size_t>(n));
     MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, reinterpret_cast<wchar_t*>(out.data()), n);
-    return out;
 }
 
 std::string EncodeLegacy(std::u16string_view original) {
