@@ -1,8 +1,8 @@
 // Benchmarks of the exchange library on large host files, each figure next to
 // the machine's floor for the same bytes (`cat IN > OUT`, a streaming copy into
-// a fresh file, in the same run), the peak memory of the whole re-emission as
-// a multiple of the file, and one whole use of the command next to starting a
-// trivial process.
+// a fresh file) taken in interleaved pairs, the peak memory of the whole
+// re-emission as a multiple of the file, and one whole use of the command next
+// to starting two trivial processes.
 //
 //   tarvik-bench DATA_DIR [TARVIK_HOST]
 //
@@ -197,63 +197,91 @@ Result InChild(const std::function<Result()>& work) {
     return r;
 }
 
-Result Best(int repeats, const std::function<Result()>& work) {
-    Result best;
-    best.seconds = 1e300;
-    for (int i = 0; i < repeats; ++i) {
-        const Result r = InChild(work);
-        if (r.seconds < best.seconds) best = r;
-    }
-    return best;
-}
-
-// Runs a program (stdout into `out`, made anew each time, when given) and
-// returns its best time and the peak memory of that run. `writes` is a file
-// the program writes, removed before each run: every run writes a fresh
-// file, as the floor does.
-Result SpawnBest(std::vector<std::string> argv, int repeats, const std::string& out = {},
-                 const std::string& writes = {}) {
+// Runs a program once (stdout into `out`, made anew, when given) and returns
+// its time and peak memory. `writes` is a file the program writes, removed
+// before the run: every run writes a fresh file, as the floor does.
+Result Spawn(std::vector<std::string> argv, const std::string& out = {},
+             const std::string& writes = {}) {
     std::vector<char*> raw;
     for (auto& a : argv) raw.push_back(a.data());
     raw.push_back(nullptr);
-    Result best;
-    best.seconds = 1e300;
-    for (int i = 0; i < repeats; ++i) {
-        if (!out.empty()) std::remove(out.c_str());
-        if (!writes.empty()) std::remove(writes.c_str());
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        if (!out.empty()) {
-            posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                             0644);
+    if (!out.empty()) std::remove(out.c_str());
+    if (!writes.empty()) std::remove(writes.c_str());
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!out.empty()) {
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+    }
+    const auto t0 = Clock::now();
+    pid_t pid = 0;
+    const int failed = posix_spawnp(&pid, raw[0], &actions, nullptr, raw.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed) return {};
+    int status = 0;
+    struct rusage usage {};
+    wait4(pid, &status, 0, &usage);
+    return Result{Seconds(t0, Clock::now()), 0, usage.ru_maxrss};
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Interleaved pairs: each figure is taken once per pair, next to the floor
+// taken in the same pair, and quoted as the median of its pair ratios, so
+// that a machine whose speed drifts during the run compares like with like.
+class Pairs {
+public:
+    void Floor(double seconds) { floor_.push_back(seconds); }
+    // A figure of the pair the last floor began.
+    void Add(const std::string& name, double seconds) {
+        Figure& f = figures_[Index(name)].second;
+        f.seconds.push_back(seconds);
+        f.ratios.push_back(seconds / floor_.back());
+    }
+    double FloorMedian() const { return Median(floor_); }
+    double SecondsMedian(const std::string& name) { return Median(Of(name).seconds); }
+    double RatioMedian(const std::string& name) { return Median(Of(name).ratios); }
+    size_t Count() const { return floor_.size(); }
+
+private:
+    struct Figure {
+        std::vector<double> seconds, ratios;
+    };
+    std::vector<double> floor_;
+    std::vector<std::pair<std::string, Figure>> figures_;
+
+    size_t Index(const std::string& name) {
+        for (size_t k = 0; k < figures_.size(); ++k) {
+            if (figures_[k].first == name) return k;
         }
-        const auto t0 = Clock::now();
-        pid_t pid = 0;
-        const int failed = posix_spawnp(&pid, raw[0], &actions, nullptr, raw.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (failed) return {};
-        int status = 0;
-        struct rusage usage {};
-        wait4(pid, &status, 0, &usage);
-        const double seconds = Seconds(t0, Clock::now());
-        if (seconds < best.seconds) best = Result{seconds, 0, usage.ru_maxrss};
+        figures_.push_back({name, {}});
+        return figures_.size() - 1;
     }
-    return best;
-}
+    Figure& Of(const std::string& name) { return figures_[Index(name)].second; }
+};
 
-double SpawnSeconds(std::vector<std::string> argv, int repeats) {
-    std::vector<char*> raw;
-    for (auto& a : argv) raw.push_back(a.data());
-    raw.push_back(nullptr);
-    double best = 1e300;
-    for (int i = 0; i < repeats; ++i) {
-        const auto t0 = Clock::now();
-        pid_t pid = 0;
-        if (posix_spawnp(&pid, raw[0], nullptr, nullptr, raw.data(), environ) != 0) return -1;
-        waitpid(pid, nullptr, 0);
-        best = std::min(best, Seconds(t0, Clock::now()));
+// The answer's bytes written into a fresh file, as saving writes them, and
+// then put on the disk: the time of the sync alone.
+double SyncSeconds(const std::string& path, const std::string& bytes) {
+    std::remove(path.c_str());
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return 0;
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
     }
-    return best;
+    const auto t0 = Clock::now();
+    fdatasync(fd);
+    const double seconds = Seconds(t0, Clock::now());
+    close(fd);
+    std::remove(path.c_str());
+    return seconds;
 }
 
 // The dialog's preview with the 1M-entity selection as its context: opening
@@ -334,10 +362,10 @@ int main(int argc, char** argv) {
     mkdir(dir.c_str(), 0755);
     const std::string host = argc >= 3 ? argv[2] : "";
     std::printf(
-        "| file | MB | lines | `cat IN > OUT` | OpenTempFile | × cat | "
-        "S_Init+S_EntAllp+SaveTempFile | × cat | `reemit --polylines` | × cat | peak MB | "
-        "peak / file | floor read | floor write |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+        "| file | MB | `cat IN > OUT` | OpenTempFile | × cat | answering + saving | × cat | sync | "
+        "× cat without the sync | `reemit --polylines` | × cat | × (cat + sync) | peak MB | "
+        "peak / file | pairs |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     for (const int entities : {10000, 100000, 1000000}) {
         for (const bool utf8 : {false, true}) {
             const std::string name =
@@ -357,82 +385,74 @@ int main(int argc, char** argv) {
                 stat(path.c_str(), &st);
             }
             const std::string out = dir + "/out-" + name;
-            const int repeats = entities >= 1000000 ? 5 : 7;
-
-            // The floor: streaming the same bytes into a fresh file.
-            const Result cat = SpawnBest({"cat", path}, repeats, out + ".cat");
-            std::remove((out + ".cat").c_str());
-            const Result floorRead = Best(repeats, [&] {
-                const auto t0 = Clock::now();
-                const std::string bytes = ReadBytes(path);
-                size_t lines = 0;
-                for (const char* p = bytes.data(); (p = static_cast<const char*>(std::memchr(
-                                                        p, '\n', bytes.data() + bytes.size() - p)));
-                     ++p) {
-                    ++lines;
+            const int pairs = entities >= 1000000 ? 11 : 15;
+            Pairs p;
+            long peakKb = 0;
+            std::string written;
+            for (int pair = 0; pair < pairs; ++pair) {
+                // The floor: streaming the same bytes into a fresh file.
+                p.Floor(Spawn({"cat", path}, out + ".cat").seconds);
+                std::remove((out + ".cat").c_str());
+                p.Add("read",
+                      InChild([&] {
+                          const auto t0 = Clock::now();
+                          TJGdata jg;
+                          jg.OpenTempFile(Utf8ToUtf16(path));
+                          return Result{Seconds(t0, Clock::now()), static_cast<double>(jg.EntN), 0};
+                      }).seconds);
+                p.Add("answer", InChild([&] {
+                                    TJGdata jg;
+                                    jg.OpenTempFile(Utf8ToUtf16(path));
+                                    std::remove(out.c_str());
+                                    const auto t0 = Clock::now();
+                                    jg.S_Init();
+                                    jg.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
+                                    jg.SaveTempFile(Utf8ToUtf16(out));
+                                    return Result{Seconds(t0, Clock::now()), 0, 0};
+                                }).seconds);
+                if (written.empty()) written = ReadBytes(out);
+                p.Add("sync", SyncSeconds(out + ".sync", written));
+                // The whole job in a process of its own: read, re-emit, save.
+                if (!host.empty()) {
+                    const Result whole =
+                        Spawn({host, "reemit", path, out + ".reemit", "--polylines"}, {},
+                              out + ".reemit");
+                    p.Add("whole", whole.seconds);
+                    peakKb = std::max(peakKb, whole.peakKb);
+                    std::remove((out + ".reemit").c_str());
                 }
-                return Result{Seconds(t0, Clock::now()), static_cast<double>(lines), 0};
-            });
-            const Result reading = Best(repeats, [&] {
-                const auto t0 = Clock::now();
-                TJGdata jg;
-                jg.OpenTempFile(Utf8ToUtf16(path));
-                return Result{Seconds(t0, Clock::now()), static_cast<double>(jg.EntN), 0};
-            });
-            const Result writing = Best(repeats, [&] {
-                TJGdata jg;
-                jg.OpenTempFile(Utf8ToUtf16(path));
-                std::remove(out.c_str());
-                const auto t0 = Clock::now();
-                jg.S_Init();
-                jg.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
-                jg.SaveTempFile(Utf8ToUtf16(out));
-                return Result{Seconds(t0, Clock::now()), 0, 0};
-            });
-            const std::string written = ReadBytes(out);
-            const Result floorWrite = Best(repeats, [&] {
-                std::remove((out + ".floor").c_str());
-                const auto t0 = Clock::now();
-                WriteWholeFile(Utf8ToUtf16(out + ".floor"), written);
-                return Result{Seconds(t0, Clock::now()), 0, 0};
-            });
-            std::remove((out + ".floor").c_str());
-            // The whole job in a process of its own: read, re-emit, save.
-            const Result reemit =
-                host.empty() ? Result{}
-                             : SpawnBest({host, "reemit", path, out + ".reemit", "--polylines"},
-                                         repeats, {}, out + ".reemit");
-            std::remove((out + ".reemit").c_str());
-
+            }
+            std::remove(out.c_str());
+            const double cat = p.FloorMedian(), sync = p.SecondsMedian("sync");
             const double mb = static_cast<double>(st.st_size) / 1e6;
-            const double peakMb = static_cast<double>(reemit.peakKb) * 1024 / 1e6;
+            const double peakMb = static_cast<double>(peakKb) * 1024 / 1e6;
             std::printf(
-                "| %s | %.1f | %.0f | %.1f ms | %.1f ms | %.1f× | %.1f ms | %.1f× | %.1f ms | "
-                "%.1f× "
-                "| %.0f | %.2f× | %.1f ms | %.1f ms |\n",
-                name.c_str(), mb, floorRead.value, cat.seconds * 1e3, reading.seconds * 1e3,
-                reading.seconds / cat.seconds, writing.seconds * 1e3, writing.seconds / cat.seconds,
-                reemit.seconds * 1e3, reemit.seconds / cat.seconds, peakMb, peakMb / mb,
-                floorRead.seconds * 1e3, floorWrite.seconds * 1e3);
+                "| %s | %.1f | %.1f ms | %.1f ms | %.1f× | %.1f ms | %.1f× | %.1f ms | %.1f× | "
+                "%.1f ms | %.1f× | %.1f× | %.0f | %.2f× | %zu |\n",
+                name.c_str(), mb, cat * 1e3, p.SecondsMedian("read") * 1e3, p.RatioMedian("read"),
+                p.SecondsMedian("answer") * 1e3, p.RatioMedian("answer"), sync * 1e3,
+                (p.SecondsMedian("answer") - sync) / cat, p.SecondsMedian("whole") * 1e3,
+                p.RatioMedian("whole"), p.SecondsMedian("whole") / (cat + sync), peakMb,
+                peakMb / mb, p.Count());
             std::fflush(stdout);
         }
     }
 
     if (!host.empty()) {
         // One whole use of the command on a small host file against starting
-        // and ending a trivial process.
+        // and ending two trivial processes, in interleaved pairs.
         const std::string use = dir + "/use";
-        const double trivial = SpawnSeconds({"true"}, 50);
-        double whole = 1e300;
-        for (int i = 0; i < 30; ++i) {
+        Pairs p;
+        for (int i = 0; i < 31; ++i) {
+            p.Floor(Spawn({"true"}).seconds + Spawn({"true"}).seconds);
             const auto t0 = Clock::now();
-            SpawnSeconds({host, "pick", use, "--p1", "0,0", "--p2", "100,0", "--p3", "150,20"}, 1);
-            SpawnSeconds({host, "run", use, "--set", "ComboBox4=3"}, 1);
-            whole = std::min(whole, Seconds(t0, Clock::now()));
+            Spawn({host, "pick", use, "--p1", "0,0", "--p2", "100,0", "--p3", "150,20"});
+            Spawn({host, "run", use, "--set", "ComboBox4=3"});
+            p.Add("use", Seconds(t0, Clock::now()));
         }
         std::printf("\n| one use (pick + run) | trivial process × 2 | ratio |\n|---|---|---|\n");
-        std::printf("| %.2f ms | %.2f ms | %.1f× |\n", whole * 1e3, 2 * trivial * 1e3,
-                    whole / (2 * trivial));
+        std::printf("| %.2f ms | %.2f ms | %.1f× |\n", p.SecondsMedian("use") * 1e3,
+                    p.FloorMedian() * 1e3, p.RatioMedian("use"));
     }
     PreviewKeystrokes(dir, "1000k-cp932.txt");
     return 0;
