@@ -197,16 +197,14 @@ Result InChild(const std::function<Result()>& work) {
     return r;
 }
 
-// Runs a program once (stdout into `out`, made anew, when given) and returns
-// its time and peak memory. `writes` is a file the program writes, removed
-// before the run: every run writes a fresh file, as the floor does.
-Result Spawn(std::vector<std::string> argv, const std::string& out = {},
-             const std::string& writes = {}) {
+// Runs a program once (stdout into `out`, made anew unless `overwrite`, when
+// given) and returns its time and peak memory.
+constexpr bool kOverwrite = true;
+Result Spawn(std::vector<std::string> argv, const std::string& out = {}, bool overwrite = false) {
     std::vector<char*> raw;
     for (auto& a : argv) raw.push_back(a.data());
     raw.push_back(nullptr);
-    if (!out.empty()) std::remove(out.c_str());
-    if (!writes.empty()) std::remove(writes.c_str());
+    if (!out.empty() && !overwrite) std::remove(out.c_str());
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (!out.empty()) {
@@ -362,10 +360,10 @@ int main(int argc, char** argv) {
     mkdir(dir.c_str(), 0755);
     const std::string host = argc >= 3 ? argv[2] : "";
     std::printf(
-        "| file | MB | `cat IN > OUT` | OpenTempFile | × cat | answering + saving | × cat | sync | "
-        "× cat without the sync | `reemit --polylines` | × cat | × (cat + sync) | peak MB | "
-        "peak / file | pairs |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+        "| file | MB | `cat IN > OUT` | into a fresh file | OpenTempFile | × cat | answering + "
+        "saving | × cat | sync | × cat without the sync | `reemit --polylines` | × cat | × (cat + "
+        "sync) | × fresh copy | peak MB | peak / file | pairs |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     for (const int entities : {10000, 100000, 1000000}) {
         for (const bool utf8 : {false, true}) {
             const std::string name =
@@ -389,10 +387,17 @@ int main(int argc, char** argv) {
             Pairs p;
             long peakKb = 0;
             std::string written;
+            // Not counted: the files each pair writes over, and warm caches.
+            Spawn({"cat", path}, out + ".cat");
+            if (!host.empty()) Spawn({host, "reemit", path, out + ".reemit", "--polylines"});
             for (int pair = 0; pair < pairs; ++pair) {
-                // The floor: streaming the same bytes into a fresh file.
-                p.Floor(Spawn({"cat", path}, out + ".cat").seconds);
-                std::remove((out + ".cat").c_str());
+                // The floor: `cat IN > OUT` as a shell runs it, over the OUT
+                // of the pair before (truncated, as the whole job below
+                // replaces its answer of the pair before); beside it the
+                // same copy into a fresh file.
+                p.Floor(Spawn({"cat", path}, out + ".cat", kOverwrite).seconds);
+                p.Add("fresh", Spawn({"cat", path}, out + ".fresh").seconds);
+                std::remove((out + ".fresh").c_str());
                 p.Add("read",
                       InChild([&] {
                           const auto t0 = Clock::now();
@@ -403,7 +408,6 @@ int main(int argc, char** argv) {
                 p.Add("answer", InChild([&] {
                                     TJGdata jg;
                                     jg.OpenTempFile(Utf8ToUtf16(path));
-                                    std::remove(out.c_str());
                                     const auto t0 = Clock::now();
                                     jg.S_Init();
                                     jg.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
@@ -415,25 +419,25 @@ int main(int argc, char** argv) {
                 // The whole job in a process of its own: read, re-emit, save.
                 if (!host.empty()) {
                     const Result whole =
-                        Spawn({host, "reemit", path, out + ".reemit", "--polylines"}, {},
-                              out + ".reemit");
+                        Spawn({host, "reemit", path, out + ".reemit", "--polylines"});
                     p.Add("whole", whole.seconds);
                     peakKb = std::max(peakKb, whole.peakKb);
-                    std::remove((out + ".reemit").c_str());
                 }
             }
-            std::remove(out.c_str());
+            for (const char* made : {"", ".cat", ".reemit"}) std::remove((out + made).c_str());
             const double cat = p.FloorMedian(), sync = p.SecondsMedian("sync");
             const double mb = static_cast<double>(st.st_size) / 1e6;
             const double peakMb = static_cast<double>(peakKb) * 1024 / 1e6;
             std::printf(
-                "| %s | %.1f | %.1f ms | %.1f ms | %.1f× | %.1f ms | %.1f× | %.1f ms | %.1f× | "
-                "%.1f ms | %.1f× | %.1f× | %.0f | %.2f× | %zu |\n",
-                name.c_str(), mb, cat * 1e3, p.SecondsMedian("read") * 1e3, p.RatioMedian("read"),
+                "| %s | %.1f | %.1f ms | %.1f ms | %.1f ms | %.1f× | %.1f ms | %.1f× | %.1f ms | "
+                "%.1f× | %.1f ms | %.1f× | %.1f× | %.1f× | %.0f | %.2f× | %zu |\n",
+                name.c_str(), mb, cat * 1e3, p.SecondsMedian("fresh") * 1e3,
+                p.SecondsMedian("read") * 1e3, p.RatioMedian("read"),
                 p.SecondsMedian("answer") * 1e3, p.RatioMedian("answer"), sync * 1e3,
                 (p.SecondsMedian("answer") - sync) / cat, p.SecondsMedian("whole") * 1e3,
-                p.RatioMedian("whole"), p.SecondsMedian("whole") / (cat + sync), peakMb,
-                peakMb / mb, p.Count());
+                p.RatioMedian("whole"), p.SecondsMedian("whole") / (cat + sync),
+                p.SecondsMedian("whole") / p.SecondsMedian("fresh"), peakMb, peakMb / mb,
+                p.Count());
             std::fflush(stdout);
         }
     }

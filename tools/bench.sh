@@ -7,8 +7,29 @@ cd "$(dirname "$0")/.."
 source tools/packages.sh
 need_packages cmake g++ make libgtest-dev googletest
 cmake --preset default >/dev/null
-cmake --build build -j"$(nproc)" --target tarvik-bench tarvik-host tarvik_python >/dev/null
+cmake --build build -j"$(nproc)" --target tarvik-bench tarvik-host tarvik-reemit-time tarvik_python >/dev/null
 build/tarvik-bench build/bench-data build/tarvik-host
+# The library's reading and answering of the 1M files inside one process,
+# here and, when the 32-bit Windows build is there (cmake --preset
+# windows-x86), in it under 32-bit Wine.
+echo
+echo "| build | file | reading | answering + saving | runs |"
+echo "|---|---|---|---|---|"
+for f in build/bench-data/1000k-*.txt; do
+    printf '| Linux, 64-bit '
+    build/tarvik-reemit-time "$f" build/bench-data/answer-time.txt 5
+done
+if [ -x build-win32/tarvik-reemit-time.exe ] && [ -x /usr/lib/wine/wine ]; then
+    export TARVIK_WINE_ARCH=win32
+    source tests/wine/wine-env.sh
+    wine_prepare
+    for f in build/bench-data/1000k-*.txt; do
+        printf '| Windows, 32-bit, under Wine '
+        "$WINE" build-win32/tarvik-reemit-time.exe "$f" build/bench-data/answer-time.txt 5 \
+            2>/dev/null </dev/null | tr -d '\r'
+    done
+fi
+rm -f build/bench-data/answer-time.txt
 # Python with NumPy over the same library, on the 1M files.
 if /usr/bin/python3 -c 'import numpy' 2>/dev/null; then
     echo
