@@ -21,7 +21,7 @@ for f in build/bench-data/1000k-*.txt; do
 done
 if [ -x build-win32/tarvik-reemit-time.exe ] && [ -x /usr/lib/wine/wine ]; then
     export TARVIK_WINE_ARCH=win32
-    source tests/wine/wine-env.sh
+    source tests/wine/wine-env.sh 2>/dev/null
     wine_prepare
     for f in build/bench-data/1000k-*.txt; do
         printf '| Windows, 32-bit, under Wine '
