@@ -139,6 +139,40 @@ TEST(Reader, LinesAcrossThePiecesOfALargeFile) {
     }
 }
 
+// A piece keeps the texts its tokens point into in room of its own, and a
+// text that does not fit that room in a buffer of its own: texts of either
+// kind, and those around them, read as in one piece.
+TEST(Reader, TextsBeyondAPiecesRoomReadAlike) {
+    constexpr size_t kPiece = size_t{1} << 18;
+    struct Case {
+        const char* name;
+        std::string text;  // of one text line, longer than the pieces' room
+    };
+    const Case cases[] = {
+        {"ASCII carried over pieces", std::string(3 * kPiece, 'a')},
+        {"CP932 decoded", std::string(3 * kPiece, 'b') + "\x90\x7D"},
+        {"joined at a quote", std::string(kPiece, 'c') + "\"" + std::string(kPiece, 'd')},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes;
+        for (int k = 0; k < 2000; ++k)
+            bytes += "ch 0 0 1 0 \"\x90\x7D" + std::to_string(k) + "\r\n";
+        bytes += "ch 1 1 1 0 " + c.text + "\r\n";
+        for (int k = 0; k < 2000; ++k)
+            bytes += "ch 2 2 1 0 \"x\x90\x7D" + std::to_string(k) + "\r\n";
+        WriteBytes(dir.File("JWC_TEMP.TXT"), bytes);
+        TJGdata streamed, whole;
+        streamed.OpenTempFile(dir.File16("JWC_TEMP.TXT"));
+        whole.ReadTempText(DecodeLegacy(bytes));
+        ASSERT_EQ(streamed.EntTextN, 4001);
+        for (Integer k = 0; k < streamed.EntTextN; ++k) {
+            ASSERT_EQ(streamed.EntText[k].st, whole.EntText[k].st) << k;
+        }
+    }
+}
+
 // The thread that tokenizes a large file parses the numbers of some lines
 // and leaves the others to the thread that applies them, line by line as it
 // likes: whichever lines it parses, the file reads as in one piece.
