@@ -14,9 +14,9 @@ namespace {
 // `count` rows of `N` numbers each, in the command's order of arguments.
 template <size_t N, typename F>
 tarvik_status Rows(tarvik_data* jw, const double* rows, size_t count, F&& command) {
-    return Call(jw, [&] {
+    return Writing(jw, [&](TJGdata& g) {
         if (!rows && count) return Fail(jw, TARVIK_BAD_ARGUMENT, "no rows");
-        for (size_t k = 0; k < count; ++k) command(jw->jg, rows + k * N);
+        for (size_t k = 0; k < count; ++k) command(g, rows + k * N);
         return TARVIK_OK;
     });
 }

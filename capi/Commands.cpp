@@ -14,8 +14,8 @@ namespace {
 // A command without a text.
 template <typename F>
 tarvik_status Command(tarvik_data* jw, F&& f) {
-    return Call(jw, [&] {
-        f(jw->jg);
+    return Writing(jw, [&](TJGdata& g) {
+        f(g);
         return TARVIK_OK;
     });
 }
@@ -23,23 +23,36 @@ tarvik_status Command(tarvik_data* jw, F&& f) {
 // A command with a text given as UTF-8.
 template <typename F>
 tarvik_status WithText(tarvik_data* jw, const char* text, F&& f) {
-    return Call(jw, [&] {
+    return Writing(jw, [&](TJGdata& g) {
         std::u16string t;
-        if (!Text16(text, t)) return Fail(jw, TARVIK_BAD_ARGUMENT, "no text");
-        f(jw->jg, std::u16string_view(t));
+        if (!Text16(text, t))
+            return Fail(jw, TARVIK_BAD_ARGUMENT, "no text, or one that is no UTF-8");
+        f(g, std::u16string_view(t));
         return TARVIK_OK;
     });
+}
+
+// A command with a layer group or layer, which the host reads only from 0 to 15.
+template <typename F>
+tarvik_status WithLayer(tarvik_data* jw, int32_t v, F&& f) {
+    if (!InLayerRange(v))
+        return Fail(jw, TARVIK_BAD_ARGUMENT, "a layer group or layer outside 0 to 15");
+    return Command(jw, f);
 }
 
 // A collector, with the attributes `at` or the working ones, and the text
 // given as UTF-8 for those that take one (`plain` and `with` then take it).
 template <typename Plain, typename Attributed>
 tarvik_status Collect(tarvik_data* jw, const tarvik_attr* at, Plain&& plain, Attributed&& with) {
+    if (at && (!InLayerRange(at->LGrp) || !InLayerRange(at->Lay))) {
+        return Fail(jw, TARVIK_BAD_ARGUMENT,
+                    "attributes with a layer group or layer outside 0 to 15");
+    }
     return Change(jw, [&] {
         if (at) {
-            with(jw->jg, std::bit_cast<TJwwEntAttr>(*at));  // the same layout
+            with(jw->jg(), std::bit_cast<TJwwEntAttr>(*at));  // the same layout
         } else {
-            plain(jw->jg);
+            plain(jw->jg());
         }
         return TARVIK_OK;
     });
@@ -48,20 +61,24 @@ tarvik_status Collect(tarvik_data* jw, const tarvik_attr* at, Plain&& plain, Att
 template <typename Plain, typename Attributed>
 tarvik_status CollectText(tarvik_data* jw, const tarvik_attr* at, const char* text, Plain&& plain,
                           Attributed&& with) {
-    if (!text) return Fail(jw, TARVIK_BAD_ARGUMENT, "no text");
     std::u16string t;
-    const auto converted = [&] { return std::u16string_view(t = Utf8ToUtf16(text)); };
+    try {
+        if (!Text16(text, t))
+            return Fail(jw, TARVIK_BAD_ARGUMENT, "no text, or one that is no UTF-8");
+    } catch (...) {
+        return Caught(jw);
+    }
     return Collect(
-        jw, at, [&](TJGdata& g) { plain(g, converted()); },
-        [&](TJGdata& g, const TJwwEntAttr& a) { with(g, a, converted()); });
+        jw, at, [&](TJGdata& g) { plain(g, std::u16string_view(t)); },
+        [&](TJGdata& g, const TJwwEntAttr& a) { with(g, a, std::u16string_view(t)); });
 }
 
 tarvik_status Saved(tarvik_data* jw, std::u16string_view path) {
     WriteError why = WriteError::None;
-    if (jw->jg.SaveTempFile(path, &why)) return TARVIK_OK;
+    if (jw->jg().SaveTempFile(path, &why)) return TARVIK_OK;
     return Fail(jw, TARVIK_WRITE_FAILED,
                 "the answer could not be saved (" + std::string(WriteErrorText(why)) +
-                    "): " + Utf16ToUtf8(path));
+                    "): " + PathBytes(path));
 }
 
 }  // namespace
@@ -80,10 +97,10 @@ tarvik_status tarvik_s_area(tarvik_data* jw) {
     return Command(jw, [&](TJGdata& g) { g.S_Area(); });
 }
 tarvik_status tarvik_s_lgrp(tarvik_data* jw, int32_t lgrp) {
-    return Command(jw, [&](TJGdata& g) { g.S_LGrp(lgrp); });
+    return WithLayer(jw, lgrp, [&](TJGdata& g) { g.S_LGrp(lgrp); });
 }
 tarvik_status tarvik_s_lay(tarvik_data* jw, int32_t lay) {
-    return Command(jw, [&](TJGdata& g) { g.S_Lay(lay); });
+    return WithLayer(jw, lay, [&](TJGdata& g) { g.S_Lay(lay); });
 }
 tarvik_status tarvik_s_col(tarvik_data* jw, int32_t col, int32_t mode) {
     return Command(jw, [&](TJGdata& g) { g.S_Col(col, mode); });
@@ -117,10 +134,10 @@ tarvik_status tarvik_s_attr(tarvik_data* jw, int32_t att) {
     return Command(jw, [&](TJGdata& g) { g.S_Attr(att); });
 }
 tarvik_status tarvik_a_lgrp(tarvik_data* jw, int32_t lgrp) {
-    return Command(jw, [&](TJGdata& g) { g.A_LGrp(lgrp); });
+    return WithLayer(jw, lgrp, [&](TJGdata& g) { g.A_LGrp(lgrp); });
 }
 tarvik_status tarvik_a_lay(tarvik_data* jw, int32_t lay) {
-    return Command(jw, [&](TJGdata& g) { g.A_Lay(lay); });
+    return WithLayer(jw, lay, [&](TJGdata& g) { g.A_Lay(lay); });
 }
 tarvik_status tarvik_a_col(tarvik_data* jw, int32_t col, int32_t mode) {
     return Command(jw, [&](TJGdata& g) { g.A_Col(col, mode); });
@@ -331,7 +348,7 @@ tarvik_status tarvik_stop(tarvik_data* jw) {
 tarvik_status tarvik_answer(tarvik_data* jw, const char** bytes, size_t* size) {
     if (!bytes || !size) return Fail(jw, TARVIK_BAD_ARGUMENT, "no place for the answer");
     return Call(jw, [&] {
-        jw->answer = jw->jg.EncodeTempFile();
+        jw->answer = jw->jg().EncodeTempFile();
         *bytes = jw->answer.data();
         *size = jw->answer.size();
         return TARVIK_OK;
@@ -341,7 +358,9 @@ tarvik_status tarvik_answer(tarvik_data* jw, const char** bytes, size_t* size) {
 tarvik_status tarvik_save(tarvik_data* jw, const char* path) {
     return Call(jw, [&] {
         std::u16string p;
-        if (!Text16(path, p)) return Fail(jw, TARVIK_BAD_ARGUMENT, "no path");
+        if (!path) return Fail(jw, TARVIK_BAD_ARGUMENT, "no path");
+        if (!PathFromBytes(path, p))
+            return Fail(jw, TARVIK_BAD_ARGUMENT, "a path that is no UTF-8");
         return Saved(jw, p);
     });
 }

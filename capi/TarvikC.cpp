@@ -50,15 +50,29 @@ tarvik_status ReadStatus(TJGdata::ReadOutcome how) {
     return TARVIK_UNREADABLE;
 }
 
-// A reading replaces what the handle held.
-tarvik_status Opened(tarvik_data* jw, std::u16string_view path) {
-    jw->jg.DataInit();
-    jw->jg.OpenTempFile(path);
-    const tarvik_status status = ReadStatus(jw->jg.LastRead());
-    if (status != TARVIK_OK) {
-        return Fail(jw, status, std::string(kStatusTexts[status]) + ": " + Utf16ToUtf8(path));
-    }
+// A reading fills a new object, which replaces what the handle held only
+// once it has been read: a reading that fails leaves the handle as it was.
+template <typename Read>
+tarvik_status Reading(tarvik_data* jw, Read&& read) {
+    auto fresh = std::make_unique<TJGdata>();
+    read(*fresh);
+    const tarvik_status status = ReadStatus(fresh->LastRead());
+    jw->lastRead = status;
+    jw->lastReadWhy = fresh->LastReadWhy();
+    if (status != TARVIK_OK) return status;
+    jw->RecordsChanged();
+    jw->object = std::move(fresh);
     return TARVIK_OK;
+}
+
+tarvik_status Opened(tarvik_data* jw, std::u16string_view path) {
+    const tarvik_status status = Reading(jw, [&](TJGdata& g) { g.OpenTempFile(path); });
+    if (status == TARVIK_OK) return status;
+    std::string why = kStatusTexts[status];
+    if (status == TARVIK_UNREADABLE) {
+        why += " (" + std::string(ReadErrorText(jw->lastReadWhy)) + ")";
+    }
+    return Fail(jw, status, why + ": " + PathBytes(path));
 }
 
 // A string handed out by a call that cannot report: "" short of memory.
@@ -88,7 +102,7 @@ tarvik_text TextOf(tarvik_data* jw, const TJwwEntText& t) {
 bool MakeCopies(tarvik_data* jw) {
     if (jw->copiesMade) return true;
     try {
-        const TJGdata& g = jw->jg;
+        const TJGdata& g = jw->jg();
         for (Integer k = 0; k < g.EntTextN; ++k)
             jw->textRecords.push_back(TextOf(jw, g.EntText[k]));
         for (Integer k = 0; k < g.EntDimN; ++k) {
@@ -103,7 +117,8 @@ bool MakeCopies(tarvik_data* jw) {
         jw->copiesMade = true;
         return true;
     } catch (const std::bad_alloc&) {
-        jw->RecordsChanged();
+        // Only the copies begun go: the strings handed out before stay.
+        jw->CopiesGone();
         return false;
     }
 }
@@ -113,9 +128,9 @@ template <EntKind Code, typename CRecord>
 const CRecord* Records(const tarvik_data* jw, int32_t* count) {
     using Store = StoreOf<Code>;
     static_assert(SameLayout<CRecord, typename Store::RecordType>());
-    if (count) *count = jw ? Store::CountOf(jw->jg) : 0;
-    if (!jw || Store::CountOf(jw->jg) == 0) return nullptr;
-    return reinterpret_cast<const CRecord*>(Store::ArrayOf(jw->jg).data());
+    if (count) *count = jw ? Store::CountOf(jw->jg()) : 0;
+    if (!jw || Store::CountOf(jw->jg()) == 0) return nullptr;
+    return reinterpret_cast<const CRecord*>(Store::ArrayOf(jw->jg()).data());
 }
 
 template <typename CRecord>
@@ -166,7 +181,13 @@ const char* tarvik_status_text(tarvik_status status) {
     return k < std::size(kStatusTexts) ? kStatusTexts[k] : "an unknown status";
 }
 
-tarvik_data* tarvik_new(void) { return new (std::nothrow) tarvik_data; }
+tarvik_data* tarvik_new(void) {
+    try {
+        return new tarvik_data;
+    } catch (...) {
+        return nullptr;  // memory ran out: for the handle or for its object
+    }
+}
 
 void tarvik_free(tarvik_data* jw) { delete jw; }
 
@@ -175,36 +196,37 @@ const char* tarvik_last_error(const tarvik_data* jw) {
 }
 
 tarvik_status tarvik_open(tarvik_data* jw, const char* path) {
-    return Change(jw, [&] {
+    return Call(jw, [&] {
         std::u16string p;
-        if (!Text16(path, p)) return Fail(jw, TARVIK_BAD_ARGUMENT, "no path");
+        if (!path) return Fail(jw, TARVIK_BAD_ARGUMENT, "no path");
+        if (!PathFromBytes(path, p))
+            return Fail(jw, TARVIK_BAD_ARGUMENT, "a path that is no UTF-8");
         return Opened(jw, p);
     });
 }
 
 tarvik_status tarvik_open_w(tarvik_data* jw, const uint16_t* path) {
-    return Change(jw, [&] {
+    return Call(jw, [&] {
         if (!path) return Fail(jw, TARVIK_BAD_ARGUMENT, "no path");
         return Opened(jw, View16(path));
     });
 }
 
 tarvik_status tarvik_read_bytes(tarvik_data* jw, const void* bytes, size_t size) {
-    return Change(jw, [&] {
+    return Call(jw, [&] {
         if (!bytes && size) return Fail(jw, TARVIK_BAD_ARGUMENT, "no bytes");
-        jw->jg.DataInit();
-        jw->jg.ReadTempBytes(std::string_view(static_cast<const char*>(bytes), size));
-        return TARVIK_OK;
+        const std::string_view all(static_cast<const char*>(bytes), size);
+        return Reading(jw, [&](TJGdata& g) { g.ReadTempBytes(all); });
     });
 }
 
 tarvik_status tarvik_last_read(const tarvik_data* jw) {
-    return jw ? ReadStatus(jw->jg.LastRead()) : TARVIK_BAD_ARGUMENT;
+    return jw ? jw->lastRead : TARVIK_BAD_ARGUMENT;
 }
 
 tarvik_status tarvik_header_of(const tarvik_data* jw, tarvik_header* out) {
     if (!jw || !out) return TARVIK_BAD_ARGUMENT;
-    const TJGdata& g = jw->jg;
+    const TJGdata& g = jw->jg();
     *out = tarvik_header{};
     out->MojiCode = g.MojiCode, out->Zusun = g.Zusun, out->Jikukaku = g.Jikukaku;
     for (int k = 0; k < kLayers; ++k) out->LGrpScale[k] = g.LGrpScale[k];
@@ -224,48 +246,48 @@ tarvik_status tarvik_header_of(const tarvik_data* jw, tarvik_header* out) {
 }
 
 const char* tarvik_drawing_file(const tarvik_data* jw) {
-    return jw ? Handed(jw, jw->jg.ZumenFile) : "";
+    return jw ? Handed(jw, jw->jg().ZumenFile) : "";
 }
 
 const char* tarvik_current_font(const tarvik_data* jw) {
-    return jw ? Handed(jw, jw->jg.CurFont) : "";
+    return jw ? Handed(jw, jw->jg().CurFont) : "";
 }
 
 tarvik_status tarvik_picked(const tarvik_data* jw, int32_t k, tarvik_picked_point* out) {
     if (!jw || !out || !IsPickedPointNumber(k)) return TARVIK_BAD_ARGUMENT;
-    const TJwwIndPoint& p = jw->jg.IPoints[static_cast<size_t>(k)];
+    const TJwwIndPoint& p = jw->jg().IPoints[static_cast<size_t>(k)];
     *out = {p.flg, p.sta, p.x, p.y};
     return TARVIK_OK;
 }
 
 int32_t tarvik_layer_group_state(const tarvik_data* jw, int32_t g) {
-    return jw && InLayerRange(g) ? jw->jg.LGrpStat[static_cast<size_t>(g)] : 0;
+    return jw && InLayerRange(g) ? jw->jg().LGrpStat[static_cast<size_t>(g)] : 0;
 }
 
 const char* tarvik_layer_group_name(const tarvik_data* jw, int32_t g) {
-    return jw && InLayerRange(g) ? Handed(jw, jw->jg.LGrpName[static_cast<size_t>(g)]) : "";
+    return jw && InLayerRange(g) ? Handed(jw, jw->jg().LGrpName[static_cast<size_t>(g)]) : "";
 }
 
 int32_t tarvik_layer_state(const tarvik_data* jw, int32_t g, int32_t l) {
     if (!jw || !InLayerRange(g) || !InLayerRange(l)) return 0;
-    return jw->jg.LayStat[LayerSlot(g, l)];
+    return jw->jg().LayStat[LayerSlot(g, l)];
 }
 
 const char* tarvik_layer_name(const tarvik_data* jw, int32_t g, int32_t l) {
     if (!jw || !InLayerRange(g) || !InLayerRange(l)) return "";
-    return Handed(jw, jw->jg.LayName[LayerSlot(g, l)]);
+    return Handed(jw, jw->jg().LayName[LayerSlot(g, l)]);
 }
 
 const tarvik_entry* tarvik_index(const tarvik_data* jw, int32_t* count) {
     static_assert(SameLayout<tarvik_entry, TJwwEntNo>());
-    if (count) *count = jw ? jw->jg.EntN : 0;
-    if (!jw || jw->jg.EntN == 0) return nullptr;
-    return reinterpret_cast<const tarvik_entry*>(jw->jg.EntNo.data());
+    if (count) *count = jw ? jw->jg().EntN : 0;
+    if (!jw || jw->jg().EntN == 0) return nullptr;
+    return reinterpret_cast<const tarvik_entry*>(jw->jg().EntNo.data());
 }
 
 int32_t tarvik_count(const tarvik_data* jw, tarvik_kind kind) {
     int32_t n = 0;
-    if (jw) VisitStore(kind, [&](auto store) { n = store.CountOf(jw->jg); });
+    if (jw) VisitStore(kind, [&](auto store) { n = store.CountOf(jw->jg()); });
     return n;
 }
 
@@ -317,7 +339,7 @@ const tarvik_solid_d* tarvik_solids_g(const tarvik_data* jw, int32_t* count) {
 
 tarvik_status tarvik_sun_line(const tarvik_data* jw, tarvik_line* out) {
     if (!jw || !out) return TARVIK_BAD_ARGUMENT;
-    *out = LineOf(jw->jg.EntSunLine);
+    *out = LineOf(jw->jg().EntSunLine);
     return TARVIK_OK;
 }
 

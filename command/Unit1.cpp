@@ -172,7 +172,8 @@ OkCheck TForm1::CheckForOk() {
     }
     // Without the host's file there are no picked points: that, not their
     // distance, is what the user must hear.
-    if (std::u16string unread = ReadFailedMessage(JG->LastRead()); !unread.empty()) {
+    if (std::u16string unread = ReadFailedMessage(JG->LastRead(), JG->LastReadWhy());
+        !unread.empty()) {
         check.message = std::move(unread);
         return check;
     }
@@ -245,6 +246,34 @@ void TForm1::FormClose() {
     JG.reset();
 }
 
+namespace {
+constexpr std::u16string_view kInputOutputReason = u"入出力エラーが起きました";
+
+// What stands as the exchange file instead of a plain file, or what failed.
+std::u16string_view UnreadableReason(ReadError what) {
+    switch (what) {
+        case ReadError::Folder:
+            return u"ファイルではなくフォルダーです";
+        case ReadError::Fifo:
+            return u"ファイルではなく名前付きパイプです";
+        case ReadError::Device:
+            return u"ファイルではなくデバイスです";
+        case ReadError::NotPlainFile:
+            return u"通常のファイルではありません";
+        case ReadError::NoPermission:
+            return u"読み取る権限がありません";
+        case ReadError::InputOutput:
+            return kInputOutputReason;
+        case ReadError::None:
+        case ReadError::NoFile:
+        case ReadError::TooLarge:
+        case ReadError::Other:
+            break;
+    }
+    return u"ファイルを読めません";
+}
+}  // namespace
+
 std::u16string_view WriteFailureReason(WriteError why) {
     switch (why) {
         case WriteError::DiskFull:
@@ -254,7 +283,7 @@ std::u16string_view WriteFailureReason(WriteError why) {
         case WriteError::NoFolder:
             return u"フォルダーが見つかりません";
         case WriteError::InputOutput:
-            return u"入出力エラーが起きました";
+            return kInputOutputReason;
         case WriteError::LinkLoop:
             return u"シンボリックリンクが循環しています";
         case WriteError::None:
@@ -269,7 +298,7 @@ std::u16string SaveFailedMessage(WriteError why) {
            std::u16string(WriteFailureReason(why));
 }
 
-std::u16string ReadFailedMessage(TJGdata::ReadOutcome how) {
+std::u16string ReadFailedMessage(TJGdata::ReadOutcome how, ReadError what) {
     std::u16string_view reason;
     switch (how) {
         case TJGdata::ReadOutcome::Read:
@@ -278,7 +307,7 @@ std::u16string ReadFailedMessage(TJGdata::ReadOutcome how) {
             reason = u"ファイルが見つかりません";
             break;
         case TJGdata::ReadOutcome::Unreadable:
-            reason = u"ファイルを読めません";
+            reason = UnreadableReason(what);
             break;
         case TJGdata::ReadOutcome::TooLarge:
             reason = u"ファイルが大きすぎます";

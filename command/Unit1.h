@@ -54,8 +54,9 @@ inline constexpr std::u16string_view kSavingMessage = u"ファイル生成中で
 std::u16string_view WriteFailureReason(WriteError why);
 // The answer could not be written, and why.
 std::u16string SaveFailedMessage(WriteError why);
-// The exchange file could not be read, and why; empty when it was read.
-std::u16string ReadFailedMessage(TJGdata::ReadOutcome how);
+// The exchange file could not be read, and why (for one that is unreadable,
+// `what` it is or what failed); empty when it was read.
+std::u16string ReadFailedMessage(TJGdata::ReadOutcome how, ReadError what = ReadError::Other);
 
 // Points so far apart (or a scale so large) that the figure's numbers
 // overflow: the host could not draw it.

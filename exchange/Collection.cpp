@@ -1,6 +1,8 @@
 // The entity collection: attribute setters that fill the working attributes
 // without writing, and collectors that store records under the same index as
 // the entities read from the host.
+#include <utility>
+
 #include "AttributeRules.h"
 #include "EntityKinds.h"
 #include "ExchangeKeywords.h"
@@ -95,22 +97,25 @@ void TJGdata::A_Text(Integer ano, double ax1, double ay1, double ax2, double ay2
                      std::u16string_view am) {
     if (ano < 0 || ano >= kw::kTextCount) ano = 0;
     if (!TextOk(ax1, ay1, ax2, ay2, am)) return;
-    auto& r = Append<kEntText>();
+    TJwwEntText r;
     StoreText(r, ano);
     r.x1 = ax1, r.y1 = ay1, r.x2 = ax2, r.y2 = ay2;
     r.st = am;
+    Append<kEntText>() = std::move(r);  // its strings first: short of memory, nothing is stored
 }
 
 void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
                     double tx2, double ty2, std::u16string_view m) {
     if (!DimensionOk(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2)) return;
-    auto& r = Append<kEntDim>();
+    TJwwEntDim r;
+    SetEntAttr(r.att);
     SetEntAttr(r.lin.att);
     r.lin.CrvNo = 0;
     r.lin.x1 = lx1, r.lin.y1 = ly1, r.lin.x2 = lx2, r.lin.y2 = ly2;
     StoreText(r.txt, 2);
     r.txt.x1 = tx1, r.txt.y1 = ty1, r.txt.x2 = tx2, r.txt.y2 = ty2;
     r.txt.st = IsBlankText(m) ? LengthText(PointDistance(lx1, ly1, lx2, ly2)) : std::u16string(m);
+    Append<kEntDim>() = std::move(r);  // its strings first: short of memory, nothing is stored
 }
 
 void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {

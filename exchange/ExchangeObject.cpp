@@ -46,12 +46,20 @@ void TJGdata::DataInit() {
 }
 
 void TJGdata::DataFree() {
-    // Releases the arrays' storage; counts and scalars stay as they are.
+    // Releases the arrays' storage, each count with its array, so that no
+    // count ever covers entries that are not there; the scalars stay as
+    // they are.
     auto release = [](auto& v) { std::decay_t<decltype(v)>().swap(v); };
     release(LGrpStat), release(LGrpName), release(LayStat), release(LayName), release(IPoints);
+    IPointN = 0;
     release(EntNo), release(t_PLine);
-    ForEachStore([&](auto store) { release(store.ArrayOf(*this)); });
+    EntN = t_PLineN = 0;
+    ForEachStore([&](auto store) {
+        release(store.ArrayOf(*this));
+        store.CountOf(*this) = 0;
+    });
     t_Mem.Release();
+    t_MemN = 0;
 }
 
 void TJGdata::ReserveForMore(double factor) {

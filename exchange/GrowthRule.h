@@ -17,14 +17,20 @@ constexpr size_t BlockLength(size_t count, size_t length) {
     return count % kGrowthBlock == 1 || count > length ? count + kGrowthBlock - 1 : length;
 }
 
+// Grows the array by the rule for one entry more than `count` covers; short
+// of memory, it stays as it was.
+template <typename Count, typename T>
+void GrowForOneMore(Count count, std::vector<T>& array) {
+    array.resize(BlockLength(static_cast<size_t>(count) + 1, array.size()));
+}
+
 // Raises the count and returns the entry it now covers, growing the array by
-// the rule.
+// the rule. The count is raised only once the array has room: short of
+// memory, both stay as they were.
 template <typename Count, typename T>
 T& GrowAndTake(Count& count, std::vector<T>& array) {
-    ++count;
-    const size_t n = static_cast<size_t>(count);
-    array.resize(BlockLength(n, array.size()));
-    return array[n - 1];
+    GrowForOneMore(count, array);
+    return array[static_cast<size_t>(count++)];
 }
 
 }  // namespace tarvik

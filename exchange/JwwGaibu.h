@@ -13,12 +13,11 @@
 
 #include "GrowthRule.h"
 #include "MemLines.h"
+#include "Platform.h"
 #include "Records.h"
 
 namespace tarvik {
 
-class FileReader;  // Platform.h
-enum class WriteError;
 class OutputLine;  // OutputLine.h
 
 class TJGdata : public HostCurrent, private WriterCache {
@@ -48,6 +47,9 @@ public:
     // defaults unless the file was read.
     enum class ReadOutcome { Read, NoFile, Unreadable, TooLarge, OutOfMemory };
     ReadOutcome LastRead() const { return lastRead_; }
+    // Why the file could not be read: what stood there instead of a plain
+    // file (a folder, a FIFO, a device), or what failed; None after a read.
+    ReadError LastReadWhy() const { return readWhy_; }
     // What OpenTempFile does with the file's bytes: choose the encoding by the
     // byte-order mark (setting MojiCode), decode and apply line by line.
     void ReadTempBytes(std::string_view bytes);
@@ -65,15 +67,26 @@ public:
     bool SaveTempFile(std::u16string_view fn, WriteError* why = nullptr) const;
     // The bytes SaveTempFile writes, in the file's encoding.
     std::string EncodeTempFile() const;
+    // Where the answer stands before a command, to take back a command that
+    // stopped halfway (memory ran out): the lines and polyline segments it
+    // added go, and every attribute is written again before it is next
+    // used, as the cache may hold the values of lines that went.
+    struct CommandMark {
+        Integer lines, segments;
+    };
+    CommandMark MarkCommand() const noexcept { return {t_MemN, t_PLineN}; }
+    void UndoCommand(CommandMark mark) noexcept;
 
     // Attribute commands. Each writes its line only when the value differs
     // from the last one written; that check, which nearly every entity of a
-    // re-emission makes, is here to be inlined.
+    // re-emission makes, is here to be inlined. A layer group or layer
+    // outside 0 to 15 writes nothing: the host reads one digit of it, and
+    // would take another layer.
     void S_LGrp(Integer lgrp) {
-        if (w_FlgLGrp || lgrp != w_LGrp) WriteLGrp(lgrp);
+        if (InLayerRange(lgrp) && (w_FlgLGrp || lgrp != w_LGrp)) WriteLGrp(lgrp);
     }
     void S_Lay(Integer lay) {
-        if (w_FlgLay || lay != w_Lay) WriteLay(lay);
+        if (InLayerRange(lay) && (w_FlgLay || lay != w_Lay)) WriteLay(lay);
     }
     void S_Col(Integer col, Integer mode) {
         const Integer v = mode == 1 ? GetColorNo(col) : col;
@@ -198,6 +211,7 @@ public:
 
 private:
     ReadOutcome lastRead_ = ReadOutcome::NoFile;
+    ReadError readWhy_ = ReadError::NoFile;
 
     // The attribute context: the writer's cache (WriterCache, which the
     // reader runs on and the collection sets too), and the reader's own
@@ -275,11 +289,17 @@ private:
     friend class Reemission;
     friend struct AttrContextView;  // the tests' look at the attribute context
 
-    // Storing one entity: index entry, count, growth, attributes.
+    // Storing one entity: index entry, count, growth, attributes. Both
+    // arrays have room before either count is raised: short of memory,
+    // nothing is stored.
     template <typename T>
     T& AppendEntity(Integer kind, Integer& count, std::vector<T>& array) {
-        SetEntNo(kind, count);
-        T& r = GrowAndTake(count, array);
+        GrowForOneMore(count, array);
+        GrowForOneMore(EntN, EntNo);
+        TJwwEntNo& e = EntNo[static_cast<size_t>(EntN++)];
+        e.yn = kind;
+        e.no = count;
+        T& r = array[static_cast<size_t>(count++)];
         SetEntAttr(r.att);
         return r;
     }
@@ -306,7 +326,6 @@ private:
     void WriteLtp(Integer v);
     void WritePCol(Integer v);
     void WriteAttr(Integer att);
-    void WriteLGrpLike(const char* keyword, Integer v);
     void StoreText(TJwwEntText& t, Integer no) const;
 
     // Appends one line, given in UTF-8; every output command ends here.

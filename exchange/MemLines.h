@@ -77,6 +77,9 @@ public:
     }
     std::u16string operator[](size_t i) const { return Utf8ToUtf16(Utf8(i)); }
 
+    // The lines held, which the owner's count may be below.
+    size_t Held() const { return lines_; }
+
     // The array's length, which grows in blocks of 1000 lines; the number of
     // lines in use is the owner's count (t_MemN).
     size_t Length() const { return length_; }

@@ -1,4 +1,6 @@
 // The way back to the host: the output line buffer and the answer file.
+#include <algorithm>
+
 #include "ExchangeKeywords.h"
 #include "Geometry.h"
 #include "JwwGaibu.h"
@@ -8,16 +10,26 @@
 
 namespace tarvik {
 
+// The count goes up once the line is there: short of memory for it, the
+// buffer and its count stay as they were.
 void TJGdata::SendLine(std::string_view line) {
     // The buffer keeps one command on one line: a line break or NUL inside a
     // caller's text would let that text inject commands of its own.
+    t_Mem.Append(line, static_cast<size_t>(t_MemN) + 1);
     ++t_MemN;
-    t_Mem.Append(line, static_cast<size_t>(t_MemN));
 }
 
 void TJGdata::SendLine(const OutputLine& line) {
+    line.AppendTo(t_Mem, static_cast<size_t>(t_MemN) + 1);
     ++t_MemN;
-    line.AppendTo(t_Mem, static_cast<size_t>(t_MemN));
+}
+
+void TJGdata::UndoCommand(CommandMark mark) noexcept {
+    // What was emptied meanwhile (StopJwwGaibu, S_PLineReset) does not come back.
+    t_MemN = std::min<Integer>(mark.lines, static_cast<Integer>(t_Mem.Held()));
+    t_PLineN = std::min<Integer>(mark.segments, static_cast<Integer>(t_PLine.size()));
+    t_PLine.resize(static_cast<size_t>(t_PLineN));  // smaller: no memory asked
+    Writer().MarkAllStale();
 }
 
 void TJGdata::SendMem(std::u16string_view s) { SendLine(Utf16ToUtf8(s)); }

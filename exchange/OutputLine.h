@@ -51,8 +51,8 @@ public:
             std::string_view(buf, static_cast<size_t>(std::to_chars(buf, buf + 16, v).ptr - buf)));
         return *this;
     }
-    // Layer group and layer: upper-case hexadecimal, a negative value as its
-    // 32-bit two's complement.
+    // Layer group and layer (0 to 15, which S_LGrp and S_Lay make sure of):
+    // upper-case hexadecimal.
     OutputLine& Hex(Integer v) {
         char buf[16];
         const auto res = std::to_chars(buf, buf + 16, static_cast<uint32_t>(v), 16);

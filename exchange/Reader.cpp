@@ -265,6 +265,7 @@ void TJGdata::ReadTempBytes(std::string_view all) {
     if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
         ReadTempText(Utf16BytesToText(all.substr(mark), encoding == TextEncoding::Utf16BE));
         lastRead_ = ReadOutcome::Read;
+        readWhy_ = ReadError::None;
         return;
     }
     // Through a padded piece, as the file is read.
@@ -278,23 +279,30 @@ void TJGdata::ReadTempBytes(std::string_view all) {
     }
     lines.Finish();
     lastRead_ = ReadOutcome::Read;
+    readWhy_ = ReadError::None;
 }
 
 bool TJGdata::OpenTempFile(std::u16string_view fn) {
     MojiCode = false;
     // The reader tells a missing file, a folder, a pipe or a device apart.
     FileReader file(fn, kMaxExchangeFileBytes);
+    const auto failed = [this, &file] {
+        readWhy_ = file.Error();
+        lastRead_ = readWhy_ == ReadError::NoFile     ? ReadOutcome::NoFile
+                    : readWhy_ == ReadError::TooLarge ? ReadOutcome::TooLarge
+                                                      : ReadOutcome::Unreadable;
+    };
     if (!file.Ok()) {
-        lastRead_ = file.Size() > kMaxExchangeFileBytes ? ReadOutcome::TooLarge
-                    : FileExistsSafe(fn)                ? ReadOutcome::Unreadable
-                                                        : ReadOutcome::NoFile;
+        failed();
         return false;
     }
     lastRead_ = ReadOutcome::Read;
+    readWhy_ = ReadError::None;
     try {
-        if (!ReadTempFile(file)) lastRead_ = ReadOutcome::Unreadable;
+        if (!ReadTempFile(file)) failed();
     } catch (const std::bad_alloc&) {
         lastRead_ = ReadOutcome::OutOfMemory;  // more entities than memory holds
+        readWhy_ = ReadError::Other;
     }
     if (lastRead_ != ReadOutcome::Read) {
         // Unreadable after all: as if there were no file.

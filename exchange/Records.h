@@ -148,6 +148,12 @@ struct WriterCache {
     Integer w_PtCol = 1;
     Integer w_SlCol = 0;
 
+    // Every value written again before it is next used, as after S_Init.
+    void MarkAllStale() {
+        w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = true;
+        w_FlgMjs = w_FlgMbs = w_FlgFont = w_FlgPCol = w_FlgSCol = true;
+    }
+
     bool operator==(const WriterCache&) const = default;
 };
 

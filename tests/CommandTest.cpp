@@ -5,6 +5,11 @@
 #include <cstdlib>
 #include <functional>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "ArcLeader.h"
 #include "DialogFixture.h"
 #include "HeadlessWindow.h"
@@ -510,6 +515,12 @@ TEST(StandInHost, FailuresAreReportedAsFailures) {
     const std::string err = dir.File("err.txt");
     // A drawing that reaches past what a picture's numbers hold.
     WriteBytes(dir.File("vast.txt"), "-1.7e308 -1.7e308 1.7e308 1.7e308\n");
+    ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
+    WriteBytes(dir.File("closed.txt"), "hp1 0 0\n");
+    chmod(dir.File("closed.txt").c_str(), 0);
+    // The superuser reads a file that is closed to everybody.
+    const std::string closed = geteuid() == 0 ? "a folder" : "no permission";
+    const std::string closedPath = geteuid() == 0 ? "/" : d + "/closed.txt";
     // Converters of pictures that fail, one way and another.
     std::filesystem::create_directories(dir.path() / "failing" / "bin");
     std::filesystem::create_directories(dir.path() / "killed" / "bin");
@@ -535,7 +546,12 @@ TEST(StandInHost, FailuresAreReportedAsFailures) {
         {"render " + in + " " + d + "/p.svg", "rsvg-convert failed (exit 1)", converter("failing")},
         {"render " + in + " " + d + "/p.svg", "rsvg-convert was killed", converter("killed")},
         {"dump /", "cannot read /: a folder"},
-        {"dump /dev/zero", "cannot read /dev/zero: not a regular file"},
+        {"dump /dev/zero", "cannot read /dev/zero: a device"},
+        {"dump " + d + "/fifo", "fifo: a FIFO"},  // not waited on
+        {"check " + d + "/fifo", "fifo: a FIFO"},
+        {"pick " + d + "/p --p1 0,0 --p2 1,0 --p3 2,2 --selection " + d + "/fifo", "a FIFO"},
+        {"dump " + closedPath, closed},
+        {"render / " + d + "/p.svg", "cannot read /: a folder"},
         {"run " + d + "/empty", "JWC_TEMP.TXT を読み込めませんでした：ファイルが見つかりません"},
         {"reemit " + in + " " + d, "cannot write"},
         {"reemit " + in + " " + d + "/no/such/folder/out.txt", "no such folder"},

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <vector>
 #endif
 
 #ifdef _WIN32
@@ -178,23 +179,35 @@ TEST(Files, PipesDevicesAndHugeFilesAreNotRead) {
     WriteBytes(dir.File("big"), "");
     std::filesystem::resize_file(dir.File("big"), std::uintmax_t{1} << 40);  // sparse
     WriteBytes(dir.File("ten"), "0123456789");
+    WriteBytes(dir.File("closed"), "0123456789");
+    chmod(dir.File("closed").c_str(), 0);
+    std::filesystem::create_directory(dir.path() / "folder");
     struct Case {
         std::string path;
         size_t limit;
-        bool ok;
+        ReadError why;  // None: read
     };
-    const Case cases[] = {
-        {dir.File("ten"), 10, true},
-        {dir.File("ten"), 9, false},
-        {dir.File("fifo"), 1024, false},  // would wait for a writer for ever
-        {"/dev/zero", 1024, false},       // would never end
-        {dir.File("big"), kMaxExchangeFileBytes, false},
+    std::vector<Case> cases = {
+        {dir.File("ten"), 10, ReadError::None},
+        {dir.File("ten"), 9, ReadError::TooLarge},
+        {dir.File("fifo"), 1024, ReadError::Fifo},  // would wait for a writer for ever
+        {"/dev/zero", 1024, ReadError::Device},     // would never end
+        {dir.File("big"), kMaxExchangeFileBytes, ReadError::TooLarge},
+        {dir.File("folder"), 1024, ReadError::Folder},
+        {dir.File("none"), 1024, ReadError::NoFile},
+        {dir.File("ten/below"), 1024, ReadError::NoFile},
     };
+    if (geteuid() != 0) cases.push_back({dir.File("closed"), 1024, ReadError::NoPermission});
     for (const Case& c : cases) {
+        const bool ok = c.why == ReadError::None;
         std::string bytes;
-        EXPECT_EQ(ReadFileBytes(Utf8ToUtf16(c.path), bytes, c.limit), c.ok) << c.path;
-        EXPECT_EQ(bytes.empty(), !c.ok) << c.path;
-        EXPECT_EQ(ReadTextFile(Utf8ToUtf16(c.path), c.limit).ok, c.ok) << c.path;
+        ReadError why = ReadError::Other;
+        EXPECT_EQ(ReadFileBytes(Utf8ToUtf16(c.path), bytes, c.limit, &why), ok) << c.path;
+        EXPECT_EQ(why, c.why) << c.path;
+        EXPECT_EQ(bytes.empty(), !ok) << c.path;
+        const TextFile text = ReadTextFile(Utf8ToUtf16(c.path), c.limit);
+        EXPECT_EQ(text.ok, ok) << c.path;
+        EXPECT_EQ(text.why, c.why) << c.path;
     }
     EXPECT_FALSE(FileExistsSafe(dir.File16("fifo")));
 }

@@ -43,9 +43,17 @@ TEST(ExchangeObject, ArraysGrowInBlocksOfAThousand) {
     EXPECT_EQ(jg.EntLineN, 1001);
     EXPECT_EQ(jg.EntLine.size(), 2000u);
     EXPECT_EQ(jg.EntLine[1999].x2, 0.0);  // zero-filled beyond the count
+    jg.S_PLineSet(0, 0, 1, 1);
+    jg.SendMem(u"lg0");
     jg.DataFree();
-    EXPECT_TRUE(jg.EntLine.empty());
-    EXPECT_EQ(jg.EntLineN, 1001);  // counts stay
+    // Each count goes with its array: none covers entries that are not there.
+    EXPECT_TRUE(jg.EntLine.empty() && jg.EntNo.empty() && jg.IPoints.empty());
+    EXPECT_EQ(jg.EntLineN, 0);
+    EXPECT_EQ(jg.EntN, 0);
+    EXPECT_EQ(jg.IPointN, 0);
+    EXPECT_EQ(jg.t_PLineN, 0);
+    EXPECT_EQ(jg.t_MemN, 0);
+    EXPECT_EQ(jg.EncodeTempFile(), "hq\r\n");
 }
 
 TEST(ExchangeObject, RecordOperations) {

@@ -408,23 +408,32 @@ TEST(FailingDisks, AnUnfinishedWriteLeavesTheOldFile) {
     EXPECT_EQ(files, 0u);
 }
 
-// Things that are no settings or host file of ours: a pipe (reading would
-// wait for a writer), endless devices, a file far too large to hold.
+// Things that are no settings or host file of ours: a folder, a pipe
+// (reading would wait for a writer), endless devices, a file far too large
+// to hold; and how reading the host file names each.
 struct Oddity {
     const char* name;
     void (*make)(const std::string& path);
+    TJGdata::ReadOutcome read;
+    ReadError what;
 };
 const Oddity kOddities[] = {
-    {"fifo", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+    {"folder", [](const std::string& p) { ASSERT_TRUE(std::filesystem::create_directory(p)); },
+     TJGdata::ReadOutcome::Unreadable, ReadError::Folder},
+    {"fifo", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+     TJGdata::ReadOutcome::Unreadable, ReadError::Fifo},
     {"link to /dev/zero",
-     [](const std::string& p) { ASSERT_EQ(symlink("/dev/zero", p.c_str()), 0); }},
+     [](const std::string& p) { ASSERT_EQ(symlink("/dev/zero", p.c_str()), 0); },
+     TJGdata::ReadOutcome::Unreadable, ReadError::Device},
     {"link to /dev/full",
-     [](const std::string& p) { ASSERT_EQ(symlink("/dev/full", p.c_str()), 0); }},
+     [](const std::string& p) { ASSERT_EQ(symlink("/dev/full", p.c_str()), 0); },
+     TJGdata::ReadOutcome::Unreadable, ReadError::Device},
     {"sparse 1 TB",
      [](const std::string& p) {
          WriteBytes(p, "");
          std::filesystem::resize_file(p, std::uintmax_t{1} << 40);
-     }},
+     },
+     TJGdata::ReadOutcome::TooLarge, ReadError::TooLarge},
 };
 
 TEST(BadSettings, OddThingsInPlaceOfTheSettingsFile) {
@@ -487,12 +496,19 @@ TEST(BadHostFiles, OddThingsInPlaceOfTheHostFileCountAsNone) {
         EXPECT_EQ(form.JG->IPointN, 0);
         form.Button1Click();
         EXPECT_FALSE(window.closed);
-        const bool large = std::string_view(odd.name).starts_with("sparse");
-        EXPECT_EQ(window.message, ReadFailedMessage(large ? TJGdata::ReadOutcome::TooLarge
-                                                          : TJGdata::ReadOutcome::NoFile));
+        EXPECT_EQ(form.JG->LastRead(), odd.read);
+        EXPECT_EQ(form.JG->LastReadWhy(), odd.what);
+        EXPECT_EQ(window.message, ReadFailedMessage(odd.read, odd.what));
     }
     EXPECT_EQ(ReadFailedMessage(TJGdata::ReadOutcome::TooLarge),
               u"JWC_TEMP.TXT を読み込めませんでした：ファイルが大きすぎます");
+    // What stands there is said, not "not found".
+    EXPECT_EQ(ReadFailedMessage(TJGdata::ReadOutcome::Unreadable, ReadError::Folder),
+              u"JWC_TEMP.TXT を読み込めませんでした：ファイルではなくフォルダーです");
+    EXPECT_EQ(ReadFailedMessage(TJGdata::ReadOutcome::Unreadable, ReadError::Fifo),
+              u"JWC_TEMP.TXT を読み込めませんでした：ファイルではなく名前付きパイプです");
+    EXPECT_EQ(ReadFailedMessage(TJGdata::ReadOutcome::Unreadable, ReadError::NoPermission),
+              u"JWC_TEMP.TXT を読み込めませんでした：読み取る権限がありません");
     EXPECT_EQ(ReadFailedMessage(TJGdata::ReadOutcome::Read), u"");
 }
 

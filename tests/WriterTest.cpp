@@ -175,9 +175,12 @@ TEST(AttributeCommands, LayerGroupAndLayer) {
             jg.S_LGrp(0), jg.S_LGrp(0);
             jg.S_LGrp(3), jg.S_Lay(2), jg.S_LGrp(3), jg.S_Lay(2);
             jg.S_LGrp(4), jg.S_Lay(2);
-            jg.S_LGrp(10), jg.S_Lay(15), jg.S_Lay(-1);
+            jg.S_LGrp(10), jg.S_Lay(15);
+            // Outside 0 to 15: nothing, and the cache keeps the last one written.
+            jg.S_Lay(-1), jg.S_LGrp(16), jg.S_LGrp(99), jg.S_Lay(16), jg.S_LGrp(-5);
+            jg.S_LGrp(10), jg.S_Lay(15), jg.S_Lay(14);
         },
-        {"lg0", "lg3", "ly2", "lg4", "ly2", "lgA", "lyF", "lyFFFFFFFF"});
+        {"lg0", "lg3", "ly2", "lg4", "ly2", "lgA", "lyF", "lyE"});
 }
 
 TEST(AttributeCommands, ColoursLineTypesAndWidths) {

@@ -16,11 +16,10 @@ namespace {
 // The decoded file, as the reader decodes it; false, having said why, when
 // it cannot be read.
 bool ReadWhole(std::string_view name, std::u16string& text) {
-    const std::u16string path = Utf8ToUtf16(name);
-    TextFile file = ReadTextFile(path, kMaxExchangeFileBytes);
+    TextFile file = ReadTextFile(HostPath(name), kMaxExchangeFileBytes);
     if (!file.ok) {
         std::fprintf(stderr, "tarvik-host: cannot read %s: %s\n", std::string(name).c_str(),
-                     WhatIsAt(path).c_str());
+                     std::string(ReadErrorText(file.why)).c_str());
         return false;
     }
     text = std::move(file.text);

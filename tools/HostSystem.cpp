@@ -9,21 +9,21 @@
 
 #include <cerrno>
 
-#include "Unicode.h"
+#include "Platform.h"
 
 namespace tarvik {
 
+std::u16string HostPath(std::string_view arg) {
+    std::u16string path;
+    PathFromBytes(arg, path);  // never refused here: a POSIX name is bytes
+    return path;
+}
+
 bool CreateFolder(std::u16string_view name) {
-    const std::string path = Utf16ToUtf8(name);
+    const std::string path = PathBytes(name);
     if (mkdir(path.c_str(), 0755) == 0) return true;
     struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-std::string WhatIsAt(std::u16string_view name) {
-    struct stat st {};
-    if (stat(Utf16ToUtf8(name).c_str(), &st) != 0) return "no such file";
-    return S_ISDIR(st.st_mode) ? "a folder" : "not a regular file";
 }
 
 namespace {
@@ -42,7 +42,7 @@ ProgramEnd RunProgram(const std::vector<std::u16string>& argv, int seconds) {
     ProgramEnd end;
     if (argv.empty()) return end;
     std::vector<std::string> args;
-    for (const auto& a : argv) args.push_back(Utf16ToUtf8(a));
+    for (const auto& a : argv) args.push_back(PathBytes(a));
     std::vector<char*> raw;
     for (auto& a : args) raw.push_back(a.data());
     raw.push_back(nullptr);

@@ -8,12 +8,12 @@
 
 namespace tarvik {
 
+// A path given on the command line: its bytes, as the file system takes
+// them (PathFromBytes).
+std::u16string HostPath(std::string_view arg);
+
 // Creates a folder (its parent must exist); true when it exists afterwards.
 bool CreateFolder(std::u16string_view name);
-
-// What stands at a path that is no file to read: "a folder", "not a regular
-// file" (a device or a pipe), or "no such file".
-std::string WhatIsAt(std::u16string_view name);
 
 // How a program run ended.
 struct ProgramEnd {

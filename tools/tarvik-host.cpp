@@ -55,15 +55,14 @@ int Printed() {
 
 // Reads an exchange file; false, having said why, when it could not be read.
 bool ReadInput(TJGdata& jg, std::string_view name) {
-    jg.OpenTempFile(Utf8ToUtf16(name));
+    jg.OpenTempFile(HostPath(name));
     switch (jg.LastRead()) {
         case TJGdata::ReadOutcome::Read:
             return true;
         case TJGdata::ReadOutcome::NoFile:
-            Failed("cannot read " + std::string(name) + ": " + WhatIsAt(Utf8ToUtf16(name)));
-            return false;
         case TJGdata::ReadOutcome::Unreadable:
-            Failed("cannot read " + std::string(name));
+            Failed("cannot read " + std::string(name) + ": " +
+                   std::string(ReadErrorText(jg.LastReadWhy())));
             return false;
         case TJGdata::ReadOutcome::TooLarge:
             Failed("cannot read " + std::string(name) + ": too large for an exchange file");
@@ -122,7 +121,7 @@ int Reemit(const std::vector<std::string_view>& args) {
         jg.S_EntAll(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
     }
     WriteError why = WriteError::None;
-    if (!jg.SaveTempFile(Utf8ToUtf16(args[1]), &why)) {
+    if (!jg.SaveTempFile(HostPath(args[1]), &why)) {
         std::_Exit(Failed("cannot write " + std::string(args[1]) + ": " +
                           std::string(WriteErrorText(why))));
     }
@@ -166,11 +165,11 @@ int Pick(const std::vector<std::string_view>& args) {
         if (!known) return Usage();
     }
     if (!have[0] || !have[1] || !have[2]) return Usage("--p1, --p2 and --p3 are needed");
-    const std::u16string dir = Utf8ToUtf16(args[0]);
+    const std::u16string dir = HostPath(args[0]);
     CreateFolder(dir);
     if (!WriteHostFile(dir, picks, selection)) {
         std::fprintf(stderr, "tarvik-host: cannot write %s\n",
-                     Utf16ToUtf8(JoinPath(dir, kTempFileName)).c_str());
+                     PathBytes(JoinPath(dir, kTempFileName)).c_str());
         return 1;
     }
     return kOk;
@@ -192,7 +191,7 @@ int Run(const std::vector<std::string_view>& args) {
             return Usage();
         }
     }
-    HeadlessWindow window(JoinPath(Utf8ToUtf16(args[0]), u"tarvik.exe"));
+    HeadlessWindow window(JoinPath(HostPath(args[0]), u"tarvik.exe"));
     TForm1 form(window);
     window.Attach(form);
     form.FormShow();
@@ -238,7 +237,7 @@ constexpr int kPictureSeconds = 120;
 // Writes the picture, and a PNG beside it when rsvg-convert is at hand; false,
 // having said why, when either cannot be made.
 bool WritePicture(const std::u16string& svgPath, const std::string& svg) {
-    const std::string name = Utf16ToUtf8(svgPath);
+    const std::string name = PathBytes(svgPath);
     if (svg.empty()) {
         Failed("cannot draw " + name + ": the drawing reaches beyond what a picture can show");
         return false;
@@ -259,7 +258,7 @@ bool WritePicture(const std::u16string& svgPath, const std::string& svg) {
                             : end.how == ProgramEnd::How::Killed
                                 ? "was killed"
                                 : "failed (exit " + std::to_string(end.status) + ")";
-    Failed("cannot make " + Utf16ToUtf8(png) + ": rsvg-convert " + how +
+    Failed("cannot make " + PathBytes(png) + ": rsvg-convert " + how +
            (end.said.empty() ? "" : ": " + end.said));
     return false;
 }
@@ -275,16 +274,16 @@ int Render(const std::vector<std::string_view>& args) {
     }
     if (!ReadInput(file, args[0])) return kFailed;
     const RenderLayer layer{&file, &(answer ? host : file).LGrpScale, true};
-    return WritePicture(Utf8ToUtf16(args[1]), RenderSvg({layer})) ? kOk : kFailed;
+    return WritePicture(HostPath(args[1]), RenderSvg({layer})) ? kOk : kFailed;
 }
 
 // The worked example in one command: pick, run with the designed values,
 // render the host's file with the answer over it.
 int Demo(const std::vector<std::string_view>& args) {
     if (args.size() > 1) return Usage();
-    const std::u16string dir = Utf8ToUtf16(args.empty() ? "tarvik-demo" : args[0]);
+    const std::u16string dir = HostPath(args.empty() ? "tarvik-demo" : args[0]);
     if (!CreateFolder(dir)) {
-        std::fprintf(stderr, "tarvik-host: cannot create %s\n", Utf16ToUtf8(dir).c_str());
+        std::fprintf(stderr, "tarvik-host: cannot create %s\n", PathBytes(dir).c_str());
         return 1;
     }
     const std::u16string exchange = JoinPath(dir, kTempFileName);
@@ -292,7 +291,7 @@ int Demo(const std::vector<std::string_view>& args) {
     HostPicks picks;
     picks.p1 = {0, 0}, picks.p2 = {100, 0}, picks.p3 = {150, 20};
     if (!WriteHostFile(dir, picks)) {
-        std::fprintf(stderr, "tarvik-host: cannot write %s\n", Utf16ToUtf8(exchange).c_str());
+        std::fprintf(stderr, "tarvik-host: cannot write %s\n", PathBytes(exchange).c_str());
         return 1;
     }
     TJGdata host;
@@ -316,7 +315,7 @@ int Demo(const std::vector<std::string_view>& args) {
     ForEachTextLine(
         ReadTextFile(exchange, kMaxExchangeFileBytes).text,
         [](std::u16string_view line) { std::printf("%s\n", Utf16ToUtf8(line).c_str()); });
-    std::printf("\npicture: %s\n", Utf16ToUtf8(picture).c_str());
+    std::printf("\npicture: %s\n", PathBytes(picture).c_str());
     return Printed();
 }
 

@@ -14,8 +14,38 @@
 
 namespace tarvik {
 
+// Paths are held as UTF-16 everywhere, and meet the system here. A path
+// given as bytes (by a C caller, on a command line) reaches the file system
+// as those bytes on POSIX, where a name is bytes: what is no UTF-8 in it is
+// kept byte for byte (Utf8ToUtf16KeepingBytes), never turned into another
+// name. On Windows, whose names are UTF-16, bytes that are no UTF-8 name no
+// file: false.
+bool PathFromBytes(std::string_view bytes, std::u16string& path);
+// A path as bytes, for messages and for the system calls of the stand-in
+// host: on POSIX the name's own bytes, on Windows its UTF-8.
+std::string PathBytes(std::u16string_view path);
+
+// Why a file could not be read: nothing there, or what stands there instead
+// of a plain file, or what failed.
+enum class ReadError {
+    None,
+    NoFile,
+    Folder,
+    Fifo,
+    Device,
+    NotPlainFile,  // another kind of thing: a socket, ...
+    NoPermission,
+    TooLarge,
+    InputOutput,
+    Other
+};
+// The reason in words ("a folder", "no permission", ...), for the stand-in
+// host's and the C interface's messages.
+std::string_view ReadErrorText(ReadError why);
+
 struct TextFile {
     bool ok = false;  // the file could be opened and read
+    ReadError why = ReadError::None;
     TextEncoding encoding = TextEncoding::Legacy;
     std::u16string text;  // decoded, without the byte-order mark
 };
@@ -28,7 +58,8 @@ bool DeleteFileSafe(std::u16string_view name);
 
 // Reads a regular file of at most `maxBytes` piece by piece. A file that
 // cannot be opened or read, is no regular file (a pipe or a device, which
-// could block or never end) or is larger counts as unreadable.
+// could block or never end, is looked at but never opened) or is larger
+// counts as unreadable, and Error says why.
 class FileReader {
 public:
     FileReader(std::u16string_view name, size_t maxBytes);
@@ -41,23 +72,27 @@ public:
     size_t Size() const { return size_; }
     // Up to `capacity` bytes into `buffer`; 0 at the end, or once not Ok.
     size_t Read(char* buffer, size_t capacity);
+    // Why it is not Ok; None while it is.
+    ReadError Error() const { return error_; }
 
 private:
     bool ok_ = false;
     bool open_ = false;
+    ReadError error_ = ReadError::None;
     std::intptr_t handle_ = -1;
     size_t size_ = 0, read_ = 0, max_ = 0;
 
-    // The platform's part: open a regular file (setting size_), read some
-    // bytes (-1 on failure), close.
+    // The platform's part: open a regular file (setting size_, or error_
+    // when it fails), read some bytes (-1 on failure, setting error_), close.
     bool OpenHandle(std::u16string_view name);
     long long ReadSome(char* buffer, size_t capacity);
     void CloseReader();
 };
 
 // Reads the whole of a file as FileReader does; false when it is unreadable
-// or does not fit in memory.
-bool ReadFileBytes(std::u16string_view name, std::string& bytes, size_t maxBytes);
+// (`why` then says why) or does not fit in memory.
+bool ReadFileBytes(std::u16string_view name, std::string& bytes, size_t maxBytes,
+                   ReadError* why = nullptr);
 
 // Reads a whole file as ReadFileBytes does, decoding by its byte-order mark
 // or else the legacy code page (the ANSI code page on Windows, CP932

@@ -29,7 +29,9 @@ namespace tarvik {
 
 namespace {
 
-std::string NativePath(std::u16string_view name) { return Utf16ToUtf8(name); }
+// A name's bytes, and a name from its bytes: kept byte for byte.
+std::string NativePath(std::u16string_view name) { return Utf16ToUtf8KeepingBytes(name); }
+std::u16string PathOfNative(std::string_view bytes) { return Utf8ToUtf16KeepingBytes(bytes); }
 
 std::u16string LocaleSeparator(nl_item item, const char16_t* fallback) {
     locale_t loc = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
@@ -41,6 +43,13 @@ std::u16string LocaleSeparator(nl_item item, const char16_t* fallback) {
 }
 
 }  // namespace
+
+bool PathFromBytes(std::string_view bytes, std::u16string& path) {
+    path = PathOfNative(bytes);
+    return true;
+}
+
+std::string PathBytes(std::u16string_view path) { return NativePath(path); }
 
 bool FileExistsSafe(std::u16string_view name) {
     if (name.empty()) return false;
@@ -110,12 +119,57 @@ void EncodeLegacyUtf8(std::string_view utf8, std::string& out) {
     }
 }
 
+namespace {
+
+ReadError ReadErrorOf(int error) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR:
+            return ReadError::NoFile;
+        case EACCES:
+        case EPERM:
+            return ReadError::NoPermission;
+        case EIO:
+            return ReadError::InputOutput;
+        case EISDIR:
+            return ReadError::Folder;
+        default:
+            return ReadError::Other;
+    }
+}
+
+// What stands there instead of a plain file.
+ReadError NotPlain(mode_t mode) {
+    return S_ISDIR(mode)                    ? ReadError::Folder
+           : S_ISFIFO(mode)                 ? ReadError::Fifo
+           : S_ISCHR(mode) || S_ISBLK(mode) ? ReadError::Device
+                                            : ReadError::NotPlainFile;
+}
+
+}  // namespace
+
 bool FileReader::OpenHandle(std::u16string_view name) {
-    // Non-blocking, so that opening a FIFO cannot wait for a writer.
-    const int fd = open(NativePath(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
+    const std::string path = NativePath(name);
+    // Looked at before it is opened: a device is never opened (which may
+    // act on it), a FIFO never waited on.
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (stat(path.c_str(), &st) != 0) {
+        error_ = ReadErrorOf(errno);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error_ = NotPlain(st.st_mode);
+        return false;
+    }
+    // Non-blocking all the same: what the name stands for may have changed.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error_ = ReadErrorOf(errno);
+        return false;
+    }
+    const bool known = fstat(fd, &st) == 0;
+    if (!known || !S_ISREG(st.st_mode)) {
+        error_ = known ? NotPlain(st.st_mode) : ReadErrorOf(errno);
         close(fd);
         return false;
     }
@@ -128,7 +182,11 @@ bool FileReader::OpenHandle(std::u16string_view name) {
 long long FileReader::ReadSome(char* buffer, size_t capacity) {
     for (;;) {
         const ssize_t n = read(static_cast<int>(handle_), buffer, capacity);
-        if (n >= 0 || errno != EINTR) return n;
+        if (n >= 0) return n;
+        if (errno != EINTR) {
+            error_ = ReadErrorOf(errno);
+            return -1;
+        }
     }
 }
 
@@ -227,11 +285,11 @@ void SweepLeftovers(const std::string& target) {
     const auto [folder, name] = SplitPath(target);
     DIR* dir = opendir(folder.c_str());
     if (!dir) return;
-    const std::u16string stem = Utf8ToUtf16(name);
+    const std::u16string stem = PathOfNative(name);
     while (const dirent* entry = readdir(dir)) {
         // Most of a folder's names are looked at no further than their start.
         if (std::strncmp(entry->d_name, name.c_str(), name.size()) != 0) continue;
-        if (IsNewFileOf(Utf8ToUtf16(entry->d_name), stem)) {
+        if (IsNewFileOf(PathOfNative(entry->d_name), stem)) {
             RemoveIfAbandoned(dirfd(dir), entry->d_name);
         }
     }
@@ -394,7 +452,7 @@ bool FileWriter::OpenHandle() {
     // Attributes this process may not read the new file could not take.
     Attributes attributes;
     const bool attributesRead = !exists || ReadAttributes(target, attributes);
-    target_ = Utf8ToUtf16(target);
+    target_ = PathOfNative(target);
     const auto inPlace = [&] {
         const int fd = OpenInPlace(target);
         if (fd < 0) {
@@ -503,7 +561,7 @@ std::u16string ProgramPath() {
     const ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size());
     if (n <= 0) return {};
     buf.resize(static_cast<size_t>(n));
-    return Utf8ToUtf16(buf);
+    return PathOfNative(buf);
 }
 
 char16_t PathSeparator() { return u'/'; }

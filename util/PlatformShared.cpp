@@ -111,6 +111,7 @@ bool FileWriter::Close() {
 FileReader::FileReader(std::u16string_view name, size_t maxBytes) : max_(maxBytes) {
     open_ = OpenHandle(name);
     ok_ = open_ && size_ <= max_;
+    if (open_ && !ok_) error_ = ReadError::TooLarge;
 }
 
 FileReader::~FileReader() {
@@ -122,14 +123,18 @@ size_t FileReader::Read(char* buffer, size_t capacity) {
     const long long n = ReadSome(buffer, capacity);
     // A file that grows past the limit while it is read is no better.
     ok_ = n >= 0 && read_ + static_cast<size_t>(n) <= max_;
-    if (!ok_) return 0;
+    if (!ok_) {
+        if (n >= 0) error_ = ReadError::TooLarge;
+        return 0;
+    }
     read_ += static_cast<size_t>(n);
     return static_cast<size_t>(n);
 }
 
-bool ReadFileBytes(std::u16string_view name, std::string& bytes, size_t maxBytes) {
+bool ReadFileBytes(std::u16string_view name, std::string& bytes, size_t maxBytes, ReadError* why) {
     bytes.clear();
     FileReader file(name, maxBytes);
+    if (why) *why = file.Error();
     try {
         if (file.Ok()) bytes.reserve(file.Size());
         char buffer[1 << 16];
@@ -139,6 +144,7 @@ bool ReadFileBytes(std::u16string_view name, std::string& bytes, size_t maxBytes
         return false;
     }
     if (!file.Ok()) std::string().swap(bytes);
+    if (why) *why = file.Error();
     return file.Ok();
 }
 
@@ -160,10 +166,35 @@ bool WriteWholeFile(std::u16string_view name, std::string_view bytes, WriteError
 TextFile ReadTextFile(std::u16string_view name, size_t maxBytes) {
     TextFile result;
     std::string bytes;
-    if (!ReadFileBytes(name, bytes, maxBytes)) return result;
+    if (!ReadFileBytes(name, bytes, maxBytes, &result.why)) return result;
     result.encoding = DecodeFileBytes(bytes, result.text, &DecodeLegacy);
     result.ok = true;
     return result;
+}
+
+std::string_view ReadErrorText(ReadError why) {
+    switch (why) {
+        case ReadError::NoFile:
+            return "no such file";
+        case ReadError::Folder:
+            return "a folder";
+        case ReadError::Fifo:
+            return "a FIFO";
+        case ReadError::Device:
+            return "a device";
+        case ReadError::NotPlainFile:
+            return "not a plain file";
+        case ReadError::NoPermission:
+            return "no permission";
+        case ReadError::TooLarge:
+            return "too large";
+        case ReadError::InputOutput:
+            return "an input/output error";
+        case ReadError::None:
+        case ReadError::Other:
+            break;
+    }
+    return "not a file that can be read";
 }
 
 std::string_view WriteErrorText(WriteError why) {

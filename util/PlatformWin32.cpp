@@ -137,12 +137,59 @@ void EncodeLegacyUtf8(std::string_view utf8, std::string& out) {
     out += EncodeLegacy(Utf8ToUtf16(utf8));
 }
 
+namespace {
+
+ReadError ReadErrorOf(DWORD error) {
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_DRIVE:
+        case ERROR_INVALID_NAME:
+            return ReadError::NoFile;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            return ReadError::NoPermission;
+        case ERROR_CRC:
+        case ERROR_IO_DEVICE:
+        case ERROR_GEN_FAILURE:
+            return ReadError::InputOutput;
+        default:
+            return ReadError::Other;
+    }
+}
+
+}  // namespace
+
+bool PathFromBytes(std::string_view bytes, std::u16string& path) {
+    if (!IsUtf8(bytes)) return false;
+    path = Utf8ToUtf16(bytes);
+    return true;
+}
+
+std::string PathBytes(std::u16string_view path) { return Utf16ToUtf8(path); }
+
 bool FileReader::OpenHandle(std::u16string_view name) {
-    const HANDLE h = CreateFileW(WidePath(name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+    const std::wstring path = WidePath(name);
+    // A folder, which opening would call a matter of permission.
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        error_ = ReadError::Folder;
+        return false;
+    }
+    const HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
+    if (h == INVALID_HANDLE_VALUE) {
+        error_ = ReadErrorOf(GetLastError());
+        return false;
+    }
     LARGE_INTEGER size{};
-    if (GetFileType(h) != FILE_TYPE_DISK || !GetFileSizeEx(h, &size)) {
+    const DWORD type = GetFileType(h);
+    if (type != FILE_TYPE_DISK || !GetFileSizeEx(h, &size)) {
+        error_ = type == FILE_TYPE_PIPE   ? ReadError::Fifo
+                 : type == FILE_TYPE_CHAR ? ReadError::Device
+                 : type != FILE_TYPE_DISK ? ReadError::NotPlainFile
+                                          : ReadErrorOf(GetLastError());
         ::CloseHandle(h);
         return false;
     }
@@ -155,7 +202,10 @@ bool FileReader::OpenHandle(std::u16string_view name) {
 long long FileReader::ReadSome(char* buffer, size_t capacity) {
     DWORD got = 0;
     const DWORD ask = static_cast<DWORD>(std::min<size_t>(capacity, 1u << 30));
-    if (!ReadFile(reinterpret_cast<HANDLE>(handle_), buffer, ask, &got, nullptr)) return -1;
+    if (!ReadFile(reinterpret_cast<HANDLE>(handle_), buffer, ask, &got, nullptr)) {
+        error_ = ReadErrorOf(GetLastError());
+        return -1;
+    }
     return got;
 }
 

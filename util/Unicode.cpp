@@ -2,58 +2,77 @@
 
 namespace tarvik {
 
-std::u16string Utf8ToUtf16(std::string_view s) {
-    // Never more units than bytes: written in place, then cut to size.
-    std::u16string out(s.size(), u'\0');
-    out.resize(Utf8ToUtf16(s, out.data()));
-    return out;
+namespace {
+
+// Where a byte that is no UTF-8 is kept: U+DC80 to U+DCFF.
+constexpr char16_t kKeptByte = 0xDC00;
+
+// The code point of the UTF-8 sequence at p[i] (of n bytes) and its length;
+// 0 when the bytes there are no UTF-8 sequence.
+inline int NextCodePoint(const unsigned char* p, size_t i, size_t n, char32_t& cp) {
+    const unsigned c = p[i];
+    if (c < 0x80) {
+        cp = c;
+        return 1;
+    }
+    int len = 0;
+    char32_t min = 0;
+    if ((c & 0xE0) == 0xC0) {
+        len = 2, cp = c & 0x1F, min = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+        len = 3, cp = c & 0x0F, min = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+        len = 4, cp = c & 0x07, min = 0x10000;
+    }
+    if (len == 0 || i + len > n) return 0;
+    for (int k = 1; k < len; ++k) {
+        if ((p[i + k] & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (p[i + k] & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return len;
 }
 
-size_t Utf8ToUtf16(std::string_view s, char16_t* out) {
+inline char16_t* PutCodePoint(char32_t cp, char16_t* o) {
+    if (cp >= 0x10000) {
+        cp -= 0x10000;
+        *o++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+        *o++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+    } else {
+        *o++ = static_cast<char16_t>(cp);
+    }
+    return o;
+}
+
+// Decodes `s` into `out` (room for s.size() units), each byte that is no
+// UTF-8 becoming what `invalid` makes of it.
+template <typename Invalid>
+size_t Decode(std::string_view s, char16_t* out, Invalid&& invalid) {
     char16_t* o = out;
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     const size_t n = s.size();
-    size_t i = 0;
-    while (i < n) {
-        const unsigned c = p[i];
-        if (c < 0x80) {
-            *o++ = static_cast<char16_t>(c);
-            ++i;
+    for (size_t i = 0; i < n;) {
+        if (p[i] < 0x80) {
+            *o++ = static_cast<char16_t>(p[i++]);
             continue;
         }
-        int len = 0;
         char32_t cp = 0;
-        char32_t min = 0;
-        if ((c & 0xE0) == 0xC0) {
-            len = 2, cp = c & 0x1F, min = 0x80;
-        } else if ((c & 0xF0) == 0xE0) {
-            len = 3, cp = c & 0x0F, min = 0x800;
-        } else if ((c & 0xF8) == 0xF0) {
-            len = 4, cp = c & 0x07, min = 0x10000;
-        }
-        bool valid = len > 0 && i + len <= n;
-        for (int k = 1; valid && k < len; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80) valid = false;
-            cp = (cp << 6) | (p[i + k] & 0x3F);
-        }
-        if (!valid || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            *o++ = u'\uFFFD';
+        const int len = NextCodePoint(p, i, n, cp);
+        if (len == 0) {
+            *o++ = invalid(p[i]);
             ++i;
             continue;
         }
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            *o++ = static_cast<char16_t>(0xD800 + (cp >> 10));
-            *o++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-        } else {
-            *o++ = static_cast<char16_t>(cp);
-        }
-        i += len;
+        o = PutCodePoint(cp, o);
+        i += static_cast<size_t>(len);
     }
     return static_cast<size_t>(o - out);
 }
 
-std::string Utf16ToUtf8(std::u16string_view s) {
+// Encodes `s` as UTF-8; a lone surrogate goes to `lone`, which appends its
+// bytes.
+template <typename Lone>
+std::string Encode(std::u16string_view s, Lone&& lone) {
     std::string out;
     out.reserve(s.size() + s.size() / 2);
     const size_t n = s.size();
@@ -67,6 +86,7 @@ std::string Utf16ToUtf8(std::u16string_view s) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (s[i + 1] - 0xDC00);
             ++i;
         } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+            if (lone(static_cast<char16_t>(cp), out)) continue;
             cp = 0xFFFD;
         }
         if (cp < 0x800) {
@@ -82,6 +102,49 @@ std::string Utf16ToUtf8(std::u16string_view s) {
         out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
     }
     return out;
+}
+
+}  // namespace
+
+bool IsUtf8(std::string_view s) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    char32_t cp = 0;
+    for (size_t i = 0; i < s.size();) {
+        const int len = NextCodePoint(p, i, s.size(), cp);
+        if (len == 0) return false;
+        i += static_cast<size_t>(len);
+    }
+    return true;
+}
+
+std::u16string Utf8ToUtf16(std::string_view s) {
+    // Never more units than bytes: written in place, then cut to size.
+    std::u16string out(s.size(), u'\0');
+    out.resize(Utf8ToUtf16(s, out.data()));
+    return out;
+}
+
+size_t Utf8ToUtf16(std::string_view s, char16_t* out) {
+    return Decode(s, out, [](unsigned char) { return u'\uFFFD'; });
+}
+
+std::string Utf16ToUtf8(std::u16string_view s) {
+    return Encode(s, [](char16_t, std::string&) { return false; });
+}
+
+std::u16string Utf8ToUtf16KeepingBytes(std::string_view s) {
+    std::u16string out(s.size(), u'\0');
+    out.resize(Decode(s, out.data(),
+                      [](unsigned char b) { return static_cast<char16_t>(kKeptByte + b); }));
+    return out;
+}
+
+std::string Utf16ToUtf8KeepingBytes(std::u16string_view s) {
+    return Encode(s, [](char16_t unit, std::string& out) {
+        if (unit < kKeptByte + 0x80 || unit > kKeptByte + 0xFF) return false;
+        out.push_back(static_cast<char>(unit - kKeptByte));
+        return true;
+    });
 }
 
 std::u16string Utf16BytesToText(std::string_view bytes, bool bigEndian) {

@@ -14,6 +14,10 @@ enum class TextEncoding { Legacy, Utf8Bom, Utf16LE, Utf16BE };
 // The byte-order mark that starts a UTF-8 file.
 inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
+// Whether the bytes are UTF-8 throughout: no sequence that Utf8ToUtf16
+// would turn into U+FFFD.
+bool IsUtf8(std::string_view s);
+
 // Invalid sequences become U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view s);
 // The same into `out`, which has room for s.size() units; returns the units
@@ -21,6 +25,13 @@ std::u16string Utf8ToUtf16(std::string_view s);
 size_t Utf8ToUtf16(std::string_view s, char16_t* out);
 // A lone surrogate becomes U+FFFD (UTF-8 cannot carry it).
 std::string Utf16ToUtf8(std::u16string_view s);
+// Bytes that are mostly UTF-8, such as a POSIX file name, kept whole: each
+// byte of a sequence that is no UTF-8 becomes one unit U+DC80 to U+DCFF (a
+// lone low surrogate, which no UTF-8 decodes to), and the way back gives
+// those bytes again, so that the bytes come back exactly as they were.
+std::u16string Utf8ToUtf16KeepingBytes(std::string_view s);
+std::string Utf16ToUtf8KeepingBytes(std::u16string_view s);
+
 // Decodes UTF-16 bytes; an odd trailing byte is dropped.
 std::u16string Utf16BytesToText(std::string_view bytes, bool bigEndian);
 
