@@ -156,6 +156,9 @@ private:
     std::u16string name_;
     std::u16string target_;  // the file replaced: name_, or where its link leads
     std::u16string temp_;
+    // POSIX: temp_ as the system names it, made with it, so that removing
+    // the new file asks for no memory.
+    std::string tempPath_;
     WriteError error_ = WriteError::None;
     std::string buffer_;  // written in place: the whole content, until Close
     void Fail(WriteError why) {

@@ -298,8 +298,8 @@ void SweepLeftovers(const std::string& target) {
 
 // A new file in the folder's records is lost at a power cut until the folder
 // itself is on the disk; 0, or why it is not.
-int SyncFolderOf(const std::string& path) {
-    const int fd = open(SplitPath(path).first.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+int SyncFolder(const std::string& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return 0;  // a folder this process may not open: its records are the system's
     int error = fsync(fd) == 0 ? 0 : errno;
     // Folders that take no sync keep their records by other means.
@@ -485,10 +485,21 @@ bool FileWriter::OpenHandle() {
             close(fd);
             continue;
         }
-        if (exists && !TakeWhatItWas(fd, st, attributes)) {
+        bool taken = false;
+        try {
+            taken = !exists || TakeWhatItWas(fd, st, attributes);
+            tempPath_ = temp;
+        } catch (...) {
+            // Short of memory: the new file goes with its lock.
+            close(fd);
+            unlink(temp.c_str());
+            throw;
+        }
+        if (!taken) {
             // What the new file cannot take, the old one keeps where it is.
             close(fd);
             unlink(temp.c_str());
+            tempPath_.clear();
             return inPlace();
         }
         handle_ = fd;
@@ -532,7 +543,8 @@ void FileWriter::SyncAndCloseHandle() {
 void FileWriter::Replace() {
     if (inPlace_) return;
     const std::string target = NativePath(target_);
-    const std::string temp = NativePath(temp_);
+    const std::string folder = SplitPath(target).first;  // before: a renamed file is saved
+    const std::string& temp = tempPath_;
     if (rename(temp.c_str(), target.c_str()) != 0) {
         // The new file may not take the old one's place (a sticky folder
         // and another's file): its bytes go into the old file instead.
@@ -547,11 +559,14 @@ void FileWriter::Replace() {
         return;  // the new file is removed after
     }
     temp_.clear();
-    if (const int error = SyncFolderOf(target)) Fail(WriteErrorOf(error));
+    tempPath_.clear();
+    if (const int error = SyncFolder(folder)) Fail(WriteErrorOf(error));
 }
 
 void FileWriter::RemoveTemp() {
-    if (!temp_.empty()) unlink(NativePath(temp_).c_str());
+    if (!tempPath_.empty()) unlink(tempPath_.c_str());
+    tempPath_.clear();
+    temp_.clear();
     if (lock_ >= 0) close(static_cast<int>(lock_));
     lock_ = -1;
 }

@@ -95,15 +95,24 @@ void FileWriter::Write(std::string_view bytes) {
 
 bool FileWriter::Close() {
     if (!open_) return ok_;
-    if (ok_ && inPlace_) {
-        WriteInPlace(buffer_);
-    } else if (ok_) {
-        Put(buffer_);
+    try {
+        if (ok_ && inPlace_) {
+            WriteInPlace(buffer_);
+        } else if (ok_) {
+            Put(buffer_);
+        }
+        std::string().swap(buffer_);
+        open_ = false;
+        SyncAndCloseHandle();
+        if (ok_) Replace();
+    } catch (...) {
+        // Short of memory on the way: the old file stays, the new one goes.
+        ok_ = false;
+        if (open_) SyncAndCloseHandle();
+        open_ = false;
+        RemoveTemp();
+        throw;
     }
-    std::string().swap(buffer_);
-    open_ = false;
-    SyncAndCloseHandle();
-    if (ok_) Replace();
     RemoveTemp();  // what is left of it: nothing once it took the old one's place
     return ok_;
 }
