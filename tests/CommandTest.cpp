@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <vector>
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -487,6 +491,43 @@ TEST(StandInHost, PickThenRunWritesTheAnswer) {
         }
     }
     EXPECT_EQ(ReadBytes(dir.File("JWC_TEMP.TXT")), want);
+}
+
+// Every path the host is given is its bytes: a folder named in CP932 (as
+// a Japanese Windows names it, no UTF-8) is that folder, on every road.
+TEST(StandInHost, PathsAreTheBytesGiven) {
+    TempDir dir;
+    const std::string folder = dir.path().string() + "/\x83\x65\x83\x58\x83\x67";
+    const std::string q = "'" + folder + "'";
+    const auto read = [](const std::string& name) {
+        std::ifstream in(name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    std::ofstream(folder + "-sel\xE9.txt", std::ios::binary) << "0 0 10 0\r\n";
+    ASSERT_EQ(
+        RunHost("pick " + q + " --p1 0,0 --p2 100,0 --p3 150,20 --selection " + q + "-sel\xE9.txt"),
+        0);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"\x83\x65\x83\x58\x83\x67",
+                                               "\x83\x65\x83\x58\x83\x67-sel\xE9.txt"}));
+    const std::string host = folder + "/JWC_TEMP.TXT";
+    EXPECT_NE(read(host).find("0 0 10 0\r\n"), std::string::npos);
+    const std::string out = dir.path().string() + "/out-\xE9.txt";
+    const std::string dump = dir.path().string() + "/dump-\xE9.json";
+    EXPECT_EQ(RunHost("dump '" + host + "' >'" + dump + "'"), 0);
+    EXPECT_NE(read(dump).find("\"EntNo\":[{\"yn\":1,\"no\":0}]"), std::string::npos);
+    EXPECT_EQ(RunHost("reemit '" + host + "' '" + out + "'"), 0);
+    EXPECT_EQ(read(out), "lg0\r\nly0\r\nlc2\r\nlt1\r\nlw1\r\n0 0 10 0\r\n");
+    EXPECT_EQ(RunHost("check '" + out + "'"), 0);
+    EXPECT_EQ(RunHost("render '" + out + "' " + q + "/p.svg --host '" + host + "'"), 0);
+    EXPECT_NE(read(folder + "/p.svg").find("<svg"), std::string::npos);
+    ASSERT_EQ(RunHost("run " + q), 0);
+    EXPECT_NE(read(host).find("ci 150 2 150 90 180 1 0"), std::string::npos)
+        << "the answer, in the same folder";
 }
 
 TEST(StandInHost, RefusalsAndCancelLeaveTheFiles) {

@@ -422,3 +422,46 @@ TEST(Unicode, Utf8RoundTripAndInvalidBytes) {
     EXPECT_EQ(Utf8ToUtf16("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD");  // encoded surrogate
     EXPECT_EQ(Utf16ToUtf8(u"\xD800"), "\xEF\xBF\xBD");
 }
+
+// Bytes that are no UTF-8, as a POSIX name may hold, come back as they were
+// and never meet another name's bytes; UTF-8 reads as UTF-8.
+TEST(Unicode, BytesKeptWholeAsAPathHoldsThem) {
+    const std::string cases[] = {
+        "plain",
+        "lat\xE9.txt",
+        "\x83\x65\x83\x58\x83\x67",  // CP932
+        "a\xC3",
+        "\xC0\xAF",
+        "\xED\xA0\x80",
+        "\xF4\x90\x80\x80",
+        "\xFF\xFE",
+        "\xE5\x9B\xB3\xF0\x9F\x98\x80",  // UTF-8 itself
+        "\xEF\xBF\xBD",                  // U+FFFD written out
+        "\xED\xB2\x80",                  // a kept byte's unit encoded: no UTF-8 either
+    };
+    for (const std::string& bytes : cases) {
+        const std::u16string kept = Utf8ToUtf16KeepingBytes(bytes);
+        EXPECT_EQ(Utf16ToUtf8KeepingBytes(kept), bytes) << bytes;
+        EXPECT_EQ(IsUtf8(bytes), kept == Utf8ToUtf16(bytes)) << bytes;
+        if (IsUtf8(bytes)) {
+            EXPECT_EQ(Utf16ToUtf8(kept), bytes) << bytes;
+        }
+    }
+    EXPECT_EQ(Utf8ToUtf16KeepingBytes("lat\xE9"), u"lat\xDCE9");
+    EXPECT_NE(Utf8ToUtf16KeepingBytes("lat\xE9"), Utf8ToUtf16KeepingBytes("lat\xEF\xBF\xBD"));
+    EXPECT_FALSE(IsUtf8("lat\xE9"));
+    EXPECT_TRUE(IsUtf8("\xE5\x9B\xB3"));
+    // A lone surrogate of another range is no byte: as Utf16ToUtf8 gives it.
+    EXPECT_EQ(Utf16ToUtf8KeepingBytes(u"\xD800x\xDC41"), "\xEF\xBF\xBDx\xEF\xBF\xBD");
+    // Paths from bytes: every name reachable on POSIX, what is no UTF-8
+    // refused on Windows.
+    std::u16string path;
+#ifdef _WIN32
+    EXPECT_FALSE(PathFromBytes("lat\xE9", path));
+    ASSERT_TRUE(PathFromBytes("\xE5\x9B\xB3", path));
+    EXPECT_EQ(path, u"\u56F3");
+#else
+    ASSERT_TRUE(PathFromBytes("lat\xE9", path));
+    EXPECT_EQ(PathBytes(path), "lat\xE9");
+#endif
+}

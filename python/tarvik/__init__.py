@@ -523,11 +523,7 @@ class Exchange:
         if _paths.WINDOWS:
             self._run(getattr(lib, name + "_w"), _paths.utf16(path))
             return
-        raw = _paths.posix_bytes(path)
-        if raw is None:
-            raise _BadArgumentError(f"this library reaches no path that is not UTF-8: {path!r}",
-                                    Status.BAD_ARGUMENT)
-        self._run(getattr(lib, name), raw)
+        self._run(getattr(lib, name), _paths.posix_bytes(path))
 
     def _text(self, function: Any, *args: Any) -> str:
         handle = self._live()
@@ -861,10 +857,6 @@ def open(path: PathArg) -> Exchange:  # noqa: A001 - as the built-in's use
     missing one; status UNREADABLE for a folder, FIFO or device, or a file
     that cannot be read) when it cannot be read."""
     target = _paths.fspath(path)
-    what = _paths.not_a_file(target)
-    if what is not None:
-        raise TarvikError(f"the file could not be read ({what}): {os.fsdecode(target)}",
-                          Status.UNREADABLE)
     jw = Exchange()
     jw.path = target
     try:

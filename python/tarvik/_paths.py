@@ -3,16 +3,10 @@ file system as the same name: on POSIX the bytes os.fsencode makes of them,
 on Windows the UTF-16 of their str."""
 from __future__ import annotations
 
-import builtins
 import ctypes
-import functools
 import os
-import stat
 import sys
-import tempfile
-from typing import Any, Optional, Union
-
-from ._native import lib
+from typing import Any, Union
 
 PathArg = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
 
@@ -35,53 +29,6 @@ def utf16(path: Union[str, bytes]) -> Any:
                        ctypes.POINTER(ctypes.c_uint16))
 
 
-@functools.lru_cache(maxsize=None)
-def library_takes_bytes() -> bool:
-    """Whether the library beside the package reaches a name that is not
-    UTF-8 as its bytes; a library that reads paths as UTF-8 would reach
-    another name instead, so such a path is refused. Asked once, on a file
-    of its own."""
-    try:
-        with tempfile.TemporaryDirectory() as folder:
-            probe = os.path.join(os.fsencode(folder), b"probe-\xff")
-            with builtins.open(probe, "wb") as f:
-                f.write(b"hp1 0 0\r\n")
-            handle = lib.tarvik_new()
-            try:
-                return bool(lib.tarvik_open(handle, probe) == 0)
-            finally:
-                lib.tarvik_free(handle)
-    except OSError:
-        return False
-
-
-def posix_bytes(path: Union[str, bytes]) -> Optional[bytes]:
-    """The path's bytes, or None when the library cannot reach them."""
-    raw = os.fsencode(path)
-    try:
-        raw.decode("utf-8")
-    except UnicodeDecodeError:
-        if not library_takes_bytes():
-            return None
-    return raw
-
-
-def not_a_file(path: Union[str, bytes]) -> Optional[str]:
-    """What stands at `path` when it is there but is no regular file:
-    "a folder", "a FIFO", "a device", "a socket"; None otherwise. Asked
-    without opening it, as opening a FIFO would wait for a writer."""
-    try:
-        mode = os.stat(path).st_mode
-    except (OSError, ValueError):
-        return None
-    if stat.S_ISREG(mode):
-        return None
-    if stat.S_ISDIR(mode):
-        return "a folder"
-    if stat.S_ISFIFO(mode):
-        return "a FIFO"
-    if stat.S_ISCHR(mode) or stat.S_ISBLK(mode):
-        return "a device"
-    if stat.S_ISSOCK(mode):
-        return "a socket"
-    return "no regular file"
+def posix_bytes(path: Union[str, bytes]) -> bytes:
+    """The path's bytes, which the library hands to the file system as they are."""
+    return os.fsencode(path)

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "TestSupport.h"
@@ -81,6 +84,119 @@ TEST(CInterface, ReadingAndSavingReport) {
     ASSERT_EQ(tarvik_save(h.jw, file.c_str()), TARVIK_OK);
     EXPECT_EQ(tarvik::test::ReadBytes(file), answer);
 }
+
+TEST(CInterface, AFailedReadingLeavesTheHandleAsItWas) {
+    tarvik::test::TempDir dir;
+    std::filesystem::create_directory(dir.path() / "folder");
+    Handle h;
+    ASSERT_EQ(tarvik_read_bytes(h.jw, kHost, sizeof kHost - 1), TARVIK_OK);
+    int32_t n = 0;
+    const tarvik_text* texts = tarvik_texts(h.jw, &n);
+    ASSERT_EQ(n, 1);
+    struct Case {
+        std::string path;
+        tarvik_status status;
+        const char* said;
+    };
+    const Case cases[] = {
+        {dir.File("none.txt"), TARVIK_NO_FILE, "the file is not there: "},
+        {dir.File("folder"), TARVIK_UNREADABLE, "the file could not be read (a folder): "},
+#ifndef _WIN32
+        {"/dev/null", TARVIK_UNREADABLE, "the file could not be read (a device): "},
+#endif
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(tarvik_open(h.jw, c.path.c_str()), c.status) << c.path;
+        EXPECT_EQ(tarvik_last_read(h.jw), c.status);
+        EXPECT_EQ(tarvik_last_error(h.jw), c.said + c.path);
+        EXPECT_EQ(tarvik_count(h.jw, TARVIK_LINE), 1);
+        EXPECT_STREQ(texts[0].st, "寸法") << "what was handed out stays";
+        tarvik_picked_point p{};
+        ASSERT_EQ(tarvik_picked(h.jw, 2, &p), TARVIK_OK);
+        EXPECT_EQ(p.x, 100);
+    }
+}
+
+// Layer groups and layers the host would misread, and texts that are no
+// UTF-8, are refused; nothing is written or stored for them.
+TEST(CInterface, WhatTheHostWouldMisreadIsRefused) {
+    Handle h;
+    tarvik_attr at{0, 0, 0, 1, 1, 0, 0};
+    tarvik_attr farLayer = at, farGroup = at;
+    farLayer.Lay = 16, farGroup.LGrp = -1;
+    const char* const bad = "lat\xE9";
+    struct Case {
+        const char* name;
+        tarvik_status status;
+    };
+    const Case cases[] = {
+        {"s_lgrp 99", tarvik_s_lgrp(h.jw, 99)},
+        {"s_lgrp 16", tarvik_s_lgrp(h.jw, 16)},
+        {"s_lay -5", tarvik_s_lay(h.jw, -5)},
+        {"a_lgrp -1", tarvik_a_lgrp(h.jw, -1)},
+        {"a_lay 16", tarvik_a_lay(h.jw, 16)},
+        {"a_line, layer 16", tarvik_a_line(h.jw, &farLayer, 0, 0, 1, 1)},
+        {"a_text, group -1", tarvik_a_text(h.jw, &farGroup, 0, 0, 0, 1, 0, "a")},
+        {"s_text", tarvik_s_text(h.jw, 0, 0, 0, 1, 0, bad)},
+        {"s_dim", tarvik_s_dim(h.jw, 0, 0, 1, 0, 0, 0, 1, 0, bad)},
+        {"s_comment", tarvik_s_comment(h.jw, bad)},
+        {"send_mem", tarvik_send_mem(h.jw, bad)},
+        {"s_font", tarvik_s_font(h.jw, bad)},
+        {"a_font", tarvik_a_font(h.jw, bad)},
+        {"a_text", tarvik_a_text(h.jw, &at, 0, 0, 0, 1, 0, bad)},
+        {"a_dim", tarvik_a_dim(h.jw, nullptr, 0, 0, 1, 0, 0, 0, 1, 0, "\xC0\xAF")},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.status, TARVIK_BAD_ARGUMENT) << c.name;
+    EXPECT_EQ(tarvik_count(h.jw, TARVIK_LINE) + tarvik_count(h.jw, TARVIK_TEXT) +
+                  tarvik_count(h.jw, TARVIK_DIM),
+              0);
+    const char* bytes = nullptr;
+    size_t size = 0;
+    ASSERT_EQ(tarvik_answer(h.jw, &bytes, &size), TARVIK_OK);
+    EXPECT_EQ(std::string(bytes, size), "hq\r\n");
+    // At the edges of the range, and the re-emission's -1 for each entity's own.
+    EXPECT_EQ(tarvik_s_lgrp(h.jw, 15), TARVIK_OK);
+    EXPECT_EQ(tarvik_s_lay(h.jw, 0), TARVIK_OK);
+    EXPECT_EQ(tarvik_s_ent_all(h.jw, -1, -1, -1, -1, -1, -1, -1, -1), TARVIK_OK);
+    ASSERT_EQ(tarvik_answer(h.jw, &bytes, &size), TARVIK_OK);
+    EXPECT_EQ(std::string(bytes, size), "lgF\r\nly0\r\nlg0\r\nly0\r\n");
+}
+
+#ifndef _WIN32
+// A path is the user's bytes: one that is no UTF-8 names that file, and no
+// other (the one its bytes would name as UTF-8 with U+FFFD in them). The
+// files are made and read by their bytes here too.
+TEST(CInterface, APathThatIsNoUtf8IsThatPath) {
+    tarvik::test::TempDir dir;
+    const std::string folder = dir.path().string() + "/";
+    const auto write = [](const std::string& name, const std::string& bytes) {
+        std::ofstream(name, std::ios::binary) << bytes;
+    };
+    const auto read = [](const std::string& name) {
+        std::ifstream in(name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string latin = folder + "lat\xE9.txt";
+    const std::string mangled = folder + "lat\xEF\xBF\xBD.txt";
+    write(latin, "hp1 1 2\r\n");
+    write(mangled, "hp1 7 7\r\n");
+    Handle h;
+    ASSERT_EQ(tarvik_open(h.jw, latin.c_str()), TARVIK_OK);
+    tarvik_picked_point p{};
+    ASSERT_EQ(tarvik_picked(h.jw, 1, &p), TARVIK_OK);
+    EXPECT_EQ(p.x, 1);
+    ASSERT_EQ(tarvik_s_ten(h.jw, 5, 6), TARVIK_OK);
+    const std::string out = folder + "out-lat\xE9.txt";
+    ASSERT_EQ(tarvik_save(h.jw, out.c_str()), TARVIK_OK);
+    EXPECT_EQ(read(out), "pt 5 6\r\n");
+    EXPECT_FALSE(std::ifstream(folder + "out-lat\xEF\xBF\xBD.txt").good());
+    EXPECT_EQ(read(mangled), "hp1 7 7\r\n");
+    // Failing, the path is said as given.
+    const std::string missing = folder + "none-\xE9.txt";
+    EXPECT_EQ(tarvik_open(h.jw, missing.c_str()), TARVIK_NO_FILE);
+    EXPECT_EQ(tarvik_last_error(h.jw), "the file is not there: " + missing);
+}
+#endif
 
 TEST(CInterface, NumbersAsTheFileWritesThem) {
     char out[32];

@@ -4,7 +4,6 @@ arguments of the wrong type or out of range, paths of every form, and
 things that are not files standing as the exchange file."""
 import os
 import stat
-import tempfile
 import threading
 
 import pytest
@@ -214,26 +213,19 @@ def test_paths_as_str_bytes_and_pathlike(tmp_path, form):
 
 
 @pytest.mark.skipif(os.name == "nt", reason="Windows names are UTF-16")
-def test_a_name_that_is_not_utf8_is_that_name_or_refused(tmp_path):
+@pytest.mark.parametrize("form", [os.fsdecode, lambda p: p], ids=["str", "bytes"])
+def test_a_name_that_is_not_utf8_is_that_name(tmp_path, form):
     folder = os.fsencode(tmp_path)
     name = os.path.join(folder, b"lat\xe9.txt")
     host_file(name)
     mangled = os.path.join(folder, "lat\ufffd.txt".encode())
-    host_file(mangled)  # a file the mangled name would reach instead
-    kept, tempfile.tempdir = tempfile.tempdir, str(tmp_path / "probe")  # where the package asks
-    os.mkdir(tempfile.tempdir)
-    try:
-        jw = tarvik.open(name)
-    except ValueError as e:
-        assert getattr(e, "status", None) == tarvik.Status.BAD_ARGUMENT
-        return
-    finally:
-        tempfile.tempdir = kept
-        os.rmdir(tmp_path / "probe")
+    with open(mangled, "wb") as f:  # a file the mangled name would reach instead
+        f.write(b"hp1 7 7\r\n")
+    jw = tarvik.open(form(name))  # a str through surrogateescape, as os.fsdecode makes it
     with jw:
         assert jw.picked_points == [(3.0, 4.0)]
         jw.answer.ten(5, 6)
-        jw.answer.save(os.fsdecode(os.path.join(folder, b"out-lat\xe9.txt")))  # surrogateescape
+        jw.answer.save(form(os.path.join(folder, b"out-lat\xe9.txt")))
     assert sorted(os.listdir(folder)) == sorted([b"lat\xe9.txt", "lat\ufffd.txt".encode(),
                                                  b"out-lat\xe9.txt"])
     with open(os.path.join(folder, b"out-lat\xe9.txt"), "rb") as f:
