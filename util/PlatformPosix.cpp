@@ -15,6 +15,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <utility>
@@ -283,17 +284,17 @@ void RemoveIfAbandoned(int folder, const char* name) {
 // Removes the new files that writers of `target` left when they died.
 void SweepLeftovers(const std::string& target) {
     const auto [folder, name] = SplitPath(target);
-    DIR* dir = opendir(folder.c_str());
-    if (!dir) return;
     const std::u16string stem = PathOfNative(name);
-    while (const dirent* entry = readdir(dir)) {
+    // Closed however the sweep ends, short of memory on the way too.
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
+    if (!dir) return;
+    while (const dirent* entry = readdir(dir.get())) {
         // Most of a folder's names are looked at no further than their start.
         if (std::strncmp(entry->d_name, name.c_str(), name.size()) != 0) continue;
         if (IsNewFileOf(PathOfNative(entry->d_name), stem)) {
-            RemoveIfAbandoned(dirfd(dir), entry->d_name);
+            RemoveIfAbandoned(dirfd(dir.get()), entry->d_name);
         }
     }
-    closedir(dir);
 }
 
 // A new file in the folder's records is lost at a power cut until the folder

@@ -181,6 +181,12 @@ TextFile ReadTextFile(std::u16string_view name, size_t maxBytes) {
     return result;
 }
 
+namespace {
+// Reasons that reading and writing share.
+constexpr std::string_view kNoPermissionText = "no permission";
+constexpr std::string_view kInputOutputText = "an input/output error";
+}  // namespace
+
 std::string_view ReadErrorText(ReadError why) {
     switch (why) {
         case ReadError::NoFile:
@@ -194,11 +200,11 @@ std::string_view ReadErrorText(ReadError why) {
         case ReadError::NotPlainFile:
             return "not a plain file";
         case ReadError::NoPermission:
-            return "no permission";
+            return kNoPermissionText;
         case ReadError::TooLarge:
             return "too large";
         case ReadError::InputOutput:
-            return "an input/output error";
+            return kInputOutputText;
         case ReadError::None:
         case ReadError::Other:
             break;
@@ -211,11 +217,11 @@ std::string_view WriteErrorText(WriteError why) {
         case WriteError::DiskFull:
             return "the disk is full";
         case WriteError::NoPermission:
-            return "no permission";
+            return kNoPermissionText;
         case WriteError::NoFolder:
             return "no such folder";
         case WriteError::InputOutput:
-            return "an input/output error";
+            return kInputOutputText;
         case WriteError::LinkLoop:
             return "symbolic links in a loop";
         case WriteError::None:

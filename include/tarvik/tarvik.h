@@ -6,11 +6,16 @@
  * C++ library's, with the same bytes.
  *
  * Strings are UTF-8, NUL-terminated (the _w functions take UTF-16 for
- * Windows callers). Strings and arrays that a call hands out belong to the
- * handle: they stay valid until the handle reads or collects again, or is
- * released (the answer's bytes: until the next tarvik_answer). Nothing is ever to be freed by the
- * caller but the handle. No call raises an exception or ends the process: each says how it went in
- * its status, and tarvik_last_error tells why in words.
+ * Windows callers); a text that is no UTF-8 is refused (TARVIK_BAD_ARGUMENT).
+ * A path is the caller's bytes: on POSIX they reach the file system as they
+ * are, UTF-8 or not; on Windows a path that is no UTF-8 is refused
+ * (TARVIK_BAD_ARGUMENT). Strings and arrays that a call hands out belong to
+ * the handle: they stay valid until the handle reads (successfully) or
+ * collects again, or is released (the answer's bytes: until the next
+ * tarvik_answer). Nothing is ever to be freed by the caller but the handle.
+ * No call raises an exception or ends the process: each says how it went in
+ * its status, and tarvik_last_error tells why in words. A call that fails
+ * leaves the handle usable and as it was, whatever ran out.
  *
  * Calling convention: stdcall on 32-bit Windows, as the Windows API's, which
  * VB6's and 32-bit VBA's Declare call, with every name exported as it is
@@ -52,7 +57,7 @@ extern "C" {
 typedef enum tarvik_status {
     TARVIK_OK = 0,
     TARVIK_NO_FILE = 1,       /* the file is not there */
-    TARVIK_UNREADABLE = 2,    /* the file is there but could not be read */
+    TARVIK_UNREADABLE = 2,    /* there but unreadable: a folder, FIFO or device, no permission */
     TARVIK_TOO_LARGE = 3,     /* the file is larger than the library reads */
     TARVIK_OUT_OF_MEMORY = 4, /* memory ran out; the handle is as before the call */
     TARVIK_BAD_ARGUMENT = 5,  /* a null handle or pointer, a text that is no UTF-8, ... */
@@ -236,14 +241,15 @@ TARVIK_API const char* TARVIK_CALL tarvik_last_error(const tarvik_data* jw);
 
 /* --- Reading ------------------------------------------------------------- */
 
-/* Reads a host file into the object; the fields keep their defaults
- * unless the file was read. */
+/* Reads a host file into a new object, which replaces the handle's once the
+ * whole file is read: a reading that fails leaves the handle as it was (a
+ * new handle's fields keep their defaults). */
 TARVIK_API tarvik_status TARVIK_CALL tarvik_open(tarvik_data* jw, const char* path);
 TARVIK_API tarvik_status TARVIK_CALL tarvik_open_w(tarvik_data* jw, const uint16_t* path);
 /* The same from the bytes of a file. */
 TARVIK_API tarvik_status TARVIK_CALL tarvik_read_bytes(tarvik_data* jw, const void* bytes,
                                                        size_t size);
-/* How the last reading went: TARVIK_OK when a file was read. */
+/* How the last reading went: TARVIK_OK when a file was read, else why not. */
 TARVIK_API tarvik_status TARVIK_CALL tarvik_last_read(const tarvik_data* jw);
 
 TARVIK_API tarvik_status TARVIK_CALL tarvik_header_of(const tarvik_data* jw, tarvik_header* out);
@@ -294,6 +300,9 @@ TARVIK_API tarvik_status TARVIK_CALL tarvik_send_mem(tarvik_data* jw, const char
 TARVIK_API tarvik_status TARVIK_CALL tarvik_s_comment(tarvik_data* jw, const char* text);
 TARVIK_API tarvik_status TARVIK_CALL tarvik_s_area(tarvik_data* jw);
 
+/* A layer group or layer outside 0 to 15, which the host would read as
+ * another, is refused (TARVIK_BAD_ARGUMENT), here and in tarvik_a_lgrp,
+ * tarvik_a_lay and the attributes of the collectors. */
 TARVIK_API tarvik_status TARVIK_CALL tarvik_s_lgrp(tarvik_data* jw, int32_t lgrp);
 TARVIK_API tarvik_status TARVIK_CALL tarvik_s_lay(tarvik_data* jw, int32_t lay);
 TARVIK_API tarvik_status TARVIK_CALL tarvik_s_col(tarvik_data* jw, int32_t col, int32_t mode);
@@ -440,7 +449,8 @@ TARVIK_API tarvik_status TARVIK_CALL tarvik_a_solid_g(tarvik_data* jw, const tar
 /* Every stored entity written back (S_EntAll; S_EntAllp with polylines).
  * Each override is a value imposed on every entity, or -1 for each
  * entity's own: layer group, layer, colour, line type, width, text
- * colour, text style, solid colour. */
+ * colour, text style, solid colour (a layer group or layer outside 0 to 15
+ * keeps each entity's own). */
 TARVIK_API tarvik_status TARVIK_CALL tarvik_s_ent_all(tarvik_data* jw, int32_t lgrp, int32_t lay,
                                                       int32_t col, int32_t ltp, int32_t wid,
                                                       int32_t text_col, int32_t text_cc,
@@ -459,7 +469,8 @@ TARVIK_API tarvik_status TARVIK_CALL tarvik_stop(tarvik_data* jw);
 TARVIK_API tarvik_status TARVIK_CALL tarvik_answer(tarvik_data* jw, const char** bytes,
                                                    size_t* size);
 /* Saves the answer, all or nothing: when it cannot be written whole, the
- * file named is removed, so that the host does not draw its selection again. */
+ * file named stays as it was and only the new file this save made is
+ * removed (the README's rules of a save). */
 TARVIK_API tarvik_status TARVIK_CALL tarvik_save(tarvik_data* jw, const char* path);
 TARVIK_API tarvik_status TARVIK_CALL tarvik_save_w(tarvik_data* jw, const uint16_t* path);
 

@@ -24,14 +24,15 @@ std::atomic<long> allocations{0};
 std::atomic<long> failFrom{0};
 std::atomic<bool> lasting{false};
 
-void* Allocate(size_t n) noexcept {
+// Whether this allocation fails.
+bool Fails() noexcept {
     const long at = failFrom.load();
-    if (at > 0) {
-        const long k = ++allocations;
-        if (k == at || (lasting.load() && k > at)) return nullptr;
-    }
-    return std::malloc(n == 0 ? 1 : n);
+    if (at <= 0) return false;
+    const long k = ++allocations;
+    return k == at || (lasting.load() && k > at);
 }
+
+void* Allocate(size_t n) noexcept { return Fails() ? nullptr : std::malloc(n == 0 ? 1 : n); }
 
 void* AllocateOrThrow(size_t n) {
     if (void* p = Allocate(n)) return p;
@@ -39,11 +40,7 @@ void* AllocateOrThrow(size_t n) {
 }
 
 void* AllocateAligned(size_t n, std::align_val_t align) noexcept {
-    const long at = failFrom.load();
-    if (at > 0) {
-        const long k = ++allocations;
-        if (k == at || (lasting.load() && k > at)) return nullptr;
-    }
+    if (Fails()) return nullptr;
     const auto a = static_cast<size_t>(align);
     return std::aligned_alloc(a, (n + a - 1) / a * a);
 }
@@ -195,7 +192,11 @@ void FailEachAllocation(const Operation& op, const std::string& file) {
                 }
             } else {
                 EXPECT_EQ(status, TARVIK_OUT_OF_MEMORY) << tarvik_last_error(jw);
-                EXPECT_EQ(fontBefore, font) << "what was handed out stays";
+                // What was handed out stays, but for a collection's (which may move the
+                // records, failing or not).
+                if (!op.changes) {
+                    EXPECT_EQ(fontBefore, font) << "what was handed out stays";
+                }
                 EXPECT_EQ(Look(jw), before) << "as before the call";
                 EXPECT_EQ(Answer(jw), answerBefore) << "no half command";
                 EXPECT_EQ(ReadBytes(file), "old") << "the file as it was";
