@@ -50,12 +50,8 @@ tarvik_status ReadStatus(TJGdata::ReadOutcome how) {
     return TARVIK_UNREADABLE;
 }
 
-// A reading fills a new object, which replaces what the handle held only
-// once it has been read: a reading that fails leaves the handle as it was.
-template <typename Read>
-tarvik_status Reading(tarvik_data* jw, Read&& read) {
-    auto fresh = std::make_unique<TJGdata>();
-    read(*fresh);
+// The new object read: how it went, and in the handle's place when it was read.
+tarvik_status Replaced(tarvik_data* jw, std::unique_ptr<TJGdata> fresh) noexcept {
     const tarvik_status status = ReadStatus(fresh->LastRead());
     jw->lastRead = status;
     jw->lastReadWhy = fresh->LastReadWhy();
@@ -63,6 +59,21 @@ tarvik_status Reading(tarvik_data* jw, Read&& read) {
     jw->RecordsChanged();
     jw->object = std::move(fresh);
     return TARVIK_OK;
+}
+
+// A reading fills a new object, which replaces what the handle held only
+// once it has been read: a reading that fails leaves the handle as it was.
+template <typename Read>
+tarvik_status Reading(tarvik_data* jw, Read&& read) {
+    try {
+        auto fresh = std::make_unique<TJGdata>();
+        read(*fresh);
+        return Replaced(jw, std::move(fresh));
+    } catch (...) {
+        jw->lastRead = TARVIK_OUT_OF_MEMORY;
+        jw->lastReadWhy = ReadError::Other;
+        throw;
+    }
 }
 
 tarvik_status Opened(tarvik_data* jw, std::u16string_view path) {
