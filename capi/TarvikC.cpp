@@ -168,7 +168,7 @@ const char* tarvik_temp_file_name(void) {
 const char* tarvik_program_folder(void) {
     static const std::string folder = [] {
         try {
-            return Utf16ToUtf8(ProgramFolder());
+            return PathBytes(ProgramFolder());  // the bytes the file system knows it by
         } catch (const std::bad_alloc&) {
             return std::string();
         }
