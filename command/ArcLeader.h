@@ -42,6 +42,9 @@ struct ValueText {
     double width = 0, height = 0, spacing = 0;
     Integer colour = 0;
     std::u16string text;
+    // Where in `text` the number stands, with its unit: the part no
+    // display of the text may cut.
+    size_t numberAt = 0, numberSize = 0;
     Point start, direction;
 };
 

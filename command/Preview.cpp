@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "RecordShapes.h"
+#include "Rounding.h"
 
 namespace tarvik {
 
@@ -40,7 +41,19 @@ void AnswerShapes(const TJGdata& host, const ArcLeaderFigure& figure, ShapeList&
     answer.Mojisyu = host.Mojisyu;  // an answer names only the text kind
     answer.ReadTempBytes(scratch.EncodeTempFile());
     AppendRecordShapes(answer, host.LGrpScale, out);
-    if (answer.EntDimN > 0) caption = {answer.EntDim[0].txt.st, KindText(answer.EntDim[0].txt)};
+    if (answer.EntDimN == 0) return;
+    caption = {answer.EntDim[0].txt.st, KindText(answer.EntDim[0].txt)};
+    // The text read back is the text written, but for what its encoding
+    // could not carry; the number is ASCII and the locale's separators.
+    const ValueText& written = figure.text;
+    const std::u16string_view number =
+        std::u16string_view(written.text).substr(written.numberAt, written.numberSize);
+    const std::u16string_view read(caption.text);
+    const size_t at = read.substr(std::min(written.numberAt, read.size())).starts_with(number)
+                          ? written.numberAt
+                          : read.find(number);
+    caption.numberAt = at == caption.text.npos ? 0 : at;
+    caption.numberSize = at == caption.text.npos ? caption.text.size() : number.size();
 }
 
 // A reach kept in floats may only grow: each bound is rounded outwards, and
@@ -56,6 +69,11 @@ float Up(double v) {
 }
 
 }  // namespace
+
+std::u16string LeftOutNote(size_t count, const NumberFormat& format) {
+    return u"ほか " + FormatGroupedDigits(0, static_cast<double>(count), format) +
+           u" 個の図形は省略";
+}
 
 void Preview::SetUp(const TJGdata& host) {
     context_ = {};

@@ -24,11 +24,17 @@ inline constexpr size_t kShapesPerCell = 4;
 int ThinningGrid(size_t limit);
 
 // The line under the figure: the value text exactly as the answer carries
-// it, and the text kind it is written in ("No2 W2 H2", "Free W3 H3").
+// it, and the text kind it is written in ("No2 W2 H2", "Free W3 H3"). The
+// number (with its unit) is text[numberAt, numberAt + numberSize): shown
+// whole, whatever the room.
 struct PreviewCaption {
     std::u16string text, kind;
+    size_t numberAt = 0, numberSize = 0;
     bool operator==(const PreviewCaption&) const = default;
 };
+
+// What a painter says of the selection's shapes it left out.
+std::u16string LeftOutNote(size_t count, const NumberFormat& format);
 
 class Preview {
 public:

@@ -8,6 +8,7 @@
 #include "ArcLeader.h"
 #include "Markers.h"
 #include "Platform.h"
+#include "TextWrap.h"
 
 namespace tarvik {
 
@@ -121,25 +122,29 @@ constexpr AcceptedRange kAboveZero{0, false, AcceptedRange::kNoUpperBound, false
 constexpr AcceptedRange kZeroOrMore{0, true, AcceptedRange::kNoUpperBound, false};
 constexpr FieldRule kFieldRules[] = {
     {&TForm1::Edit1, kLabelMarkerScale, kAboveZero,
-     u"端点倍率には 0\u00A0より大きい数を\u200B入力してください"},
+     u"端点倍率には 0\u00A0より\u200B大きい数を\u200B入力してください"},
     {&TForm1::Edit5, kLabelGap, kZeroOrMore,
-     u"計測点と寸法補助線の距離には 0\u00A0以上の数を\u200B入力してください"},
+     u"計測点と\u200B寸法補助線の\u200B距離には 0\u00A0以上の数を\u200B入力してください"},
     {&TForm1::Edit6, kLabelOvershoot, kZeroOrMore,
-     u"寸法補助線のはみ出し距離には 0\u00A0以上の数を\u200B入力してください"},
+     u"寸法補助線の\u200Bはみ出し距離には 0\u00A0以上の数を\u200B入力してください"},
     {&TForm1::Edit7,
      kLabelArrowLength,
      {0, false, kMaxArrowLength, true},
-     u"線矢印の長さには 0\u00A0より大きく 1000\u00A0以下の数を\u200B入力してください"},
+     u"線矢印の\u200B長さには 0\u00A0より\u200B大きく 1000\u00A0以下の数を\u200B入力してください"},
     {&TForm1::Edit8,
      kLabelArrowAngle,
      {0, false, kMaxArrowAngle, false},
-     u"線矢印の角度には 0\u00A0より大きく 180\u00A0未満の数を\u200B入力してください"},
+     u"線矢印の\u200B角度には 0\u00A0より\u200B大きく 180\u00A0未満の数を\u200B入力してください"},
 };
 
-// 「label」の「text」は, the start of what is said of a text that is no number.
+// What is said of a text that is no number: 「label」の「text」は, and
+// that OK reads it as 0.
 std::u16string NotANumber(std::u16string_view label, std::u16string_view text) {
-    return u"「" + std::u16string(label) + u"」の「" + std::u16string(text) + u"」は\u200B";
+    return u"「" + std::u16string(label) + u"」の\u200B「" + std::u16string(text) + u"」は\u200B";
 }
+constexpr std::u16string_view kRefusedAsNoNumber = u"数として\u200B読めません。\n";
+constexpr std::u16string_view kReadAsZero =
+    u"数として\u200B読めないため 0\u00A0として\u200B作図します";
 
 }  // namespace
 
@@ -157,6 +162,31 @@ const AcceptedRange* TForm1::AcceptedRangeOf(const TEdit& field) const {
     return nullptr;
 }
 
+std::vector<std::u16string> EveryPreviewText(std::u16string_view typed) {
+    std::vector<std::u16string> texts;
+    for (const FieldRule& rule : kFieldRules) {
+        texts.emplace_back(rule.message);
+        texts.push_back(NotANumber(rule.label, typed) + kRefusedAsNoNumber.data() +
+                        std::u16string(rule.message));
+    }
+    for (const NumericField& f : kNumericFields) {
+        texts.push_back(NotANumber(f.label, typed) + kReadAsZero.data());
+    }
+    for (const auto how : {TJGdata::ReadOutcome::NoFile, TJGdata::ReadOutcome::TooLarge,
+                           TJGdata::ReadOutcome::OutOfMemory}) {
+        texts.push_back(ReadFailedMessage(how));
+    }
+    for (const auto what :
+         {ReadError::Folder, ReadError::Fifo, ReadError::Device, ReadError::NotPlainFile,
+          ReadError::NoPermission, ReadError::InputOutput, ReadError::Other}) {
+        texts.push_back(ReadFailedMessage(TJGdata::ReadOutcome::Unreadable, what));
+    }
+    for (const auto message : {kTooShortMessage, kTooLargeMessage, kPreviewOutOfMemoryMessage}) {
+        texts.emplace_back(message);
+    }
+    return texts;
+}
+
 OkCheck TForm1::CheckForOk() {
     OkCheck check;
     for (const FieldRule& rule : kFieldRules) {
@@ -165,7 +195,7 @@ OkCheck TForm1::CheckForOk() {
             check.field = &edit;
             check.message = ReadsAsNumber(edit.Text)
                                 ? std::u16string()
-                                : NotANumber(rule.label, edit.Text) + u"数として読めません。\n";
+                                : NotANumber(rule.label, edit.Text) + kRefusedAsNoNumber.data();
             check.message += rule.message;
             return check;
         }
@@ -195,8 +225,7 @@ OkCheck TForm1::CheckForOk() {
     for (const NumericField& f : kNumericFields) {
         const std::u16string& text = (this->*f.edit).Text;
         if (!ReadsAsNumber(text)) {
-            check.notes.push_back(NotANumber(f.label, text) +
-                                  u"数として読めないため 0\u00A0として作図します");
+            check.notes.push_back(NotANumber(f.label, text) + kReadAsZero.data());
         }
     }
     return check;
@@ -209,7 +238,7 @@ void TForm1::Button1Click() {
         return;
     }
     if (!check.message.empty()) {
-        window_.ShowMessage(check.message);
+        window_.ShowMessage(PlainText(check.message));
         return;
     }
     checked_ = std::move(check.figure);
@@ -253,15 +282,15 @@ constexpr std::u16string_view kInputOutputReason = u"入出力エラーが起き
 std::u16string_view UnreadableReason(ReadError what) {
     switch (what) {
         case ReadError::Folder:
-            return u"ファイルではなくフォルダーです";
+            return u"ファイルではなく\u200Bフォルダーです";
         case ReadError::Fifo:
-            return u"ファイルではなく名前付きパイプです";
+            return u"ファイルではなく\u200B名前付きパイプです";
         case ReadError::Device:
-            return u"ファイルではなくデバイスです";
+            return u"ファイルではなく\u200Bデバイスです";
         case ReadError::NotPlainFile:
-            return u"通常のファイルではありません";
+            return u"通常の\u200Bファイルではありません";
         case ReadError::NoPermission:
-            return u"読み取る権限がありません";
+            return u"読み取る\u200B権限がありません";
         case ReadError::InputOutput:
             return kInputOutputReason;
         case ReadError::None:
@@ -270,7 +299,7 @@ std::u16string_view UnreadableReason(ReadError what) {
         case ReadError::Other:
             break;
     }
-    return u"ファイルを読めません";
+    return u"ファイルを\u200B読めません";
 }
 }  // namespace
 
@@ -304,19 +333,20 @@ std::u16string ReadFailedMessage(TJGdata::ReadOutcome how, ReadError what) {
         case TJGdata::ReadOutcome::Read:
             return {};
         case TJGdata::ReadOutcome::NoFile:
-            reason = u"ファイルが見つかりません";
+            reason = u"ファイルが\u200B見つかりません";
             break;
         case TJGdata::ReadOutcome::Unreadable:
             reason = UnreadableReason(what);
             break;
         case TJGdata::ReadOutcome::TooLarge:
-            reason = u"ファイルが大きすぎます";
+            reason = u"ファイルが\u200B大きすぎます";
             break;
         case TJGdata::ReadOutcome::OutOfMemory:
-            reason = u"メモリが足りません";
+            reason = u"メモリが\u200B足りません";
             break;
     }
-    return std::u16string(kTempFileName) + u" を読み込めませんでした：" + std::u16string(reason);
+    return std::u16string(kTempFileName) + u" を\u200B読み込めませんでした：\u200B" +
+           std::u16string(reason);
 }
 
 ArcLeaderOptions TForm1::Options() const {

@@ -48,7 +48,9 @@ extern std::u16string AppDir;
 // The folder part of a path, with its trailing separator.
 std::u16string FolderOf(std::u16string_view path);
 
-inline constexpr std::u16string_view kTooShortMessage = u"計測長さが極小です";
+// The preview's texts mark where their lines may break (TextWrap.h); a
+// message box shows them as they read.
+inline constexpr std::u16string_view kTooShortMessage = u"計測長さが\u200B極小です";
 inline constexpr std::u16string_view kSavingMessage = u"ファイル生成中です";
 // Why a file could not be written, in the user's words.
 std::u16string_view WriteFailureReason(WriteError why);
@@ -60,10 +62,11 @@ std::u16string ReadFailedMessage(TJGdata::ReadOutcome how, ReadError what = Read
 
 // Points so far apart (or a scale so large) that the figure's numbers
 // overflow: the host could not draw it.
-inline constexpr std::u16string_view kTooLargeMessage = u"図形が大きすぎて作図できません";
+inline constexpr std::u16string_view kTooLargeMessage =
+    u"図形が\u200B大きすぎて\u200B作図できません";
 // The preview could not be made: memory ran short.
 inline constexpr std::u16string_view kPreviewOutOfMemoryMessage =
-    u"メモリが足りないため、プレビューを表示できません";
+    u"メモリが\u200B足りないため、\u200Bプレビューを\u200B表示できません";
 inline constexpr std::u16string_view kAppTitle = u"Tarvik－円弧引出寸法の作図";
 
 // The labels of the numeric fields, as the dialog shows them beside each.
@@ -88,6 +91,10 @@ struct AcceptedRange {
     static constexpr double kNoUpperBound = std::numeric_limits<double>::infinity();
     bool Accepts(double v) const;
 };
+
+// Every message and note the preview can show, a field's text that is no
+// number being `typed`: for the checks of where their lines break.
+std::vector<std::u16string> EveryPreviewText(std::u16string_view typed);
 
 // What OK would do with the dialog's values as they stand: refuse a field
 // (and focus it), show a message, or write the figure. The preview's texts

@@ -41,8 +41,11 @@ ValueText MakeValueText(const TJGdata& jg, Point e1, Point e2, double scale, dou
     t.kind = style.mjs;
     t.width = style.mw, t.height = style.mh, t.spacing = style.md;
     t.colour = style.col;
-    t.text = VisibleOrEmpty(o.prefix) + number;
+    t.text = VisibleOrEmpty(o.prefix);
+    t.numberAt = t.text.size();
+    t.text += number;
     if (o.appendUnit) t.text += o.unitMillimetres ? kUnitMillimetres : kUnitMetres;
+    t.numberSize = t.text.size() - t.numberAt;
     t.text += VisibleOrEmpty(o.suffix);
 
     const double len = TextLengthUnits(t.text, style.mw, style.md);

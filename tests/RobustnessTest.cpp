@@ -9,6 +9,7 @@
 #include "JwwGaibu.h"
 #include "Platform.h"
 #include "TestSupport.h"
+#include "TextWrap.h"
 
 #ifndef _WIN32
 #include <locale.h>
@@ -195,7 +196,7 @@ TEST(BadHostFiles, FiguresTooLargeToDrawAreRefused) {
         form.FormShow();
         form.Button1Click();
         EXPECT_EQ(window.closed, !c.refused);
-        EXPECT_EQ(window.message, c.refused ? kTooLargeMessage : u"");
+        EXPECT_EQ(window.message, c.refused ? PlainText(kTooLargeMessage) : u"");
         if (c.refused) {
             EXPECT_EQ(ReadBytes(dir.File("JWC_TEMP.TXT")), c.host);
             continue;
@@ -498,17 +499,18 @@ TEST(BadHostFiles, OddThingsInPlaceOfTheHostFileCountAsNone) {
         EXPECT_FALSE(window.closed);
         EXPECT_EQ(form.JG->LastRead(), odd.read);
         EXPECT_EQ(form.JG->LastReadWhy(), odd.what);
-        EXPECT_EQ(window.message, ReadFailedMessage(odd.read, odd.what));
+        EXPECT_EQ(window.message, PlainText(ReadFailedMessage(odd.read, odd.what)));
     }
-    EXPECT_EQ(ReadFailedMessage(TJGdata::ReadOutcome::TooLarge),
+    EXPECT_EQ(PlainText(ReadFailedMessage(TJGdata::ReadOutcome::TooLarge)),
               u"JWC_TEMP.TXT を読み込めませんでした：ファイルが大きすぎます");
     // What stands there is said, not "not found".
-    EXPECT_EQ(ReadFailedMessage(TJGdata::ReadOutcome::Unreadable, ReadError::Folder),
+    EXPECT_EQ(PlainText(ReadFailedMessage(TJGdata::ReadOutcome::Unreadable, ReadError::Folder)),
               u"JWC_TEMP.TXT を読み込めませんでした：ファイルではなくフォルダーです");
-    EXPECT_EQ(ReadFailedMessage(TJGdata::ReadOutcome::Unreadable, ReadError::Fifo),
+    EXPECT_EQ(PlainText(ReadFailedMessage(TJGdata::ReadOutcome::Unreadable, ReadError::Fifo)),
               u"JWC_TEMP.TXT を読み込めませんでした：ファイルではなく名前付きパイプです");
-    EXPECT_EQ(ReadFailedMessage(TJGdata::ReadOutcome::Unreadable, ReadError::NoPermission),
-              u"JWC_TEMP.TXT を読み込めませんでした：読み取る権限がありません");
+    EXPECT_EQ(
+        PlainText(ReadFailedMessage(TJGdata::ReadOutcome::Unreadable, ReadError::NoPermission)),
+        u"JWC_TEMP.TXT を読み込めませんでした：読み取る権限がありません");
     EXPECT_EQ(ReadFailedMessage(TJGdata::ReadOutcome::Read), u"");
 }
 
