@@ -4,6 +4,7 @@
 
 #include "DialogDesign.h"
 #include "Dpi.h"
+#include "LabelFont.h"
 #include "Win32Window.h"
 // The window's header brings windows.h, which this needs first.
 #include <commctrl.h>
@@ -29,14 +30,20 @@ void Win32Window::MakeFonts(UINT dpi) {
     fontDpi_ = dpi;
     // The new fonts first: the controls let go of the old ones before those
     // are deleted.
+    const auto whole = [](std::wstring_view face, int height, BYTE charset, BYTE pitch) {
+        const auto make = [&](int h) { return MakeFont(face, h, charset, pitch); };
+        return make(WholeGlyphsHeight(height, make));
+    };
     HFONT font =
-        MakeFont(face_, Scaled(kFontHeight, dpi), DEFAULT_CHARSET, DEFAULT_PITCH | FF_DONTCARE);
-    HFONT small = MakeFont(smallFace_, Scaled(kSmallFontHeight, dpi), SHIFTJIS_CHARSET,
-                           FIXED_PITCH | FF_MODERN);
+        whole(face_, Scaled(kFontHeight, dpi), DEFAULT_CHARSET, DEFAULT_PITCH | FF_DONTCARE);
+    HFONT small =
+        whole(smallFace_, Scaled(kSmallFontHeight, dpi), SHIFTJIS_CHARSET, FIXED_PITCH | FF_MODERN);
     HFONT button = ButtonFont(dpi);
     const HFONT old[] = {font_, smallFont_, buttonFont_};
     font_ = font;
     smallFont_ = small;
+    inkBelow_[0] = InkBelowCell(font);
+    inkBelow_[1] = InkBelowCell(small);
     buttonFont_ = button;
     for (const Placed& p : placed_) {
         SendMessageW(p.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(p.kind)), FALSE);
@@ -59,11 +66,14 @@ void Win32Window::LayOut(UINT dpi) {
         RECT r = ScaledRect(p.design, dpi);
         if (p.kind == Kind::Label || p.kind == Kind::SmallLabel) {
             // A text never wider than its label: fonts do not scale exactly.
+            // Nor lower than the font's cell, or its descenders are cut.
             // A label with an access key shows no "&".
             const bool prefix = !(GetWindowLongW(p.hwnd, GWL_STYLE) & SS_NOPREFIX);
             const std::u16string caption = Text(p.hwnd);
             const SIZE text = TextSize(hwnd_, FontOf(p.kind), prefix ? Shown(caption) : caption);
             r.right = std::max<LONG>(r.right, r.left + text.cx);
+            r.bottom = std::max<LONG>(
+                r.bottom, r.top + text.cy + (p.kind == Kind::Label ? inkBelow_[0] : inkBelow_[1]));
         }
         SetWindowPos(p.hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);

@@ -114,7 +114,82 @@ std::wstring MessageFace() {
     return metrics.lfMessageFont.lfFaceName;
 }
 
+// Glyphs that reach the bottom of a cell, and the top.
+constexpr std::wstring_view kCellGlyphs = L"_gjy\uFF08\uFF09";
+// How much smaller (first) or larger a text may be to draw them whole.
+constexpr int kHeightsTried[] = {0, -1, -2, 1, 2};
+
+// How far below the cell the ink of kCellGlyphs reaches, in pixel rows: 0
+// within it; kNotWhole where a glyph draws nothing or ink stands above it.
+// Drawn as on the screen: a face may have bitmaps for the screen's sizes.
+int InkBelowCell(HDC dc, HFONT font) {
+    const HGDIOBJ oldFont = SelectObject(dc, font);
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    // Room beyond the cell on every side, to see ink that leaves it.
+    const int margin = static_cast<int>(tm.tmHeight), side = 3 * margin;
+    const HDC screen = GetDC(nullptr);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, side, side);
+    ReleaseDC(nullptr, screen);
+    int below = bitmap ? 0 : kNotWhole;
+    if (bitmap) {
+        const HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+        SetTextColor(dc, RGB(0, 0, 0));
+        SetBkColor(dc, RGB(255, 255, 255));
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), side, -side, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        std::vector<DWORD> pixels(static_cast<size_t>(side) * static_cast<size_t>(side));
+        for (const wchar_t c : kCellGlyphs) {
+            const RECT all{0, 0, side, side};
+            ExtTextOutW(dc, margin, margin, ETO_OPAQUE, &all, &c, 1, nullptr);
+            SelectObject(dc, oldBitmap);  // GetDIBits wants it selected nowhere
+            GetDIBits(dc, bitmap, 0, static_cast<UINT>(side), pixels.data(), &info, DIB_RGB_COLORS);
+            SelectObject(dc, bitmap);
+            bool ink = false;
+            for (int y = 0; y < side; ++y) {
+                for (int x = 0; x < side; ++x) {
+                    if ((pixels[static_cast<size_t>(y * side + x)] & 0xFFFFFF) == 0xFFFFFF)
+                        continue;
+                    ink = true;
+                    if (y < margin) below = kNotWhole;
+                    if (below != kNotWhole) below = std::max(below, y + 1 - margin - margin);
+                }
+            }
+            if (!ink) below = kNotWhole;
+        }
+        SelectObject(dc, oldBitmap);
+        DeleteObject(bitmap);
+    }
+    SelectObject(dc, oldFont);
+    return below;
+}
+
 }  // namespace
+
+int InkBelowCell(HFONT font) {
+    const HDC dc = CreateCompatibleDC(nullptr);
+    if (!dc) return 0;
+    const int below = InkBelowCell(dc, font);
+    DeleteDC(dc);
+    return std::max(0, below);
+}
+
+int WholeGlyphsHeight(int height, const std::function<HFONT(int)>& make) {
+    const HDC dc = CreateCompatibleDC(nullptr);
+    if (!dc) return height;
+    int found = height;
+    for (const int change : kHeightsTried) {
+        const HFONT font = make(height + change);
+        const bool whole = font && InkBelowCell(dc, font) == 0;
+        if (font) DeleteObject(font);
+        if (whole) {
+            found = height + change;
+            break;
+        }
+    }
+    DeleteDC(dc);
+    return found;
+}
 
 std::wstring FaceThatDraws(std::wstring_view designed, BYTE charset,
                            const std::vector<std::wstring_view>& texts) {

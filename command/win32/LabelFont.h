@@ -9,6 +9,7 @@
 #endif
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,5 +21,16 @@ namespace tarvik {
 // `designed` all the same.
 std::wstring FaceThatDraws(std::wstring_view designed, BYTE charset,
                            const std::vector<std::wstring_view>& texts);
+
+// The text height (the em, in pixels) nearest `height`, and not above it
+// where it can, at which a face draws every glyph whole inside its cell:
+// hinted at some sizes, a face may draw its underscore below the cell, where
+// every control cuts it off, or not at all.
+// `make` makes the font at a height.
+int WholeGlyphsHeight(int height, const std::function<HFONT(int)>& make);
+// How many pixel rows the font's descenders reach below its cell, where no
+// height draws them within it; a label is as much taller.
+inline constexpr int kNotWhole = -1;
+int InkBelowCell(HFONT font);
 
 }  // namespace tarvik

@@ -86,7 +86,121 @@ void Win32Window::RunLayoutReport() {
     report_ += std::string("pane-shown ") + (form_.PreviewShown ? "1" : "0") + "\n";
     report_ += "tooltips " +
                std::to_string(tooltip_ ? SendMessageW(tooltip_, TTM_GETTOOLCOUNT, 0, 0) : 0) + "\n";
-    report_ += pane_.Report();
+    report_ += pane_.Report() + pane_.WrapReport();
+    WriteWholeFile(reportPath_, report_);
+}
+
+namespace {
+
+// A text whose glyphs reach below the baseline, as far as the font's cell.
+constexpr std::u16string_view kGlyphProbe = u"_gjy（）";
+
+// A probed text: its box, its baseline, the font's cell below it and the
+// columns of its underscore (-1 -1 where they are not known).
+std::string GlyphLine(const char* what, const RECT& box, int baseline, int descent,
+                      int underscoreFrom = -1, int underscoreTo = -1) {
+    std::string line = std::string("glyph ") + what;
+    for (const LONG v : {box.left, box.top, box.right - box.left, box.bottom - box.top,
+                         LONG{baseline}, LONG{descent}, LONG{underscoreFrom}, LONG{underscoreTo}}) {
+        line += " " + std::to_string(v);
+    }
+    return line + "\n";
+}
+
+}  // namespace
+
+void Win32Window::RunGlyphProbe() {
+    // The probe reads what was painted: the dialog is shown first (a modal
+    // dialog would show itself only once its messages have run out).
+    ShowWindow(hwnd_, SW_SHOWNORMAL);
+    const bool pane = probe_ == u"pane";
+    // The pane's caption takes the probe from the prefix and suffix, its
+    // notes from the fields OK reads as 0.
+    const TEdit* const paneFields[] = {&form_.Edit2, &form_.Edit3, &form_.Edit4, &form_.Edit5,
+                                       &form_.Edit6};
+    for (const Bound& b : bound_) {
+        if (!b.edit && !(b.check && !pane)) continue;
+        if (pane && std::find(std::begin(paneFields), std::end(paneFields), b.edit) ==
+                        std::end(paneFields)) {
+            continue;
+        }
+        SetText(b.hwnd, std::u16string(kGlyphProbe));
+    }
+    if (!pane) {
+        for (const Placed& p : placed_) {
+            if (p.kind == Kind::Label || p.kind == Kind::SmallLabel) {
+                // As wide as the probe: only its height is in question.
+                SetText(p.hwnd, std::u16string(kGlyphProbe));
+                RECT r{};
+                GetWindowRect(p.hwnd, &r);
+                const LONG wide = TextSize(hwnd_, FontOf(p.kind), kGlyphProbe).cx;
+                SetWindowPos(p.hwnd, nullptr, 0, 0, std::max(r.right - r.left, wide),
+                             r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            }
+        }
+    }
+    RefreshPreview();
+    RedrawWindow(hwnd_, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+
+    report_ = std::string("state probe dpi ") + std::to_string(dpi_) + "\n";
+    const auto inDialog = [this](HWND child, RECT r) {
+        MapWindowPoints(child, hwnd_, reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    };
+    for (const Placed& p : placed_) {
+        const auto b = std::find_if(bound_.begin(), bound_.end(),
+                                    [&p](const Bound& bound) { return bound.hwnd == p.hwnd; });
+        const bool label = p.kind == Kind::Label || p.kind == Kind::SmallLabel;
+        const bool edit = b != bound_.end() && b->edit;
+        const bool check = b != bound_.end() && b->check;
+        if (pane || !(label || edit || check)) continue;
+        const HDC dc = GetDC(p.hwnd);
+        const HGDIOBJ old = SelectObject(dc, FontOf(p.kind));
+        TEXTMETRICW tm{};
+        GetTextMetricsW(dc, &tm);
+        SelectObject(dc, old);
+        ReleaseDC(p.hwnd, dc);
+        RECT client{};
+        GetClientRect(p.hwnd, &client);
+        // Where each kind of control puts its text's top.
+        RECT text = client;
+        if (edit) SendMessageW(p.hwnd, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+        if (check) text.top = (client.bottom - tm.tmHeight) / 2;
+        const RECT box = inDialog(p.hwnd, client);
+        const int top = inDialog(p.hwnd, text).top;
+        // The underscore is the probe's first character.
+        int from = -1, to = -1;
+        if (label) {
+            from = box.left;
+            to = from + TextSize(hwnd_, FontOf(p.kind), u"_").cx;
+        } else if (edit) {
+            const LRESULT first = SendMessageW(p.hwnd, EM_POSFROMCHAR, 0, 0);
+            const LRESULT second = SendMessageW(p.hwnd, EM_POSFROMCHAR, 1, 0);
+            from = box.left + static_cast<short>(LOWORD(first));
+            to = box.left + static_cast<short>(LOWORD(second));
+        }
+        report_ += GlyphLine(label  ? "label"
+                             : edit ? "edit"
+                                    : "check",
+                             box, top + tm.tmAscent, tm.tmDescent, from, to);
+    }
+    if (pane) {
+        for (const PreviewPane::GlyphRowAt& row : pane_.GlyphRows()) {
+            const RECT box = inDialog(pane_.Window(), row.row);
+            const int shift = box.top - row.row.top;
+            const int dx = box.left - row.row.left;
+            report_ += GlyphLine("pane", box, row.baseline + shift, row.descent,
+                                 row.underscoreFrom < 0 ? -1 : row.underscoreFrom + dx,
+                                 row.underscoreTo < 0 ? -1 : row.underscoreTo + dx);
+        }
+    }
+    POINT origin{0, 0};
+    ClientToScreen(hwnd_, &origin);
+    RECT window{};
+    GetWindowRect(hwnd_, &window);
+    report_ += "client-origin " + std::to_string(origin.x - window.left) + " " +
+               std::to_string(origin.y - window.top) + "\n";
     WriteWholeFile(reportPath_, report_);
 }
 

@@ -14,10 +14,14 @@ using std::min;
 }  // namespace Gdiplus
 #include <gdiplus.h>
 
+#include "DialogDesign.h"
 #include "Dpi.h"
+#include "LabelFont.h"
+#include "LocaleNumbers.h"
 #include "MyFunc.h"
 #include "TextWrap.h"
 #include "Unicode.h"
+#include "Unit1.h"
 #include "View.h"
 
 namespace tarvik {
@@ -268,11 +272,14 @@ double Milliseconds(const LARGE_INTEGER& from) {
            static_cast<double>(frequency.QuadPart);
 }
 
+}  // namespace
+
 // Lines of the pane's own words: laid out, measured and drawn alike.
 class Words {
 public:
     Words(Gp::Graphics& g, const Gp::FontFamily& family, int pixels)
         : g_(g),
+          family_(family),
           font_(&family, static_cast<Gp::REAL>(pixels), Gp::FontStyleRegular, Gp::UnitPixel) {
         format_.SetFormatFlags(format_.GetFormatFlags() | Gp::StringFormatFlagsNoWrap |
                                Gp::StringFormatFlagsMeasureTrailingSpaces);
@@ -286,6 +293,9 @@ public:
         return box.Width;
     }
     Gp::REAL LineHeight() const { return font_.GetHeight(&g_); }
+    // The font's cell above and below the baseline, in pixels.
+    Gp::REAL Ascent() const { return Cell(family_.GetCellAscent(Gp::FontStyleRegular)); }
+    Gp::REAL Descent() const { return Cell(family_.GetCellDescent(Gp::FontStyleRegular)); }
     std::vector<std::u16string> Wrap(std::u16string_view text, double width) const {
         return WrapPhrases(text, width, [this](std::u16string_view s) { return Width(s); });
     }
@@ -296,17 +306,37 @@ public:
 
 private:
     Gp::Graphics& g_;
+    const Gp::FontFamily& family_;
     Gp::Font font_;
     Gp::StringFormat format_{Gp::StringFormat::GenericTypographic()};
+
+    Gp::REAL Cell(UINT16 units) const {
+        return font_.GetSize() * units /
+               std::max<Gp::REAL>(1, family_.GetEmHeight(Gp::FontStyleRegular));
+    }
 };
+
+namespace {
+
+// The whole pixels from `a` to `z` (top left, bottom right), `more` round.
+RECT Around(Gp::PointF a, Gp::PointF z, Gp::REAL more) {
+    return RECT{static_cast<LONG>(std::floor(a.X - more)),
+                static_cast<LONG>(std::floor(a.Y - more)), static_cast<LONG>(std::ceil(z.X + more)),
+                static_cast<LONG>(std::ceil(z.Y + more))};
+}
+
+std::string Boxes(const char* name, const std::vector<RECT>& boxes) {
+    std::string out;
+    for (const RECT& r : boxes) {
+        out += std::string(name) + " " + std::to_string(r.left) + " " + std::to_string(r.top) +
+               " " + std::to_string(r.right - r.left) + " " + std::to_string(r.bottom - r.top) +
+               "\n";
+    }
+    return out;
+}
 
 // The distinct lines the pane has laid out, for the report; a few suffice.
 constexpr size_t kLaidOutKept = 200;
-
-bool Overlaps(const Gp::RectF& a, const Gp::RectF& b) {
-    return a.X < b.X + b.Width && b.X < a.X + a.Width && a.Y < b.Y + b.Height &&
-           b.Y < a.Y + a.Height;
-}
 
 }  // namespace
 
@@ -339,6 +369,24 @@ HWND PreviewPane::Create(HWND parent, const std::wstring& face, COLORREF backgro
 }
 
 void PreviewPane::SetDpi(UINT dpi) { dpi_ = dpi; }
+
+void PreviewPane::FindFonts() {
+    // Looked up at the first paint, not when a hidden pane is made.
+    if (!families_) families_ = std::make_unique<FontFamilies>(face_);
+    if (textDpi_ == dpi_) return;
+    // Text sizes whose glyphs the pane's face draws whole at this DPI.
+    WCHAR name[LF_FACESIZE] = {};
+    families_->Own().GetFamilyName(name);
+    const auto whole = [&name](int height) {
+        const auto make = [&name](int h) {
+            return dialog::MakeFont(name, h, DEFAULT_CHARSET, DEFAULT_PITCH | FF_DONTCARE);
+        };
+        return WholeGlyphsHeight(height, make);
+    };
+    messagePixels_ = whole(Scaled(kMessageFont, dpi_));
+    notePixels_ = whole(Scaled(kNoteFont, dpi_));
+    textDpi_ = dpi_;
+}
 
 void PreviewPane::ChangeStarted() { QueryPerformanceCounter(&changeStart_); }
 
@@ -387,7 +435,7 @@ RECT PreviewPane::Sheet(int width, int height) const {
 
 RECT PreviewPane::Drawing(const RECT& sheet) const {
     RECT r = sheet;
-    r.bottom = std::max(r.top, r.bottom - Scaled(kCaptionHeight, dpi_));
+    r.bottom = std::max(r.top, r.bottom - texts_.captionHeight - texts_.bandHeight);
     return r;
 }
 
@@ -458,6 +506,48 @@ void PreviewPane::ContinueBase() {
     InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
+void PreviewPane::LayOutTexts(HDC dc, int width, int height) {
+    texts_ = {};
+    Gp::Graphics g(dc);
+    Prepare(g);
+    const RECT sheet = Sheet(width, height);
+    const double pad = Scaled(kTextPad, dpi_);
+    const double innerWidth = static_cast<double>(sheet.right - sheet.left) - 2 * pad;
+    const Words words(g, families_->Own(), messagePixels_);
+    texts_.lineHeight = words.LineHeight();
+    texts_.noteHeight = Words(g, families_->Own(), notePixels_).LineHeight();
+    if (preview_ && !preview_->Caption().text.empty()) {
+        CaptionLayout laid = LayCaption(preview_->Caption(), innerWidth, 2 * pad,
+                                        [&words](std::u16string_view s) { return words.Width(s); });
+        texts_.caption = std::move(laid.rows);
+        texts_.shown = std::move(laid.shown);
+    }
+    // The caption's rows with the design's room round one row; a row is
+    // never lower than the font's cell.
+    const double rows = static_cast<double>(std::max<size_t>(1, texts_.caption.size()));
+    const double around = std::max(0.0, Scaled(kCaptionHeight, dpi_) - double{texts_.lineHeight});
+    texts_.captionHeight = static_cast<int>(std::ceil(rows * texts_.lineHeight + around));
+    if (!preview_) return;
+
+    // The band: why there is no figure, then what the figure took other
+    // than as typed, then what of the selection a painter left out.
+    const double lineWidth = innerWidth - 2 * pad;
+    std::vector<std::u16string> band;
+    if (!preview_->Message().empty()) band = words.Wrap(preview_->Message(), lineWidth);
+    texts_.messageLines = band.size();
+    for (const std::u16string& n : preview_->Notes()) {
+        for (std::u16string& l : words.Wrap(n, lineWidth)) band.push_back(std::move(l));
+    }
+    texts_.band = std::move(band);
+    // Whether any view leaves shapes out is known before the view is.
+    texts_.leftOutRow = preview_->Context().shapes.size() > kMaxContextShapes;
+    if (!texts_.band.empty() || texts_.leftOutRow) {
+        texts_.bandHeight = static_cast<int>(
+            std::ceil(2 * pad + static_cast<double>(texts_.band.size()) * texts_.lineHeight +
+                      (texts_.leftOutRow ? texts_.noteHeight : 0)));
+    }
+}
+
 void PreviewPane::PaintOverlay(HDC dc, int width, int height) {
     if (!preview_) return;
     Gp::Graphics g(dc);
@@ -465,112 +555,136 @@ void PreviewPane::PaintOverlay(HDC dc, int width, int height) {
     const RECT sheet = Sheet(width, height);
     const RECT drawing = Drawing(sheet);
     const Gp::REAL pad = static_cast<Gp::REAL>(Scaled(kTextPad, dpi_));
-    const Gp::REAL innerWidth = static_cast<Gp::REAL>(sheet.right - sheet.left) - 2 * pad;
+    const Gp::REAL left = static_cast<Gp::REAL>(sheet.left),
+                   right = static_cast<Gp::REAL>(sheet.right);
     const ShapeBox frame = preview_->Frame();
-    std::vector<Gp::RectF> picks;  // where the picked points and their numbers are
+    pickBoxes_.clear();
+    wordBoxes_.clear();
+    glyphRows_.clear();
+    figureBox_ = {};
     if (!frame.Empty()) {
         g.SetClip(RectF(drawing));
         const View view = SheetView(frame, drawing);
         ShapePainter painter(g, view, *families_, dpi_);
+        const Gp::REAL arm = static_cast<Gp::REAL>(Scaled(kPickArm, dpi_));
         for (const Shape& s : preview_->Picks().shapes) {
             painter.Paint(s, preview_->Picks());
             const Gp::PointF p = Pixel(view, s.dot.at);
-            const Gp::REAL arm = static_cast<Gp::REAL>(Scaled(kPickArm, dpi_));
-            const auto label = static_cast<Gp::REAL>(Scaled(kNoteFont, dpi_));
-            picks.emplace_back(p.X - arm, p.Y - arm, 2 * arm + 2 * label, 2 * arm + label);
+            pickBoxes_.push_back(Around(p, p, arm));
         }
         for (const Shape& s : preview_->Figure().shapes) painter.Paint(s, preview_->Figure());
+        if (const ShapeBox b = Bounds(preview_->Figure()); !b.Empty()) {
+            figureBox_ = Around(Pixel(view, {b.minX, b.maxY}), Pixel(view, {b.maxX, b.minY}), 0);
+        }
         g.ResetClip();
     }
 
     Gp::SolidBrush box(kMessageBox);
-    if (leftOut_ > 0) {
-        // On a box of its own, in the first corner where no picked point is.
-        const std::u16string text =
-            u"ほか " + Utf8ToUtf16(std::to_string(leftOut_)) + u" 個の図形は省略";
-        const Words words(g, families_->Own(), Scaled(kNoteFont, dpi_));
-        const Gp::REAL w = static_cast<Gp::REAL>(words.Width(text)) + 2 * pad;
-        const Gp::REAL h = words.LineHeight() + pad;
-        const Gp::REAL left = static_cast<Gp::REAL>(drawing.left) + 1;
-        const Gp::REAL right = static_cast<Gp::REAL>(drawing.right) - 1 - w;
-        const Gp::REAL top = static_cast<Gp::REAL>(drawing.top) + 1;
-        const Gp::REAL bottom = static_cast<Gp::REAL>(drawing.bottom) - h;
-        const Gp::RectF corners[] = {
-            {right, top, w, h}, {left, top, w, h}, {right, bottom, w, h}, {left, bottom, w, h}};
-        Gp::RectF at = corners[0];
-        for (const Gp::RectF& c : corners) {
-            if (std::none_of(picks.begin(), picks.end(),
-                             [&](const Gp::RectF& p) { return Overlaps(c, p); })) {
-                at = c;
-                break;
-            }
+    Gp::Pen rule(kSheetEdge, 1);
+    const Words words(g, families_->Own(), messagePixels_);
+    const Gp::REAL h = texts_.lineHeight;
+    const Gp::REAL bandTop = static_cast<Gp::REAL>(drawing.bottom);
+    if (texts_.bandHeight > 0) {
+        const Gp::REAL bandHeight = static_cast<Gp::REAL>(texts_.bandHeight);
+        g.FillRectangle(&box, left + 1, bandTop, right - left - 2, bandHeight);
+        g.DrawLine(&rule, left, bandTop, right, bandTop);
+        wordBoxes_.push_back(
+            RECT{sheet.left, drawing.bottom, sheet.right, drawing.bottom + texts_.bandHeight});
+        Gp::SolidBrush ink(kMessageText);
+        Gp::REAL y = bandTop + pad;
+        for (size_t k = 0; k < texts_.band.size(); ++k, y += h) {
+            const std::u16string& l = texts_.band[k];
+            // The message in the middle, the notes from the left.
+            const bool message = k < texts_.messageLines;
+            const Gp::REAL x = message ? (left + right - static_cast<Gp::REAL>(words.Width(l))) / 2
+                                       : left + 2 * pad;
+            words.Draw(l, x, y, &ink);
+            GlyphRow(words, sheet, x, y, l);
+            LaidOut((message ? u"message " : u"notes ") + l);
         }
-        g.FillRectangle(&box, at);
-        Gp::SolidBrush ink(kNoteText);
-        words.Draw(text, at.X + pad, at.Y + pad / 2, &ink);
-        LaidOut(u"note " + text);
+        if (texts_.leftOutRow && leftOut_ > 0) {
+            const Words small(g, families_->Own(), notePixels_);
+            const std::u16string text = LeftOutNote(leftOut_, LocaleNumberFormat());
+            Gp::SolidBrush grey(kNoteText);
+            small.Draw(text, left + 2 * pad, y, &grey);
+            GlyphRow(small, sheet, left + 2 * pad, y, text);
+            LaidOut(u"note " + text);
+        }
     }
 
     // The caption: the value text as the answer carries it, and its kind.
-    const Words caption(g, families_->Own(), Scaled(kMessageFont, dpi_));
-    const Gp::REAL line = static_cast<Gp::REAL>(drawing.bottom);
-    Gp::Pen rule(kSheetEdge, 1);
-    g.DrawLine(&rule, static_cast<Gp::REAL>(sheet.left), line, static_cast<Gp::REAL>(sheet.right),
-               line);
-    const PreviewCaption& c = preview_->Caption();
-    if (!c.text.empty()) {
-        const Gp::REAL y =
-            line + (static_cast<Gp::REAL>(Scaled(kCaptionHeight, dpi_)) - caption.LineHeight()) / 2;
-        const Gp::REAL kindWidth = static_cast<Gp::REAL>(caption.Width(c.kind));
+    const Gp::REAL line = bandTop + static_cast<Gp::REAL>(texts_.bandHeight);
+    g.DrawLine(&rule, left, line, right, line);
+    wordBoxes_.push_back(RECT{sheet.left, static_cast<LONG>(line), sheet.right,
+                              static_cast<LONG>(line) + texts_.captionHeight});
+    if (!texts_.caption.empty()) {
+        const PreviewCaption& c = preview_->Caption();
+        const Gp::REAL rows = static_cast<Gp::REAL>(texts_.caption.size());
+        Gp::REAL y = line + (static_cast<Gp::REAL>(texts_.captionHeight) - rows * h) / 2;
+        const Gp::REAL kindWidth = static_cast<Gp::REAL>(words.Width(c.kind));
         Gp::SolidBrush ink(kCaptionText), grey(kCaptionKind);
-        caption.Draw(c.kind, static_cast<Gp::REAL>(sheet.right) - pad - kindWidth, y, &grey);
-        // A value text too long for the line gives way to the kind.
-        const Gp::RectF room(static_cast<Gp::REAL>(sheet.left) + pad, y,
-                             std::max<Gp::REAL>(0, innerWidth - kindWidth - 2 * pad),
-                             caption.LineHeight());
-        g.SetClip(room);
-        caption.Draw(c.text, room.X, y, &ink);
-        g.ResetClip();
-        LaidOut(u"caption " + c.text + u" | " + c.kind);
-    }
-
-    // What the figure took other than as typed, just above the caption.
-    std::vector<std::u16string> notes;
-    for (const std::u16string& n : preview_->Notes()) {
-        for (std::u16string& l : caption.Wrap(n, innerWidth - 2 * pad))
-            notes.push_back(std::move(l));
-    }
-    if (!notes.empty()) {
-        const Gp::REAL h = caption.LineHeight();
-        const Gp::REAL top = line - pad - h * static_cast<Gp::REAL>(notes.size());
-        g.FillRectangle(&box, static_cast<Gp::REAL>(sheet.left) + 1, top - pad,
-                        innerWidth + 2 * pad - 2, line - top + pad);
-        Gp::SolidBrush ink(kMessageText);
-        for (size_t k = 0; k < notes.size(); ++k) {
-            caption.Draw(notes[k], static_cast<Gp::REAL>(sheet.left) + 2 * pad,
-                         top + h * static_cast<Gp::REAL>(k), &ink);
-            LaidOut(u"notes " + notes[k]);
+        for (const CaptionRow& row : texts_.caption) {
+            if (row.kind) words.Draw(c.kind, right - pad - kindWidth, y, &grey);
+            // Only a number too long for the pane alone is ever cut, and
+            // only at its side: the glyphs keep their whole height.
+            const Gp::REAL room = right - left - 2 * pad - (row.kind ? kindWidth + 2 * pad : 0);
+            g.SetClip(Gp::RectF(left + pad, line, std::max<Gp::REAL>(0, room),
+                                static_cast<Gp::REAL>(texts_.captionHeight)));
+            words.Draw(row.text, left + pad, y, &ink);
+            g.ResetClip();
+            GlyphRow(words, sheet, left + pad, y, row.text);
+            LaidOut(u"caption-row " + row.text + (row.kind ? u" | " + c.kind : u""));
+            y += h;
         }
+        LaidOut(u"caption " + texts_.shown + u" | " + c.kind);
     }
+}
 
-    // Why there is no figure, in the middle of the drawing.
-    if (!preview_->Message().empty()) {
-        const std::vector<std::u16string> lines =
-            caption.Wrap(preview_->Message(), innerWidth - 4 * pad);
-        const Gp::REAL h = caption.LineHeight();
-        const Gp::REAL all = h * static_cast<Gp::REAL>(lines.size());
-        const Gp::REAL middle = static_cast<Gp::REAL>(drawing.top + drawing.bottom) / 2;
-        g.FillRectangle(&box, static_cast<Gp::REAL>(sheet.left) + pad, middle - all / 2 - 2 * pad,
-                        innerWidth, all + 4 * pad);
-        Gp::SolidBrush ink(kMessageText);
-        const Gp::REAL centre = static_cast<Gp::REAL>(sheet.left + sheet.right) / 2;
-        for (size_t k = 0; k < lines.size(); ++k) {
-            const Gp::REAL w = static_cast<Gp::REAL>(caption.Width(lines[k]));
-            caption.Draw(lines[k], centre - w / 2, middle - all / 2 + h * static_cast<Gp::REAL>(k),
-                         &ink);
-            LaidOut(u"message " + lines[k]);
-        }
+void PreviewPane::GlyphRow(const Words& words, const RECT& sheet, float left, float top,
+                           std::u16string_view text) {
+    const float baseline = top + words.Ascent();
+    int from = -1, to = -1;
+    if (const size_t at = text.find(u'_'); at != text.npos) {
+        from = static_cast<int>(std::floor(left + words.Width(text.substr(0, at))));
+        to = static_cast<int>(std::ceil(left + words.Width(text.substr(0, at + 1))));
     }
+    glyphRows_.push_back({RECT{sheet.left, static_cast<LONG>(std::floor(top)), sheet.right,
+                               static_cast<LONG>(std::ceil(baseline + words.Descent()))},
+                          static_cast<int>(std::floor(baseline)),
+                          static_cast<int>(std::ceil(words.Descent())), from, to});
+}
+
+std::string PreviewPane::WrapReport() {
+    // Every message and note, with a field's text short and long, at the
+    // width the pane gives them, in its real font at its DPI.
+    FindFonts();
+    const HDC dc = GetDC(hwnd_);
+    std::string report;
+    {
+        Gp::Graphics g(dc);
+        Prepare(g);
+        const Words words(g, families_->Own(), messagePixels_);
+        const MeasureText measure = [&words](std::u16string_view s) { return words.Width(s); };
+        RECT client{};
+        GetClientRect(hwnd_, &client);
+        const RECT sheet = Sheet(client.right, client.bottom);
+        const double width = sheet.right - sheet.left - 4.0 * Scaled(kTextPad, dpi_);
+        size_t checked = 0;
+        for (const std::u16string_view typed : {u"x", u"abcdefghijklmnop"}) {
+            for (const std::u16string& text : EveryPreviewText(typed)) {
+                const std::u16string fault =
+                    WrapFault(text, words.Wrap(text, width), width, measure);
+                if (!fault.empty()) {
+                    report += "pane-wrap-fault " + Utf16ToUtf8(PlainText(text)) + ": " +
+                              Utf16ToUtf8(fault) + "\n";
+                }
+                ++checked;
+            }
+        }
+        report += "pane-wrap-checked " + std::to_string(checked) + "\n";
+    }
+    ReleaseDC(hwnd_, dc);
+    return report;
 }
 
 void PreviewPane::LaidOut(std::u16string line) {
@@ -585,8 +699,7 @@ void PreviewPane::Paint(HDC dc) {
     GetClientRect(hwnd_, &client);
     const int width = client.right, height = client.bottom;
     if (width <= 0 || height <= 0) return;
-    // Looked up at the first paint, not when a hidden pane is made.
-    if (!families_) families_ = std::make_unique<FontFamilies>(face_);
+    FindFonts();
     HDC baseDc = CreateCompatibleDC(dc), backDc = CreateCompatibleDC(dc);
     if (width != width_ || height != height_ || !base_) {
         if (base_) DeleteObject(base_);
@@ -598,10 +711,13 @@ void PreviewPane::Paint(HDC dc) {
     }
     HGDIOBJ oldBase = SelectObject(baseDc, base_), oldBack = SelectObject(backDc, back_);
 
+    // The words first: the room they take decides the view.
+    LayOutTexts(backDc, width, height);
+    const RECT drawing = Drawing(Sheet(width, height));
     const ShapeBox frame = preview_ ? preview_->Frame() : ShapeBox{};
-    if (baseDpi_ != dpi_ || frame != baseFrame_) {
+    if (baseDpi_ != dpi_ || frame != baseFrame_ || !EqualRect(&drawing, &baseDrawing_)) {
         StartBase(baseDc, width, height);
-        baseFrame_ = frame, baseDpi_ = dpi_;
+        baseFrame_ = frame, baseDpi_ = dpi_, baseDrawing_ = drawing;
     }
     BitBlt(backDc, 0, 0, width, height, baseDc, 0, 0, SRCCOPY);
     PaintOverlay(backDc, width, height);
@@ -636,6 +752,9 @@ std::string PreviewPane::Report() const {
                   drawing.bottom - drawing.top, frame.minX, frame.minY, frame.maxX, frame.maxY,
                   longestStepMs_);
     std::string report = line;
+    // Where the last paint put the picked points, the figure and the words.
+    report += Boxes("pane-pick-box", pickBoxes_) + Boxes("pane-word-box", wordBoxes_);
+    if (figureBox_.right > figureBox_.left) report += Boxes("pane-figure-box", {figureBox_});
     for (const std::u16string& text : laidOut_) report += "pane-text " + Utf16ToUtf8(text) + "\n";
     report += "pane-change-ms";
     for (const double ms : changeMs_) {

@@ -4,7 +4,9 @@
 // the selection's shapes) is painted once per view and kept; a new view's
 // selection is painted in short steps between the dialog's messages, the
 // figure first. Along the sheet's bottom edge a caption shows the answer's
-// value text and its text kind in the dialog's own font.
+// value text and its text kind in the dialog's own font; above it, the
+// messages and notes have a band of their own, and the drawing is fitted
+// above that, so no word covers the figure or the picked points.
 #pragma once
 
 #ifndef NOMINMAX
@@ -18,12 +20,14 @@
 #include <vector>
 
 #include "BaseWindow.h"
+#include "CaptionLayout.h"
 #include "Preview.h"
 #include "Shapes.h"
 
 namespace tarvik {
 
 class FontFamilies;
+class Words;
 
 class PreviewPane : public BaseWindow<PreviewPane> {
 public:
@@ -44,6 +48,17 @@ public:
     // longest step of painting a selection.
     std::string Report() const;
     void ChangeStarted();
+    // For the tests: every message and note laid out at the pane's width,
+    // with any break that falls where it should not.
+    std::string WrapReport();
+    // For the tests: each row of the pane's words as last painted, with its
+    // baseline and the font's cell below it, in the pane's pixels.
+    struct GlyphRowAt {
+        RECT row;
+        int baseline, descent;
+        int underscoreFrom, underscoreTo;  // the columns of its first "_", or -1
+    };
+    const std::vector<GlyphRowAt>& GlyphRows() const { return glyphRows_; }
 
 private:
     friend class BaseWindow<PreviewPane>;
@@ -56,7 +71,9 @@ private:
     void ContinueBase();
     void PaintOverlay(HDC dc, int width, int height);
     RECT Sheet(int width, int height) const;
-    RECT Drawing(const RECT& sheet) const;  // the sheet above the caption
+    RECT Drawing(const RECT& sheet) const;  // the sheet above the texts
+    // The pane's words for the preview now, in lines for the sheet's width.
+    void LayOutTexts(HDC dc, int width, int height);
 
     ULONG_PTR gdiplus_ = 0;
     const Preview* preview_ = nullptr;
@@ -64,6 +81,10 @@ private:
     std::unique_ptr<FontFamilies> families_;
     COLORREF background_ = 0;
     UINT dpi_ = 96;
+    // The pane's text heights at textDpi_, and the families they are in.
+    int messagePixels_ = 13, notePixels_ = 11;
+    UINT textDpi_ = 0;
+    void FindFonts();
 
     // The kept picture of what stays, and the view it was painted for.
     HBITMAP base_ = nullptr, back_ = nullptr;
@@ -80,6 +101,26 @@ private:
     double longestStepMs_ = 0;
     std::vector<std::u16string> laidOut_;  // the texts' lines, for the report
     void LaidOut(std::u16string line);
+
+    // The words as laid out for this paint, and the room they take under
+    // the drawing.
+    struct Texts {
+        std::vector<CaptionRow> caption;
+        std::u16string shown;              // the value text as the caption shows it
+        std::vector<std::u16string> band;  // the message, then the notes
+        size_t messageLines = 0;
+        bool leftOutRow = false;  // a row for the selection left out
+        float lineHeight = 0, noteHeight = 0;
+        int captionHeight = 0, bandHeight = 0;
+    } texts_;
+    RECT baseDrawing_{};
+    // Where the picked points, the figure and the words were painted, for
+    // the report.
+    std::vector<RECT> pickBoxes_, wordBoxes_;
+    RECT figureBox_{};
+    std::vector<GlyphRowAt> glyphRows_;
+    void GlyphRow(const Words& words, const RECT& sheet, float left, float top,
+                  std::u16string_view text);
 };
 
 }  // namespace tarvik

@@ -84,7 +84,11 @@ INT_PTR Win32Window::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             return TRUE;
         }
         case kReportMessage:
-            RunLayoutReport();
+            if (probe_.empty()) {
+                RunLayoutReport();
+            } else {
+                RunGlyphProbe();
+            }
             return TRUE;
         case WM_CTLCOLORDLG:
         case WM_CTLCOLORSTATIC:

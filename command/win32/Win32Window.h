@@ -30,6 +30,10 @@ public:
     // out at 144 DPI and back as a move between monitors would, and write
     // it again after each step; on closing, add what the preview pane did.
     void ReportLayoutTo(std::u16string path) { reportPath_ = std::move(path); }
+    // For the tests, instead of the moves: the labels and fields ("fields")
+    // or the pane's caption and notes ("pane") take a text with descenders,
+    // and the report says where each one's baseline and cell are.
+    void ProbeGlyphs(std::u16string what) { probe_ = std::move(what); }
 
     std::u16string ExecutablePath() override;
     int Left() override;
@@ -86,6 +90,7 @@ private:
     void SetIcons(UINT dpi);
     void ReportLayout(const char* state);
     void RunLayoutReport();
+    void RunGlyphProbe();
     void PushToWidgets();
     void PullFromWidgets();
     // The named styles' strip, below the dialog's own controls and after them
@@ -108,6 +113,7 @@ private:
     HFONT font_ = nullptr;
     HFONT smallFont_ = nullptr;
     HFONT buttonFont_ = nullptr;
+    int inkBelow_[2] = {};  // of the labels' font and the small one (LabelFont.h)
     HBRUSH background_ = nullptr;
     HICON icons_[2] = {};  // small and large, at the window's DPI
     std::vector<Placed> placed_;
@@ -121,6 +127,7 @@ private:
     bool buttonByTab_ = false;  // the user went to the preview button itself
     PreviewPane pane_;
     std::u16string reportPath_;
+    std::u16string probe_;
     std::string report_;
 };
 

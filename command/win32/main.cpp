@@ -15,9 +15,13 @@ int RunDialog(HINSTANCE instance) {
     // The host passes no arguments; the tests ask for the layout report.
     int argc = 0;
     if (LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc)) {
-        if (argc == 3 && std::wstring_view(argv[1]) == L"--layout-report") {
-            const std::wstring_view path(argv[2]);
-            window.ReportLayoutTo(std::u16string(path.begin(), path.end()));
+        const auto arg = [argv](int k) {
+            const std::wstring_view a(argv[k]);
+            return std::u16string(a.begin(), a.end());
+        };
+        if ((argc == 3 || argc == 5) && arg(1) == u"--layout-report") {
+            window.ReportLayoutTo(arg(2));
+            if (argc == 5 && arg(3) == u"--glyph-probe") window.ProbeGlyphs(arg(4));
         }
         LocalFree(argv);
     }

@@ -7,7 +7,8 @@ REPORT was written at DPI; BASE96 is the report of the same program at
 96 DPI. At 96 DPI the controls stand exactly where the dialog was designed;
 at every DPI the client area and each control are the 96-DPI ones scaled by
 DPI / 96, within a pixel. Labels size themselves to their text, whose font
-height rounds to whole pixels: they may be wider, never narrower. The report
+height rounds to whole pixels, and hold its font's whole cell: they may be wider
+and taller, never narrower or lower. The report
 also lays the dialog out at 144 DPI (96 when it started at 144) and back, which must give the same
 layout as a start there and keep what was typed. With the preview pane shown, the
 client area is wider by the pane, and the pane's sheet lies within its margin.
@@ -81,8 +82,9 @@ def compare(state, base, dpi, errors, name, pane):
     for k, (kind, b) in base["items"].items():
         kind_now, r = state["items"][k]
         w = tuple(scaled(v, dpi) for v in b)
-        ok = all(abs(r[i] - w[i]) <= 1 for i in (0, 1, 3))
-        ok = ok and (r[2] >= w[2] - 1 if kind == "label" else abs(r[2] - w[2]) <= 1)
+        ok = all(abs(r[i] - w[i]) <= 1 for i in (0, 1))
+        ok = ok and all(r[i] >= w[i] - 1 if kind == "label" else abs(r[i] - w[i]) <= 1
+                        for i in (2, 3))
         if not ok:
             errors.append(f"{name}: {kind} {k} at {r}, want {w}")
 
@@ -126,6 +128,12 @@ def main():
                       f"{extra.get('dpiAwareness')!r}")
     if extra.get("tooltips") != str(TOOLTIPS):
         errors.append(f"{extra.get('tooltips')} tooltips, want {TOOLTIPS}")
+    # Every message and note of the pane, laid out in its font at this DPI,
+    # breaks only where it should.
+    if int(extra.get("pane-wrap-checked", "0")) == 0:
+        errors.append("no message laid out at the pane's width")
+    with open(report, encoding="utf-8") as f:
+        errors += [line.rstrip("\n") for line in f if line.startswith("pane-wrap-fault ")]
     if extra.get("kept") != "1":
         errors.append("moving between monitors lost what was typed or chosen")
     for e in errors:

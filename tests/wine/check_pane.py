@@ -3,7 +3,9 @@
 
     check_pane.py ink REPORT ANSWER SHOT     the dimension line of ANSWER is drawn
     check_pane.py differs REPORT SHOT1 SHOT2 the pane differs between the two
-    check_pane.py texts REPORT               the pane's texts as laid out
+    check_pane.py texts REPORT               the pane's texts as laid out, clear of the
+                                             picked points and the figure
+    check_pane.py caption REPORT NUMBER      the caption shows NUMBER whole on one row
 
 REPORT is the layout report of the run (the pane's place, its sheet, the part
 of it the drawing is fitted to and that part of the drawing, the lines of its
@@ -83,6 +85,54 @@ def ink(report_path, answer, shot):
     return errors
 
 
+def last_boxes(report_path):
+    """The boxes of the pane's last report: picked points, figure, words."""
+    boxes = {}
+    with open(report_path, encoding="utf-8") as f:
+        for line in f:
+            w = line.split()
+            if w and w[0] == "pane-sheet":
+                boxes = {}
+            elif w and w[0] in ("pane-pick-box", "pane-word-box", "pane-figure-box"):
+                boxes.setdefault(w[0], []).append(tuple(int(v) for v in w[1:5]))
+    return boxes
+
+
+def covers(report_path):
+    """No word of the pane lies over a picked point or the figure."""
+    boxes = last_boxes(report_path)
+
+    def meet(a, b):
+        return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and \
+            b[1] < a[1] + a[3]
+    errors = []
+    for word in boxes.get("pane-word-box", []):
+        for kind in ("pane-pick-box", "pane-figure-box"):
+            for b in boxes.get(kind, []):
+                if meet(word, b):
+                    errors.append(f"words at {word} cover {kind[5:-4]} at {b}")
+    if not boxes.get("pane-pick-box"):
+        errors.append("no picked point reported")
+    return errors
+
+
+def caption(report_path, number):
+    """The caption shows the whole number on one row."""
+    rows, shown = [], []
+    with open(report_path, encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("pane-text caption-row "):
+                rows.append(line[len("pane-text caption-row "):].rstrip("\n"))
+            elif line.startswith("pane-text caption "):
+                shown.append(line[len("pane-text caption "):].rstrip("\n"))
+    errors = []
+    if not shown or number not in shown[-1]:
+        errors.append(f"the caption shows {shown[-1:]}, not the number {number}")
+    if not any(number in r for r in rows):
+        errors.append(f"no row of the caption holds the whole number: {rows}")
+    return errors + covers(report_path)
+
+
 def differs(report_path, shot1, shot2):
     extra, pane = report(report_path)
     ox, oy = pane_origin(extra, pane)
@@ -120,13 +170,14 @@ def texts(report_path):
             errors.append(f"a line starts with a qualifier: {t}")
     if len(message) < 3:
         errors.append(f"the message in {len(message)} lines")
-    return errors
+    return errors + covers(report_path)
 
 
 def main():
     command = sys.argv[1]
-    errors = (ink(*sys.argv[2:5]) if command == "ink" else texts(sys.argv[2])
-              if command == "texts" else differs(*sys.argv[2:5]))
+    run = {"ink": lambda: ink(*sys.argv[2:5]), "texts": lambda: texts(sys.argv[2]),
+           "caption": lambda: caption(*sys.argv[2:4]), "differs": lambda: differs(*sys.argv[2:5])}
+    errors = run[command]()
     for e in errors:
         print(e)
     sys.exit(1 if errors else 0)

@@ -323,6 +323,55 @@ case_styles() {
 }
 case_styles
 
+# A long prefix and suffix: the caption shows the whole number, on one row
+# of two, and its words cover neither the figure nor the picked points.
+case_caption() {  # dpi
+    local dir="$work/caption-$1" report="$work/caption-$1.txt"
+    mkdir -p "$dir"
+    "$host" pick "$dir" --p1 0,0 --p2 12345.678,0 --p3 6000,3000
+    settings mm "$dir" 1
+    sed -i '8s/.*/外壁芯から柱芯までの寸法（既存）＝\r/; 9s/.*/（外壁芯から柱芯まで）\r/' "$dir/tarvik.dat"
+    if ! start_reporting "$dir" "$report"; then fail "caption $1: no window"; return; fi
+    press Escape
+    finish || true
+    local why
+    if ! why=$(python3 "$here/check_pane.py" caption "$report" "12,345.68mm"); then
+        fail "caption $1: $why"
+    else
+        ok
+    fi
+}
+# Every label, field and check box, and each row of the pane's caption and
+# notes, draws "_gjy（）" whole: its descenders below the baseline hold ink.
+case_glyphs() {  # dpi what(fields|pane)
+    local dir="$work/glyphs-$1-$2" report="$work/glyphs-$1-$2.txt" shot="$work/glyphs-$1-$2.png"
+    mkdir -p "$dir"
+    "$host" pick "$dir" --p1 0,0 --p2 100,0 --p3 150,20
+    settings mm "$dir" 1
+    if ! start "$dir" --layout-report "Z:${report//\//\\}" --glyph-probe "$2"; then
+        fail "glyphs $1 $2: no window"
+        return
+    fi
+    for _ in $(seq 100); do [ -s "$report" ] && break; sleep 0.1; done
+    sleep 0.5
+    import -window "$win" "$shot" 2>/dev/null || true
+    press Escape
+    finish || true
+    local why
+    if ! why=$(python3 "$here/check_glyphs.py" "$report" "$shot"); then
+        fail "glyphs $1 $2: $why"
+    else
+        ok
+    fi
+}
+for dpi in 96 120 144 192; do
+    wine_set_dpi "$dpi"
+    case_caption "$dpi"
+    case_glyphs "$dpi" fields
+    case_glyphs "$dpi" pane
+done
+wine_set_dpi 96
+
 # With a Tahoma that has no Japanese characters (the one of fonts-wine) and
 # no font linked to it, the labels take a face that can draw them.
 case_label_face() {
