@@ -14,6 +14,20 @@ namespace tarvik {
 
 using namespace dialog;
 
+namespace {
+
+// Where the client area stands in the window, as a screenshot shows it.
+std::string ClientOrigin(HWND hwnd) {
+    POINT origin{0, 0};
+    ClientToScreen(hwnd, &origin);
+    RECT window{};
+    GetWindowRect(hwnd, &window);
+    return "client-origin " + std::to_string(origin.x - window.left) + " " +
+           std::to_string(origin.y - window.top) + "\n";
+}
+
+}  // namespace
+
 void Win32Window::ReportLayout(const char* state) {
     RECT client{};
     GetClientRect(hwnd_, &client);
@@ -77,12 +91,7 @@ void Win32Window::RunLayoutReport() {
     report_ += "dpiAware " + ManifestValue("dpiAware") + "\n";
     report_ += "dpiAwareness " + ManifestValue("dpiAwareness") + "\n";
     report_ += "face " + Utf16ToUtf8(std::u16string(face_.begin(), face_.end())) + "\n";
-    POINT origin{0, 0};
-    ClientToScreen(hwnd_, &origin);
-    RECT window{};
-    GetWindowRect(hwnd_, &window);
-    report_ += "client-origin " + std::to_string(origin.x - window.left) + " " +
-               std::to_string(origin.y - window.top) + "\n";
+    report_ += ClientOrigin(hwnd_);
     report_ += std::string("pane-shown ") + (form_.PreviewShown ? "1" : "0") + "\n";
     report_ += "tooltips " +
                std::to_string(tooltip_ ? SendMessageW(tooltip_, TTM_GETTOOLCOUNT, 0, 0) : 0) + "\n";
@@ -195,12 +204,7 @@ void Win32Window::RunGlyphProbe() {
                                  row.underscoreTo < 0 ? -1 : row.underscoreTo + dx);
         }
     }
-    POINT origin{0, 0};
-    ClientToScreen(hwnd_, &origin);
-    RECT window{};
-    GetWindowRect(hwnd_, &window);
-    report_ += "client-origin " + std::to_string(origin.x - window.left) + " " +
-               std::to_string(origin.y - window.top) + "\n";
+    report_ += ClientOrigin(hwnd_);
     WriteWholeFile(reportPath_, report_);
 }
 
