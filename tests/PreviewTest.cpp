@@ -89,6 +89,14 @@ void ExpectPreviewIsTheAnswer(Dialog& d, const std::string& what) {
     EXPECT_EQ(caption.text, t.st);
     EXPECT_EQ(caption.kind, (t.cn == 0 ? u"Free" : u"No" + IntToText(t.cn)) + u" W" +
                                 FloatToText(t.mw) + u" H" + FloatToText(t.mh));
+    // The caption knows where the number stands in it, whatever the code
+    // page made of the prefix.
+    const std::u16string number = caption.text.substr(caption.numberAt, caption.numberSize);
+    ASSERT_FALSE(number.empty());
+    EXPECT_TRUE(number.front() >= u'0' && number.front() <= u'9') << Utf16ToUtf8(number);
+    EXPECT_TRUE((number.back() >= u'0' && number.back() <= u'9') ||
+                number.ends_with(kUnitMillimetres) || number.ends_with(kUnitMetres))
+        << Utf16ToUtf8(number);
     // Whatever the figure, the pane frames all of it.
     const ShapeBox frame = d.form.preview.Frame();
     const ShapeBox drawn = Bounds(preview);
@@ -116,6 +124,8 @@ TEST(Preview, ShowsTheAnswerOkWrites) {
          {{0, 0}, {123456.789, 0}, {0, 50}},
          {"CheckBox1=1", "CheckBox2=1", "RadioButton1=1"}},
         {"prefix and suffix in Japanese", scaled, {"Edit2=寸法＝", "Edit3=（外寸）", "Edit4=3"}},
+        // Shift JIS has no 𠮷: the answer carries a "?" in its place.
+        {"a prefix the code page cannot carry", plain, {"Edit2=𠮷=", "Edit3=12"}},
         {"between the points, below", between, {"Edit5=0", "Edit6=0"}},
         {"text kind entries", plain, {"ComboBox3=10", "ComboBox4=8"}},
         {"grouping at no decimals",
