@@ -392,6 +392,7 @@ void PreviewPane::ChangeStarted() { QueryPerformanceCounter(&changeStart_); }
 
 void PreviewPane::Show(const Preview& preview) {
     preview_ = &preview;
+    textsLaidOut_ = false;
     if (!hwnd_ || !IsWindowVisible(hwnd_)) return;
     InvalidateRect(hwnd_, nullptr, FALSE);
     UpdateWindow(hwnd_);
@@ -711,8 +712,12 @@ void PreviewPane::Paint(HDC dc) {
     }
     HGDIOBJ oldBase = SelectObject(baseDc, base_), oldBack = SelectObject(backDc, back_);
 
-    // The words first: the room they take decides the view.
-    LayOutTexts(backDc, width, height);
+    // The words first: the room they take decides the view. They change
+    // with the preview, the DPI or the size, not with a step of painting.
+    if (!textsLaidOut_ || textsDpi_ != dpi_ || width != textsWidth_) {
+        LayOutTexts(backDc, width, height);
+        textsLaidOut_ = true, textsDpi_ = dpi_, textsWidth_ = width;
+    }
     const RECT drawing = Drawing(Sheet(width, height));
     const ShapeBox frame = preview_ ? preview_->Frame() : ShapeBox{};
     if (baseDpi_ != dpi_ || frame != baseFrame_ || !EqualRect(&drawing, &baseDrawing_)) {

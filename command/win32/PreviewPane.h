@@ -113,6 +113,9 @@ private:
         float lineHeight = 0, noteHeight = 0;
         int captionHeight = 0, bandHeight = 0;
     } texts_;
+    bool textsLaidOut_ = false;  // for the preview shown, at textsDpi_ and textsWidth_
+    UINT textsDpi_ = 0;
+    int textsWidth_ = 0;
     RECT baseDrawing_{};
     // Where the picked points, the figure and the words were painted, for
     // the report.
