@@ -234,7 +234,7 @@ void Win32Window::CreateStyleStrip() {
                Kind::Label);
     styleBox_ =
         AddControl(L"COMBOBOX", L"", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP,
-                   Rect(92, top + 4, 110, kDropDownHeight), Kind::Combo, kStyleBoxId);
+                   Rect(104, top + 4, 98, kDropDownHeight), Kind::Combo, kStyleBoxId);
     SendMessageW(styleBox_, CB_LIMITTEXT, static_cast<WPARAM>(form_.StyleName.MaxLength), 0);
     AddControl(L"BUTTON", W(kStyleSaveCaption), BS_PUSHBUTTON | WS_TABSTOP,
                Rect(206, top + 2, 56, 26), Kind::Other, kStyleSaveId);
