@@ -20,7 +20,7 @@ ensure_architecture i386
 need_packages cmake g++ make libgtest-dev googletest python3 librsvg2-bin fonts-ipafont-gothic \
     clang libclang-rt-14-dev \
     g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 wine wine32:i386 fonts-wine xvfb \
-    xauth xdotool imagemagick locales \
+    xauth xdotool imagemagick locales acl attr \
     python3-venv python3-pytest python3-numpy python3-setuptools python3-wheel \
     mono-mcs mono-runtime fpc
 ensure_locale ja_JP.UTF-8
