@@ -5,8 +5,9 @@
 # spread (the file's own picked points: part of the selection in view) and
 # dense (picked points at the drawing's corners: all of it in view). Prints,
 # from the program's layout report, the worst time from a keystroke's message
-# to the painted pane and the longest step of painting a new view's
-# selection. Run tools/bench.sh first: it makes the host files.
+# to the painted pane and the steps of painting a new view's selection (their
+# number, the median, the 99th percentile and the longest). Run tools/bench.sh
+# first: it makes the host files.
 #   bench/wine-keystrokes.sh TARVIK_HOST TARVIK_EXE DATA_DIR
 set -euo pipefail
 host=$(realpath "$1")
@@ -15,8 +16,8 @@ data=$(realpath "$3")
 source "$(dirname "$0")/../tests/wine/e2e-lib.sh"
 e2e_begin
 
-echo "| 1M-entity context under Wine | keystroke to painted pane, worst | longest step of a new view's selection |"
-echo "|---|---|---|"
+echo "| 1M-entity context under Wine | keystroke to painted pane, worst | steps of new views' selection | median step | 99 % of steps within | longest step |"
+echo "|---|---|---|---|---|---|"
 for case in spread dense; do
     dir="$work/$case"
     mkdir -p "$dir"
@@ -31,7 +32,7 @@ for case in spread dense; do
     start_reporting "$dir" "$report" || { echo "$case: no window" >&2; exit 1; }
     # The first view's selection painted, then to the overshoot, the last field.
     sleep 3
-    for _ in 1 2 3 4; do press shift+Tab; done
+    back_to_last_field
     for k in 9 9 9 9 BackSpace BackSpace BackSpace BackSpace 2 9 9 9 BackSpace BackSpace BackSpace \
         8 0 0 BackSpace BackSpace; do
         if [ ${#k} = 1 ]; then xdotool type "$k"; else press "$k"; fi
@@ -42,6 +43,7 @@ for case in spread dense; do
     finish || true
     # The first change is the layout report's own move between monitors.
     worst=$(sed -n 's/^pane-change-ms //p' "$report" | tail -1 | tr ' ' '\n' | tail -n +2 | sort -g | tail -1)
-    step=$(sed -n 's/^pane-longest-step-ms //p' "$report" | tail -1)
-    echo "| $case | $worst ms | $step ms |"
+    read -r steps median p99 longest < <(sed -n 's/^pane-step-ms //p' "$report" | tail -1 |
+        tr ' ' '\n' | sort -g | awk '{ a[NR] = $1 } END { print NR, a[int((NR + 1) / 2)], a[int((NR * 99 + 99) / 100)], a[NR] }')
+    echo "| $case | $worst ms | $steps | $median ms | $p99 ms | $longest ms |"
 done

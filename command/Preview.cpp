@@ -16,6 +16,10 @@ constexpr double kFrameMargin = 0.08;
 // The view stays while the figure fits in it and fills this much of it, so
 // that typing does not make it jump (nor the selection be painted anew).
 constexpr double kRefitBelow = 0.75;
+// A painter's step looks at its clock after each of these units: so many
+// shapes of the selection tested against the view, or ranked in their cell.
+constexpr size_t kScanUnit = 4096;
+constexpr size_t kRankUnit = 1024;
 
 // The text kind as the caption names it: its number (or "Free" for a free
 // size), width and height.
@@ -138,7 +142,7 @@ int ThinningGrid(size_t limit) {
 size_t Preview::ContextInView(const ShapeBox& view, size_t limit,
                               std::vector<uint32_t>& out) const {
     BeginContext(view, limit);
-    ScanContext(reach_.size());
+    ContinueContext([] { return false; });
     return ChooseContext(out);
 }
 
@@ -146,13 +150,29 @@ void Preview::BeginContext(const ShapeBox& view, size_t limit) const {
     scanView_ = view;
     scanLimit_ = limit;
     scanGrid_ = ThinningGrid(limit);
-    scanned_ = 0;
+    scanned_ = ranked_ = rounds_ = 0;
+    ranking_ = false;
     inView_.clear();
     cellOf_.clear();
-    cellStart_.assign(static_cast<size_t>(scanGrid_) * static_cast<size_t>(scanGrid_) + 1, 0);
+    cellCount_.assign(static_cast<size_t>(scanGrid_) * static_cast<size_t>(scanGrid_), 0);
 }
 
-bool Preview::ScanContext(size_t count) const {
+bool Preview::ContinueContext(const std::function<bool()>& timeUp) const {
+    for (;;) {
+        if (scanned_ < reach_.size()) {
+            ScanUnit();
+        } else if (!ranking_) {
+            StartRanking();
+        } else if (ranked_ < inView_.size()) {
+            RankUnit();
+        } else {
+            return true;
+        }
+        if (timeUp()) return scanned_ == reach_.size() && ranking_ && ranked_ == inView_.size();
+    }
+}
+
+void Preview::ScanUnit() const {
     // Thinned, the selection must still read as the drawing: each shape
     // counts in the grid cell of the middle of its part in the view.
     const ShapeBox& view = scanView_;
@@ -163,7 +183,7 @@ bool Preview::ScanContext(size_t count) const {
         const double k = step > 0 ? (at - from) / step : 0;
         return k >= 0 ? static_cast<size_t>(std::min<double>(k, grid - 1)) : size_t{0};
     };
-    const size_t end = std::min(reach_.size(), scanned_ + std::min(count, reach_.size()));
+    const size_t end = std::min(reach_.size(), scanned_ + kScanUnit);
     for (size_t k = scanned_; k < end; ++k) {
         const Reach& r = reach_[k];
         if (r.maxX < view.minX || r.minX > view.maxX || r.maxY < view.minY || r.minY > view.maxY) {
@@ -177,61 +197,90 @@ bool Preview::ScanContext(size_t count) const {
                             cellIndex(x, view.minX, cellWidth);
         inView_.push_back(static_cast<uint32_t>(k));
         cellOf_.push_back(static_cast<uint16_t>(cell));
-        ++cellStart_[cell + 1];
+        ++cellCount_[cell];
     }
     scanned_ = end;
-    return scanned_ == reach_.size();
 }
 
-size_t Preview::ChooseContext(std::vector<uint32_t>& out) const {
-    // Every cell gives its largest shapes in turn, one round after another.
+bool Preview::Larger(uint32_t a, uint32_t b) const {
+    // Among shapes of one size, a fixed scatter of their numbers rather
+    // than the numbers themselves: neighbours in the file lie side by side.
+    // The scatter is one to one, so no two shapes tie.
+    const auto scatter = [](uint32_t shape) { return shape * 0x9E3779B1u; };
+    const Reach &p = reach_[a], &q = reach_[b];
+    if (p.size != q.size) return p.size > q.size;
+    return scatter(p.shape) < scatter(q.shape);
+}
+
+void Preview::StartRanking() const {
+    ranking_ = true;
     const size_t limit = scanLimit_;
-    const size_t cells = cellStart_.size() - 1;
-    out.clear();
     if (inView_.size() <= limit) {
-        for (const uint32_t k : inView_) out.push_back(reach_[k].shape);
-        return 0;
+        ranked_ = inView_.size();  // all of them are painted
+        return;
     }
-
-    for (size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
-    byCell_.resize(inView_.size());
-    {
-        std::vector<uint32_t> next(cellStart_.begin(), cellStart_.end() - 1);
-        for (size_t k = 0; k < inView_.size(); ++k) byCell_[next[cellOf_[k]]++] = inView_[k];
-    }
-    const auto count = [&](size_t c) { return size_t{cellStart_[c + 1] - cellStart_[c]}; };
-
-    // Whole rounds while they fit the limit; then the largest of the next.
+    // Every cell gives its largest shapes in turn, one round after another:
+    // whole rounds while they fit the limit, then the largest of the next.
+    const size_t cells = cellCount_.size();
     size_t rounds = 0;
     for (size_t lo = 1, hi = limit; lo <= hi;) {
         const size_t mid = (lo + hi) / 2;
         size_t taken = 0;
-        for (size_t c = 0; c < cells; ++c) taken += std::min(count(c), mid);
+        for (size_t c = 0; c < cells; ++c) taken += std::min<size_t>(cellCount_[c], mid);
         if (taken <= limit) {
             rounds = mid, lo = mid + 1;
         } else {
             hi = mid - 1;
         }
     }
-    // Among shapes of one size, a fixed scatter of their numbers rather
-    // than the numbers themselves: neighbours in the file lie side by side.
-    const auto scatter = [](uint32_t shape) { return shape * 0x9E3779B1u; };
-    const auto larger = [&](uint32_t a, uint32_t b) {
-        const Reach &p = reach_[a], &q = reach_[b];
-        if (p.size != q.size) return p.size > q.size;
-        return scatter(p.shape) < scatter(q.shape);
-    };
-    std::vector<uint32_t> partRound;
+    rounds_ = rounds;
+    keptStart_.resize(cells);
+    keptCount_.assign(cells, 0);
+    size_t kept = 0;
     for (size_t c = 0; c < cells; ++c) {
-        const auto first = byCell_.begin() + cellStart_[c];
-        const size_t n = count(c);
-        const size_t sorted = std::min(n, rounds + 1);
-        std::partial_sort(first, first + static_cast<std::ptrdiff_t>(sorted),
-                          first + static_cast<std::ptrdiff_t>(n), larger);
-        for (size_t k = 0; k < std::min(n, rounds); ++k) out.push_back(reach_[first[k]].shape);
-        if (n > rounds) partRound.push_back(first[rounds]);
+        keptStart_[c] = static_cast<uint32_t>(kept);
+        kept += std::min<size_t>(cellCount_[c], rounds + 1);
     }
-    const size_t rest = std::min(limit - out.size(), partRound.size());
+    kept_.resize(kept);
+    ranked_ = 0;
+}
+
+void Preview::RankUnit() const {
+    const auto larger = [this](uint32_t a, uint32_t b) { return Larger(a, b); };
+    const size_t end = std::min(inView_.size(), ranked_ + kRankUnit);
+    for (size_t k = ranked_; k < end; ++k) {
+        const size_t c = cellOf_[k];
+        const uint32_t shape = inView_[k];
+        const auto first = kept_.begin() + keptStart_[c];
+        uint32_t& count = keptCount_[c];
+        if (count < std::min<size_t>(cellCount_[c], rounds_ + 1)) {
+            first[count++] = shape;
+            std::push_heap(first, first + count, larger);
+        } else if (larger(shape, first[0])) {
+            std::pop_heap(first, first + count, larger);
+            first[count - 1] = shape;
+            std::push_heap(first, first + count, larger);
+        }
+    }
+    ranked_ = end;
+}
+
+size_t Preview::ChooseContext(std::vector<uint32_t>& out) const {
+    out.clear();
+    if (inView_.size() <= scanLimit_) {
+        for (const uint32_t k : inView_) out.push_back(reach_[k].shape);
+        return 0;
+    }
+    const auto larger = [this](uint32_t a, uint32_t b) { return Larger(a, b); };
+    std::vector<uint32_t> partRound;
+    for (size_t c = 0; c < cellCount_.size(); ++c) {
+        const auto first = kept_.begin() + keptStart_[c];
+        const size_t n = keptCount_[c];
+        std::sort_heap(first, first + static_cast<std::ptrdiff_t>(n), larger);  // largest first
+        for (size_t k = 0; k < std::min(n, rounds_); ++k) out.push_back(reach_[first[k]].shape);
+        if (n > rounds_) partRound.push_back(first[rounds_]);
+    }
+    const size_t rest = std::min(scanLimit_ - out.size(), partRound.size());
     std::partial_sort(partRound.begin(), partRound.begin() + static_cast<std::ptrdiff_t>(rest),
                       partRound.end(), larger);
     for (size_t k = 0; k < rest; ++k) out.push_back(reach_[partRound[k]].shape);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,10 +73,12 @@ public:
     // number left out.
     size_t ContextInView(const ShapeBox& view, size_t limit, std::vector<uint32_t>& out) const;
     // The same in steps, for a painter that must not keep its window
-    // waiting: Begin, then Scan a part of the selection at a time until it
-    // says it is through, then Choose.
+    // waiting: Begin, then Continue until it says it is through, then
+    // Choose, once. Each Continue works in small units until `timeUp` says so
+    // (asked after every unit, so a step ends at the first unit past its
+    // time), at least one unit a call.
     void BeginContext(const ShapeBox& view, size_t limit) const;
-    bool ScanContext(size_t count) const;
+    bool ContinueContext(const std::function<bool()>& timeUp) const;
     size_t ChooseContext(std::vector<uint32_t>& out) const;
 
 private:
@@ -90,16 +93,26 @@ private:
     ShapeList context_, picks_, figure_;
     std::vector<Reach> reach_;
     // Reused from view to view (the preview lives on the dialog's thread).
-    mutable std::vector<uint32_t> inView_, byCell_;  // indices into reach_
+    mutable std::vector<uint32_t> inView_;  // indices into reach_
     mutable std::vector<uint16_t> cellOf_;
-    mutable std::vector<uint32_t> cellStart_;
+    mutable std::vector<uint32_t> cellCount_;
+    // Thinning, each cell's largest shapes so far: a heap a cell, the least
+    // of them on top, of at most `rounds_` + 1.
+    mutable std::vector<uint32_t> kept_, keptStart_, keptCount_;
     mutable ShapeBox scanView_;
-    mutable size_t scanLimit_ = 0, scanned_ = 0;
+    mutable size_t scanLimit_ = 0, scanned_ = 0, ranked_ = 0, rounds_ = 0;
     mutable int scanGrid_ = 1;
+    mutable bool ranking_ = false;
     ShapeBox frame_;
     std::u16string message_;
     std::vector<std::u16string> notes_;
     PreviewCaption caption_;
+
+    // The units of ContinueContext, each short.
+    void ScanUnit() const;
+    void StartRanking() const;
+    void RankUnit() const;
+    bool Larger(uint32_t a, uint32_t b) const;  // indices into reach_
 };
 
 }  // namespace tarvik

@@ -21,6 +21,11 @@ public:
     // of it: a painter's single-precision numbers hold it.
     static constexpr double kFarPixels = 1e7;
     ShapePoint ToPixelNear(ShapePoint p) const;
+    // The drawing point at a pixel.
+    ShapePoint ToDrawing(ShapePoint pixel) const {
+        return {WithinDoubles(x0_ + (pixel.x - left_) / scale_),
+                WithinDoubles(y0_ - (pixel.y - top_) / scale_)};
+    }
     double PixelsPerUnit() const { return scale_; }
     // The drawing coordinates the whole rectangle shows.
     const ShapeBox& Shown() const { return shown_; }

@@ -12,6 +12,7 @@
 #include "Markers.h"
 #include "Platform.h"
 #include "Preview.h"
+#include "PreviewLook.h"
 #include "RecordShapes.h"
 #include "TestSupport.h"
 #include "TextWrap.h"
@@ -352,9 +353,11 @@ TEST(TextWrap, BreaksAtSpacesAndMarksOnly) {
     EXPECT_EQ(WrapPhrases(u"", 9, chars), Lines{});
 }
 
-TEST(Preview, ThinnedContextSpreadsOverTheView) {
-    // A dense drawing: a mesh of short lines over a square, with a few long
-    // lines across it; far more than the pane paints.
+namespace {
+
+// A dense drawing: a mesh of short lines over a square, with a few long
+// lines across it; far more than the pane paints.
+std::string MeshHost() {
     std::string host = "lg0\nly0\nlc2\nlt1\ncn1\nhp1 0 0\nhp2 100 0\nhp3 150 20\n";
     for (int i = 0; i < 120; ++i) {
         for (int j = 0; j < 120; ++j) {
@@ -363,8 +366,13 @@ TEST(Preview, ThinnedContextSpreadsOverTheView) {
                     " " + std::to_string(y + 0.5) + "\n";
         }
     }
-    host += "-60 -120 240 180\n-60 180 240 -120\n";
-    Dialog d(host);
+    return host + "-60 -120 240 180\n-60 180 240 -120\n";
+}
+
+}  // namespace
+
+TEST(Preview, ThinnedContextSpreadsOverTheView) {
+    Dialog d(MeshHost());
     d.form.UpdatePreview();
     const Preview& p = d.form.preview;
     ShapeBox view;
@@ -394,6 +402,111 @@ TEST(Preview, ThinnedContextSpreadsOverTheView) {
     EXPECT_NE(std::find(kept.begin(), kept.end(), longest - 1), kept.end());
     // Thinning never frames the view.
     EXPECT_LT(p.Frame().maxX, 200);
+}
+
+// A painter takes the selection a short unit at a time, whenever its clock
+// says so: however the work is cut, the shapes it paints are the same.
+TEST(Preview, ContextInStepsIsTheContextInView) {
+    Dialog d(MeshHost());
+    d.form.UpdatePreview();
+    const Preview& p = d.form.preview;
+    ShapeBox whole, part;
+    whole.Add(-60, -120), whole.Add(240, 180);
+    part.Add(-10, -20), part.Add(50, 5);
+    for (const ShapeBox& view : {whole, part, p.Frame()}) {
+        for (const size_t limit : {size_t{1}, size_t{500}, kMaxContextShapes, size_t{1} << 30}) {
+            SCOPED_TRACE(testing::Message() << view.minX << " " << limit);
+            std::vector<uint32_t> atOnce, inSteps;
+            const size_t leftOut = p.ContextInView(view, limit, atOnce);
+            p.BeginContext(view, limit);
+            size_t steps = 1;
+            while (!p.ContinueContext([] { return true; })) ++steps;
+            EXPECT_EQ(p.ChooseContext(inSteps), leftOut);
+            EXPECT_EQ(inSteps, atOnce);
+            // The mesh's 14 402 shapes take several units to go through.
+            EXPECT_GT(steps, 3u);
+        }
+    }
+}
+
+// The pane's look into the drawing: the wheel zooms about the pointer, a
+// drag pans, and fitting comes back to the preview's own frame.
+TEST(PreviewLook, ZoomKeepsThePointUnderThePointer) {
+    const PixelRect rect{8, 8, 320, 299};
+    struct Case {
+        ShapeBox fitted;
+        ShapePoint pixel;
+        double notches;
+        bool refused = false;  // no farther than the doubles reach
+    };
+    const auto box = [](double x0, double y0, double x1, double y1) {
+        ShapeBox b;
+        b.Add(x0, y0), b.Add(x1, y1);
+        return b;
+    };
+    const Case cases[] = {
+        {box(-10, -5, 130, 40), {168, 157}, 1},             // the middle, one notch nearer
+        {box(-10, -5, 130, 40), {9, 300}, 3},               // a corner
+        {box(-10, -5, 130, 40), {250, 20}, -2},             // farther
+        {box(-10, -5, 130, 40), {100, 100}, 0.25},          // a fine wheel's part of a notch
+        {box(1e7, 2e7, 1e7 + 3, 2e7 + 1), {40, 200}, 5},    // far from the origin
+        {box(-8e307, -1e307, 8e307, 8e307), {300, 30}, 2},  // across the doubles
+        {box(-8e307, -1e307, 8e307, 8e307), {300, 30}, -2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fitted.minX << " " << c.pixel.x << " " << c.notches);
+        PreviewLook look;
+        EXPECT_EQ(look.Frame(c.fitted), c.fitted);
+        const View before = look.ViewOf(c.fitted, rect);
+        const ShapePoint under = before.ToDrawing(c.pixel);
+        look.Zoom(c.fitted, rect, c.pixel, c.notches);
+        const View after = look.ViewOf(c.fitted, rect);
+        EXPECT_NEAR(after.PixelsPerUnit() / before.PixelsPerUnit(),
+                    c.refused ? 1 : std::pow(PreviewLook::kZoomPerNotch, c.notches), 1e-6);
+        EXPECT_EQ(look.Held(), !c.refused);
+        const ShapePoint back = after.ToPixel(under);
+        EXPECT_NEAR(back.x, c.pixel.x, 1e-6);
+        EXPECT_NEAR(back.y, c.pixel.y, 1e-6);
+        // A drag moves the drawing with the pointer, by as many pixels.
+        look.Pan(c.fitted, rect, 17, -9);
+        const ShapePoint dragged = look.ViewOf(c.fitted, rect).ToPixel(under);
+        EXPECT_NEAR(dragged.x, c.pixel.x + 17, 1e-6);
+        EXPECT_NEAR(dragged.y, c.pixel.y - 9, 1e-6);
+        look.Fit();
+        EXPECT_FALSE(look.Held());
+        EXPECT_EQ(look.Frame(c.fitted), c.fitted);
+        EXPECT_EQ(look.ViewOf(c.fitted, rect).Shown(), before.Shown());
+    }
+}
+
+TEST(PreviewLook, ZoomStaysWithinItsRange) {
+    const PixelRect rect{0, 0, 300, 300};
+    ShapeBox fitted;
+    fitted.Add(0, 0), fitted.Add(100, 50);
+    const double fit = View(fitted, 0, 0, 300, 300).PixelsPerUnit();
+    PreviewLook look;
+    for (int k = 0; k < 200; ++k) look.Zoom(fitted, rect, {150, 150}, 1);
+    EXPECT_NEAR(look.ViewOf(fitted, rect).PixelsPerUnit() / fit, PreviewLook::kZoomRange, 1e-6);
+    for (int k = 0; k < 400; ++k) look.Zoom(fitted, rect, {10, 290}, -1);
+    EXPECT_NEAR(fit / look.ViewOf(fitted, rect).PixelsPerUnit(), PreviewLook::kZoomRange, 1e-6);
+
+    // Near points too close for the doubles to tell apart, zooming stops
+    // rather than letting the point under the pointer slide.
+    ShapeBox far;
+    far.Add(1e15, 1e15), far.Add(1e15 + 4, 1e15 + 2);
+    PreviewLook near;
+    const ShapePoint under = near.ViewOf(far, rect).ToDrawing({120, 80});
+    for (int k = 0; k < 60; ++k) near.Zoom(far, rect, {120, 80}, 1);
+    const ShapePoint back = near.ViewOf(far, rect).ToPixel(under);
+    EXPECT_NEAR(back.x, 120, 1);
+    EXPECT_NEAR(back.y, 80, 1);
+
+    // Nothing to look at: the wheel and a drag change nothing.
+    PreviewLook none;
+    none.Zoom(ShapeBox{}, rect, {1, 1}, 1);
+    none.Pan(ShapeBox{}, rect, 5, 5);
+    EXPECT_FALSE(none.Held());
+    EXPECT_TRUE(none.Frame(ShapeBox{}).Empty());
 }
 
 TEST(Markers, OneTableForTheListTheFlipAndTheDrawing) {

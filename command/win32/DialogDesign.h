@@ -84,6 +84,9 @@ inline constexpr LabelDesign kLabels[] = {
 inline constexpr const char16_t* kOkCaption = u"ＯＫ (&Y)";
 inline constexpr const char16_t* kCancelCaption = u"キャンセル (&N)";
 inline constexpr const char16_t* kPreviewCaption = u"プレビュー (&P)";
+// Alt and this key fit the pane's figure again, as a double-click on it
+// does; no caption takes it, so it is free wherever the focus is.
+inline constexpr wchar_t kFitKey = L'F';
 inline constexpr const char16_t* kGroupingCaption = u"３桁毎カンマの付加";
 inline constexpr const char16_t* kUnitCaption = u"単位の付加";
 // Alt+T, Alt+S and Alt+D: letters no other control of the dialog takes.

@@ -1,5 +1,7 @@
 #include "PreviewPane.h"
 
+#include <windowsx.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -39,12 +41,16 @@ constexpr int kNoteFont = 11;
 constexpr int kTextPad = 4;  // round the pane's own texts
 // The caption under the drawing, in the dialog's own text height.
 constexpr int kCaptionHeight = kMessageFont + 2 * kTextPad;
-// Painting a new view's selection: a step at a time, each no longer than
-// this, with the dialog's messages handled between them; finding its shapes
-// looks at this many of the selection's a step.
-constexpr double kStepMs = 12;
-constexpr size_t kScanStep = size_t{1} << 18;
+// Painting a new view's selection: a step at a time, with the dialog's
+// messages handled between them. A step looks at the clock after each unit
+// of its work (a part of the selection searched, a shape painted) and ends
+// at the first past this.
+constexpr double kStepMs = 8;
 constexpr UINT_PTR kStepTimer = 1;
+// The last view's picture stands in for a new one only this much larger or
+// smaller: beyond, it would be a blur or a speck.
+constexpr double kMostStandInScale = 16;
+constexpr size_t kLooksKept = 200;
 constexpr double kDotRadius = 1.5;
 constexpr double kBandWidth = 3;
 constexpr double kArcStep = 3;  // pixels along an arc per straight piece
@@ -346,8 +352,9 @@ PreviewPane::PreviewPane() {
 }
 
 PreviewPane::~PreviewPane() {
-    if (base_) DeleteObject(base_);
-    if (back_) DeleteObject(back_);
+    for (HBITMAP b : {base_, back_, next_, sheet_}) {
+        if (b) DeleteObject(b);
+    }
     families_.reset();  // GDI+ objects go before GDI+ does
     if (gdiplus_) Gp::GdiplusShutdown(gdiplus_);
 }
@@ -358,6 +365,7 @@ HWND PreviewPane::Create(HWND parent, const std::wstring& face, COLORREF backgro
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
+    wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = &WindowProc;
     wc.hInstance = instance;
     wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // the arrow
@@ -421,6 +429,46 @@ LRESULT PreviewPane::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_MOUSEACTIVATE:
             return MA_NOACTIVATE;
+        // The look into the drawing. None of it takes the focus: the user
+        // types on where they were.
+        case WM_MOUSEWHEEL: {
+            POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};  // on the screen
+            ScreenToClient(hwnd_, &p);
+            const ShapeBox before = Frame();
+            const double notches = GET_WHEEL_DELTA_WPARAM(wParam) / double{WHEEL_DELTA};
+            if (preview_)
+                look_.Zoom(preview_->Frame(), DrawingRect(), {p.x + 0.5, p.y + 0.5}, notches);
+            if (Frame() != before) Looked("zoom", p.x + 0.5, p.y + 0.5, before);
+            return 0;
+        }
+        case WM_LBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+            dragging_ = true;
+            dragFrom_ = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            SetCapture(hwnd_);
+            SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32646)));  // the four arrows
+            return 0;
+        case WM_MOUSEMOVE:
+            if (dragging_ && preview_) {
+                const POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+                const double dx = p.x - dragFrom_.x, dy = p.y - dragFrom_.y;
+                if (dx == 0 && dy == 0) return 0;
+                dragFrom_ = p;
+                const ShapeBox before = Frame();
+                look_.Pan(preview_->Frame(), DrawingRect(), dx, dy);
+                if (Frame() != before) Looked("pan", dx, dy, before);
+            }
+            return 0;
+        case WM_LBUTTONUP:
+        case WM_MBUTTONUP:
+            if (dragging_) ReleaseCapture();
+            return 0;
+        case WM_CAPTURECHANGED:
+            dragging_ = false;
+            return 0;
+        case WM_LBUTTONDBLCLK:
+            Fit();
+            return 0;
         default:
             return DefWindowProcW(hwnd_, msg, wParam, lParam);
     }
@@ -440,70 +488,122 @@ RECT PreviewPane::Drawing(const RECT& sheet) const {
     return r;
 }
 
-void PreviewPane::StartBase(HDC dc, int width, int height) {
-    Gp::Graphics g(dc);
-    Prepare(g);
-    const RECT sheet = Sheet(width, height);
-    const RECT all{0, 0, width, height};
-    Gp::SolidBrush around(
-        Gp::Color(255, GetRValue(background_), GetGValue(background_), GetBValue(background_)));
-    g.FillRectangle(&around, RectF(all));
-    Gp::SolidBrush white(kSheet);
-    g.FillRectangle(&white, RectF(sheet));
-    Gp::Pen edge(kSheetEdge, 1);
-    g.DrawRectangle(&edge, RectF(sheet));
-    // The selection comes in steps, after the figure is shown.
+void PreviewPane::PaintSheet() {
+    HDC screen = GetDC(hwnd_);
+    HDC dc = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(dc, sheet_);
+    {
+        Gp::Graphics g(dc);
+        Prepare(g);
+        const RECT sheet = Sheet(width_, height_);
+        const RECT all{0, 0, width_, height_};
+        Gp::SolidBrush around(
+            Gp::Color(255, GetRValue(background_), GetGValue(background_), GetBValue(background_)));
+        g.FillRectangle(&around, RectF(all));
+        Gp::SolidBrush white(kSheet);
+        g.FillRectangle(&white, RectF(sheet));
+        Gp::Pen edge(kSheetEdge, 1);
+        g.DrawRectangle(&edge, RectF(sheet));
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    ReleaseDC(hwnd_, screen);
+    sheetDpi_ = dpi_;
+}
+
+void PreviewPane::StartBase(const ShapeBox& frame, const RECT& drawing) {
+    if (sheetDpi_ != dpi_) PaintSheet();
+    // Until the new view's selection is whole, the kept picture moved and
+    // scaled to it stands in, on a fresh sheet.
+    HDC screen = GetDC(hwnd_);
+    HDC sheetDc = CreateCompatibleDC(screen), baseDc = CreateCompatibleDC(screen),
+        nextDc = CreateCompatibleDC(screen);
+    HGDIOBJ oldSheet = SelectObject(sheetDc, sheet_), oldBase = SelectObject(baseDc, base_),
+            oldNext = SelectObject(nextDc, next_);
+    BitBlt(nextDc, 0, 0, width_, height_, sheetDc, 0, 0, SRCCOPY);
+    const RECT& wasDrawing = baseDrawing_;
+    if (baseDpi_ == dpi_ && !baseFrame_.Empty() && !frame.Empty() && !IsRectEmpty(&wasDrawing) &&
+        !IsRectEmpty(&drawing)) {
+        const ShapeBox was = SheetView(baseFrame_, wasDrawing).Shown();
+        const View now = SheetView(frame, drawing);
+        const ShapePoint from = now.ToPixel({was.minX, was.maxY});
+        const ShapePoint to = now.ToPixel({was.maxX, was.minY});
+        const double scale = (to.x - from.x) / (wasDrawing.right - wasDrawing.left);
+        if (scale * kMostStandInScale >= 1 && scale <= kMostStandInScale &&
+            std::fabs(from.x) < View::kFarPixels && std::fabs(from.y) < View::kFarPixels) {
+            const int saved = SaveDC(nextDc);
+            IntersectClipRect(nextDc, drawing.left, drawing.top, drawing.right, drawing.bottom);
+            SetStretchBltMode(nextDc, COLORONCOLOR);
+            StretchBlt(nextDc, static_cast<int>(std::lround(from.x)),
+                       static_cast<int>(std::lround(from.y)),
+                       static_cast<int>(std::lround(to.x - from.x)),
+                       static_cast<int>(std::lround(to.y - from.y)), baseDc, wasDrawing.left,
+                       wasDrawing.top, wasDrawing.right - wasDrawing.left,
+                       wasDrawing.bottom - wasDrawing.top, SRCCOPY);
+            RestoreDC(nextDc, saved);
+        }
+    }
+    // The stand-in is shown; the new picture starts as the sheet alone.
+    BitBlt(baseDc, 0, 0, width_, height_, nextDc, 0, 0, SRCCOPY);
+    BitBlt(nextDc, 0, 0, width_, height_, sheetDc, 0, 0, SRCCOPY);
+    SelectObject(sheetDc, oldSheet);
+    SelectObject(baseDc, oldBase);
+    SelectObject(nextDc, oldNext);
+    DeleteDC(sheetDc);
+    DeleteDC(baseDc);
+    DeleteDC(nextDc);
+    ReleaseDC(hwnd_, screen);
+    baseFrame_ = frame;
+    baseDpi_ = dpi_;
+    baseDrawing_ = drawing;
     shown_.clear();
-    painted_ = leftOut_ = 0;
-    stage_ = Stage::Begin;
+    painted_ = 0;
+    stage_ = frame.Empty() ? Stage::Done : Stage::Begin;
+    if (frame.Empty()) leftOut_ = 0;
 }
 
 void PreviewPane::ContinueBase() {
-    if (!preview_ || !base_ || baseDpi_ == 0 || preview_->Frame().Empty()) return;
+    if (!preview_ || !next_ || stage_ == Stage::Done) return;
     LARGE_INTEGER start{};
     QueryPerformanceCounter(&start);
-    const RECT drawing = Drawing(Sheet(width_, height_));
-    const View view = SheetView(preview_->Frame(), drawing);
-    // Finding the view's selection shapes is steps of their own, before any
-    // is painted.
-    switch (stage_) {
-        case Stage::Begin:
-            preview_->BeginContext(view.Shown(), kMaxContextShapes);
-            stage_ = Stage::Scan;
-            [[fallthrough]];
-        case Stage::Scan:
-            if (preview_->ScanContext(kScanStep)) stage_ = Stage::Choose;
-            break;
-        case Stage::Choose:
-            leftOut_ = preview_->ChooseContext(shown_);
-            painted_ = 0;
-            stage_ = Stage::Paint;
-            break;
-        case Stage::Paint: {
-            HDC screen = GetDC(hwnd_);
-            HDC baseDc = CreateCompatibleDC(screen);
-            HGDIOBJ old = SelectObject(baseDc, base_);
-            {
-                Gp::Graphics g(baseDc);
-                Prepare(g);
-                g.SetClip(RectF(drawing));
-                ShapePainter painter(g, view, *families_, dpi_);
-                const ShapeList& context = preview_->Context();
-                while (painted_ < shown_.size()) {
-                    painter.Paint(context.shapes[shown_[painted_++]], context, &kContext);
-                    if (painted_ % 8 == 0 && Milliseconds(start) > kStepMs) break;
-                }
-            }
-            SelectObject(baseDc, old);
-            DeleteDC(baseDc);
-            ReleaseDC(hwnd_, screen);
-            if (painted_ == shown_.size()) stage_ = Stage::Done;
-            break;
-        }
-        case Stage::Done:
-            return;
+    const auto timeUp = [&start] { return Milliseconds(start) > kStepMs; };
+    const RECT& drawing = baseDrawing_;
+    const View view = SheetView(baseFrame_, drawing);
+    if (stage_ == Stage::Begin) {
+        preview_->BeginContext(view.Shown(), kMaxContextShapes);
+        stage_ = Stage::Find;
     }
-    longestStepMs_ = std::max(longestStepMs_, Milliseconds(start));
+    if (stage_ == Stage::Find && preview_->ContinueContext(timeUp)) {
+        nextLeftOut_ = preview_->ChooseContext(shown_);
+        painted_ = 0;
+        stage_ = Stage::Paint;
+    }
+    if (stage_ == Stage::Paint && !timeUp()) {
+        HDC screen = GetDC(hwnd_);
+        HDC nextDc = CreateCompatibleDC(screen);
+        HGDIOBJ old = SelectObject(nextDc, next_);
+        {
+            Gp::Graphics g(nextDc);
+            Prepare(g);
+            g.SetClip(RectF(drawing));
+            ShapePainter painter(g, view, *families_, dpi_);
+            const ShapeList& context = preview_->Context();
+            while (painted_ < shown_.size()) {
+                painter.Paint(context.shapes[shown_[painted_++]], context, &kContext);
+                if (timeUp()) break;
+            }
+        }
+        SelectObject(nextDc, old);
+        DeleteDC(nextDc);
+        ReleaseDC(hwnd_, screen);
+        if (painted_ == shown_.size()) {
+            // Whole: the new picture is shown in place of the stand-in.
+            std::swap(base_, next_);
+            leftOut_ = nextLeftOut_;
+            stage_ = Stage::Done;
+        }
+    }
+    stepMs_.push_back(Milliseconds(start));
     InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
@@ -549,6 +649,40 @@ void PreviewPane::LayOutTexts(HDC dc, int width, int height) {
     }
 }
 
+ShapeBox PreviewPane::Frame() const {
+    return preview_ ? look_.Frame(preview_->Frame()) : ShapeBox{};
+}
+
+PixelRect PreviewPane::DrawingRect() const {
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    const RECT r = Drawing(Sheet(client.right, client.bottom));
+    return {static_cast<double>(r.left), static_cast<double>(r.top),
+            static_cast<double>(r.right - r.left), static_cast<double>(r.bottom - r.top)};
+}
+
+void PreviewPane::Fit() {
+    if (!look_.Held()) return;
+    const ShapeBox before = Frame();
+    look_.Fit();
+    Looked("fit", 0, 0, before);
+}
+
+void PreviewPane::Looked(const char* how, double x, double y, const ShapeBox& before) {
+    if (looks_.size() < kLooksKept) {
+        const ShapeBox after = Frame();
+        char line[512];
+        std::snprintf(line, sizeof line,
+                      "pane-look %s %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g\n",
+                      how, x, y, before.minX, before.minY, before.maxX, before.maxY, after.minX,
+                      after.minY, after.maxX, after.maxY);
+        looks_.push_back(line);
+    }
+    // Painted now: the figure follows the wheel and the pointer at once.
+    InvalidateRect(hwnd_, nullptr, FALSE);
+    UpdateWindow(hwnd_);
+}
+
 void PreviewPane::PaintOverlay(HDC dc, int width, int height) {
     if (!preview_) return;
     Gp::Graphics g(dc);
@@ -558,7 +692,7 @@ void PreviewPane::PaintOverlay(HDC dc, int width, int height) {
     const Gp::REAL pad = static_cast<Gp::REAL>(Scaled(kTextPad, dpi_));
     const Gp::REAL left = static_cast<Gp::REAL>(sheet.left),
                    right = static_cast<Gp::REAL>(sheet.right);
-    const ShapeBox frame = preview_->Frame();
+    const ShapeBox frame = Frame();
     pickBoxes_.clear();
     wordBoxes_.clear();
     glyphRows_.clear();
@@ -701,17 +835,16 @@ void PreviewPane::Paint(HDC dc) {
     const int width = client.right, height = client.bottom;
     if (width <= 0 || height <= 0) return;
     FindFonts();
-    HDC baseDc = CreateCompatibleDC(dc), backDc = CreateCompatibleDC(dc);
     if (width != width_ || height != height_ || !base_) {
-        if (base_) DeleteObject(base_);
-        if (back_) DeleteObject(back_);
-        base_ = CreateCompatibleBitmap(dc, width, height);
-        back_ = CreateCompatibleBitmap(dc, width, height);
+        for (HBITMAP* b : {&base_, &back_, &next_, &sheet_}) {
+            if (*b) DeleteObject(*b);
+            *b = CreateCompatibleBitmap(dc, width, height);
+        }
         width_ = width, height_ = height;
-        baseDpi_ = 0;  // nothing kept
+        baseDpi_ = sheetDpi_ = 0;  // nothing kept
     }
-    HGDIOBJ oldBase = SelectObject(baseDc, base_), oldBack = SelectObject(backDc, back_);
-
+    HDC backDc = CreateCompatibleDC(dc);
+    HGDIOBJ oldBack = SelectObject(backDc, back_);
     // The words first: the room they take decides the view. They change
     // with the preview, the DPI or the size, not with a step of painting.
     if (!textsLaidOut_ || textsDpi_ != dpi_ || width != textsWidth_) {
@@ -719,11 +852,12 @@ void PreviewPane::Paint(HDC dc) {
         textsLaidOut_ = true, textsDpi_ = dpi_, textsWidth_ = width;
     }
     const RECT drawing = Drawing(Sheet(width, height));
-    const ShapeBox frame = preview_ ? preview_->Frame() : ShapeBox{};
+    const ShapeBox frame = Frame();
     if (baseDpi_ != dpi_ || frame != baseFrame_ || !EqualRect(&drawing, &baseDrawing_)) {
-        StartBase(baseDc, width, height);
-        baseFrame_ = frame, baseDpi_ = dpi_, baseDrawing_ = drawing;
+        StartBase(frame, drawing);
     }
+    HDC baseDc = CreateCompatibleDC(dc);
+    HGDIOBJ oldBase = SelectObject(baseDc, base_);
     BitBlt(backDc, 0, 0, width, height, baseDc, 0, 0, SRCCOPY);
     PaintOverlay(backDc, width, height);
     BitBlt(dc, 0, 0, width, height, backDc, 0, 0, SRCCOPY);
@@ -733,9 +867,7 @@ void PreviewPane::Paint(HDC dc) {
     DeleteDC(backDc);
 
     // The selection still to paint goes on after the dialog's messages.
-    if (preview_ && !frame.Empty() && stage_ != Stage::Done) {
-        SetTimer(hwnd_, kStepTimer, USER_TIMER_MINIMUM, nullptr);
-    }
+    if (stage_ != Stage::Done) SetTimer(hwnd_, kStepTimer, USER_TIMER_MINIMUM, nullptr);
     if (changeStart_.QuadPart != 0) {
         changeMs_.push_back(Milliseconds(changeStart_));
         changeStart_.QuadPart = 0;
@@ -747,7 +879,7 @@ std::string PreviewPane::Report() const {
     GetClientRect(hwnd_, &client);
     const RECT sheet = Sheet(client.right, client.bottom);
     const RECT drawing = Drawing(sheet);
-    const ShapeBox frame = preview_ ? preview_->Frame() : ShapeBox{};
+    const ShapeBox frame = Frame();
     char line[256];
     std::snprintf(line, sizeof line,
                   "pane-sheet %ld %ld %ld %ld\npane-drawing %ld %ld %ld %ld\n"
@@ -755,18 +887,23 @@ std::string PreviewPane::Report() const {
                   sheet.left, sheet.top, sheet.right - sheet.left, sheet.bottom - sheet.top,
                   drawing.left, drawing.top, drawing.right - drawing.left,
                   drawing.bottom - drawing.top, frame.minX, frame.minY, frame.maxX, frame.maxY,
-                  longestStepMs_);
+                  stepMs_.empty() ? 0.0 : *std::max_element(stepMs_.begin(), stepMs_.end()));
     std::string report = line;
     // Where the last paint put the picked points, the figure and the words.
     report += Boxes("pane-pick-box", pickBoxes_) + Boxes("pane-word-box", wordBoxes_);
     if (figureBox_.right > figureBox_.left) report += Boxes("pane-figure-box", {figureBox_});
     for (const std::u16string& text : laidOut_) report += "pane-text " + Utf16ToUtf8(text) + "\n";
-    report += "pane-change-ms";
-    for (const double ms : changeMs_) {
-        std::snprintf(line, sizeof line, " %.2f", ms);
-        report += line;
+    for (const std::string& look : looks_) report += look;
+    for (const auto& [name, times] :
+         {std::pair{"pane-change-ms", &changeMs_}, std::pair{"pane-step-ms", &stepMs_}}) {
+        report += name;
+        for (const double ms : *times) {
+            std::snprintf(line, sizeof line, " %.2f", ms);
+            report += line;
+        }
+        report += "\n";
     }
-    return report + "\n";
+    return report;
 }
 
 }  // namespace tarvik

@@ -2,11 +2,14 @@
 // preview's shapes with GDI+, anti-aliased and double-buffered. It never
 // takes the focus. What does not change between keystrokes (the sheet and
 // the selection's shapes) is painted once per view and kept; a new view's
-// selection is painted in short steps between the dialog's messages, the
-// figure first. Along the sheet's bottom edge a caption shows the answer's
-// value text and its text kind in the dialog's own font; above it, the
-// messages and notes have a band of their own, and the drawing is fitted
-// above that, so no word covers the figure or the picked points.
+// selection is painted in steps between the dialog's messages, each ended by
+// the clock, the figure first, the last view's picture moved and scaled to
+// the new one until then. The wheel zooms about the pointer, a drag pans, a
+// double-click fits the figure again (PreviewLook). Along the sheet's bottom
+// edge a caption shows the answer's value text and its text kind in the
+// dialog's own font; above it, the messages and notes have a band of their
+// own, and the drawing is fitted above that, so no word covers the figure or
+// the picked points.
 #pragma once
 
 #ifndef NOMINMAX
@@ -22,6 +25,7 @@
 #include "BaseWindow.h"
 #include "CaptionLayout.h"
 #include "Preview.h"
+#include "PreviewLook.h"
 #include "Shapes.h"
 
 namespace tarvik {
@@ -41,11 +45,13 @@ public:
     // The preview changed: paint it now, before the next keystroke lands.
     void Show(const Preview& preview);
     void SetDpi(UINT dpi);
+    // Back to the preview's own frame.
+    void Fit();
 
     // For the tests: the sheet in the pane, the part of it the drawing is
     // fitted to and that part of the drawing, the texts as laid out, how
-    // long the changes took from the keystroke to the painted pane, and the
-    // longest step of painting a selection.
+    // long the changes took from the keystroke to the painted pane, how long
+    // each step of painting a selection took, and each zoom, pan and fit.
     std::string Report() const;
     void ChangeStarted();
     // For the tests: every message and note laid out at the pane's width,
@@ -65,10 +71,16 @@ private:
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT OutOfMemory(UINT msg);
     void Paint(HDC dc);
-    // A new view: the sheet alone, its selection to be painted in steps.
-    void StartBase(HDC dc, int width, int height);
+    // A new view: its selection to be painted in steps, the last view's
+    // picture shown meanwhile.
+    void StartBase(const ShapeBox& frame, const RECT& drawing);
+    void PaintSheet();
     // One step of the selection, as long as the dialog can wait.
     void ContinueBase();
+    // What the pane shows, and where in it.
+    ShapeBox Frame() const;
+    PixelRect DrawingRect() const;
+    void Looked(const char* how, double x, double y, const ShapeBox& before);
     void PaintOverlay(HDC dc, int width, int height);
     RECT Sheet(int width, int height) const;
     RECT Drawing(const RECT& sheet) const;  // the sheet above the texts
@@ -86,19 +98,26 @@ private:
     UINT textDpi_ = 0;
     void FindFonts();
 
-    // The kept picture of what stays, and the view it was painted for.
-    HBITMAP base_ = nullptr, back_ = nullptr;
+    // The kept picture of what stays, and the view it stands for; the
+    // picture of that view being painted, shown when it is whole; the bare
+    // sheet each starts from.
+    HBITMAP base_ = nullptr, back_ = nullptr, next_ = nullptr, sheet_ = nullptr;
+    UINT sheetDpi_ = 0;
     int width_ = 0, height_ = 0;
     ShapeBox baseFrame_;
     UINT baseDpi_ = 0;  // 0: nothing kept
     // How far a new view's selection has come.
-    enum class Stage { Begin, Scan, Choose, Paint, Done } stage_ = Stage::Begin;
+    enum class Stage { Begin, Find, Paint, Done } stage_ = Stage::Done;
     std::vector<uint32_t> shown_;  // reused between views
-    size_t painted_ = 0, leftOut_ = 0;
+    size_t painted_ = 0, leftOut_ = 0, nextLeftOut_ = 0;
+
+    PreviewLook look_;
+    bool dragging_ = false;
+    POINT dragFrom_{};
 
     LARGE_INTEGER changeStart_{};
     std::vector<double> changeMs_;
-    double longestStepMs_ = 0;
+    std::vector<double> stepMs_;           // each step of painting a selection
     std::vector<std::u16string> laidOut_;  // the texts' lines, for the report
     void LaidOut(std::u16string line);
 
@@ -124,6 +143,7 @@ private:
     std::vector<GlyphRowAt> glyphRows_;
     void GlyphRow(const Words& words, const RECT& sheet, float left, float top,
                   std::u16string_view text);
+    std::vector<std::string> looks_;  // for the report
 };
 
 }  // namespace tarvik

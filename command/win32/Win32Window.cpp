@@ -70,6 +70,7 @@ INT_PTR Win32Window::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             PushToWidgets();
             PushStyleStrip(true);
             ShowPane();
+            paneInput_ = std::make_unique<PaneInput>(hwnd_, pane_);
             SendMessageW(hwnd_, DM_SETDEFID, IDOK, 0);
             if (!reportPath_.empty()) PostMessageW(hwnd_, kReportMessage, 0, 0);
             return TRUE;
@@ -461,6 +462,7 @@ void Win32Window::CloseWindow() {
     // The report again, with what the pane did meanwhile.
     if (!report_.empty()) WriteWholeFile(reportPath_, report_ + pane_.Report());
     form_.FormClose();  // reads the controls only after OK, which took them in
+    paneInput_.reset();
     EndDialog(hwnd_, 0);
 }
 

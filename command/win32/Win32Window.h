@@ -9,10 +9,12 @@
 #endif
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "BaseWindow.h"
+#include "PaneInput.h"
 #include "PreviewPane.h"
 #include "Unit1.h"
 
@@ -126,6 +128,7 @@ private:
     HWND tooltip_ = nullptr;
     bool buttonByTab_ = false;  // the user went to the preview button itself
     PreviewPane pane_;
+    std::unique_ptr<PaneInput> paneInput_;  // while the dialog is open
     std::u16string reportPath_;
     std::u16string probe_;
     std::string report_;

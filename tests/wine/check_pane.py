@@ -6,6 +6,10 @@
     check_pane.py texts REPORT               the pane's texts as laid out, clear of the
                                              picked points and the figure
     check_pane.py caption REPORT NUMBER      the caption shows NUMBER whole on one row
+    check_pane.py look REPORT X Y SX SY DX DY  the wheel zoomed about X, Y (in
+                                             the pane), a drag from SX, SY moved
+                                             by DX, DY, and a double-click fitted
+                                             the figure
 
 REPORT is the layout report of the run (the pane's place, its sheet, the part
 of it the drawing is fitted to and that part of the drawing, the lines of its
@@ -48,15 +52,70 @@ def pane_origin(extra, pane):
     return ox + pane[0], oy + pane[1]
 
 
+def fitted(extra, frame):
+    """The pane's drawing rectangle and the frame fitted to it: its scale and
+    the drawing point at the rectangle's top left corner, as the pane fits it."""
+    left, top, w, h = (int(v) for v in extra["pane-drawing"])
+    x0, y0, x1, y1 = frame
+    scale = min(w / (x1 - x0), h / (y1 - y0))
+    return left, top, scale, (x0 + x1) / 2 - w / 2 / scale, (y0 + y1) / 2 + h / 2 / scale
+
+
+def pixel_of(extra, frame, x, y):
+    left, top, scale, vx, vy = fitted(extra, frame)
+    return left + (x - vx) * scale, top + (vy - y) * scale
+
+
+def point_at(extra, frame, px, py):
+    left, top, scale, vx, vy = fitted(extra, frame)
+    return vx + (px - left) / scale, vy - (py - top) / scale
+
+
+def look(report_path, x, y, sx, sy, dx, dy):
+    extra, _ = report(report_path)
+    looks = []
+    with open(report_path, encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("pane-look "):
+                w = line.split()
+                looks.append((w[1], float(w[2]), float(w[3]), [float(v) for v in w[4:8]],
+                              [float(v) for v in w[8:12]]))
+    errors = []
+    # A notch, another, a drag, a double-click, a notch at the same point and
+    # the key.
+    kinds = [l[0] for k, l in enumerate(looks) if k == 0 or l[0] != "pan" or looks[k - 1][0] != "pan"]
+    if kinds != ["zoom", "zoom", "pan", "fit", "zoom", "fit"]:
+        errors.append(f"looks {kinds}")
+    zooms = [l for l in looks if l[0] == "zoom"]
+    pans = [l for l in looks if l[0] == "pan"]
+    for _, px, py, before, after in zooms:
+        if abs(px - x - 0.5) > 1 or abs(py - y - 0.5) > 1:
+            errors.append(f"zoomed about {px}, {py}, not where the pointer was ({x}, {y})")
+        nearer = fitted(extra, after)[2] / fitted(extra, before)[2]
+        if abs(nearer - 1.25) > 1e-6:
+            errors.append(f"{nearer} times nearer for a notch: {before} to {after}")
+        bx, by = pixel_of(extra, after, *point_at(extra, before, px, py))
+        if abs(bx - px) > 0.5 or abs(by - py) > 0.5:
+            errors.append(f"the point under the pointer moved from {px}, {py} to {bx:.2f}, {by:.2f}")
+    if pans:
+        moved = (sum(l[1] for l in pans), sum(l[2] for l in pans))
+        if moved != (dx, dy):
+            errors.append(f"panned by {moved}, dragged by {dx}, {dy}")
+        # The drawing point under the drag's start is under its end.
+        ex, ey = pixel_of(extra, pans[-1][4], *point_at(extra, pans[0][3], sx, sy))
+        if abs(ex - sx - dx) > 0.5 or abs(ey - sy - dy) > 0.5:
+            errors.append(f"the drawing did not follow the pointer: {ex:.2f}, {ey:.2f}")
+    for _, _, _, _, after in (l for l in looks if l[0] == "fit"):
+        if after != [float(v) for v in extra["pane-frame"]] or zooms and after != zooms[0][3]:
+            errors.append(f"fitted to {after}, not the first view {zooms[0][3] if zooms else ''}")
+    return errors
+
+
 def to_pixel(extra, pane, x, y):
     """The drawing point's pixel in the window, as the pane fits its frame."""
-    left, top, w, h = (int(v) for v in extra["pane-drawing"])
-    x0, y0, x1, y1 = (float(v) for v in extra["pane-frame"])
-    scale = min(w / (x1 - x0), h / (y1 - y0))
-    vx = (x0 + x1) / 2 - w / 2 / scale
-    vy = (y0 + y1) / 2 + h / 2 / scale
-    px, py = pane_origin(extra, pane)
-    return px + left + (x - vx) * scale, py + top + (vy - y) * scale
+    ox, oy = pane_origin(extra, pane)
+    px, py = pixel_of(extra, [float(v) for v in extra["pane-frame"]], x, y)
+    return ox + px, oy + py
 
 
 def dimension_line(answer):
@@ -176,7 +235,8 @@ def texts(report_path):
 def main():
     command = sys.argv[1]
     run = {"ink": lambda: ink(*sys.argv[2:5]), "texts": lambda: texts(sys.argv[2]),
-           "caption": lambda: caption(*sys.argv[2:4]), "differs": lambda: differs(*sys.argv[2:5])}
+           "caption": lambda: caption(*sys.argv[2:4]), "differs": lambda: differs(*sys.argv[2:5]),
+           "look": lambda: look(sys.argv[2], *(float(v) for v in sys.argv[3:9]))}
     errors = run[command]()
     for e in errors:
         print(e)

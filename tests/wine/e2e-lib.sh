@@ -76,6 +76,13 @@ back_to_last_field() {
     for _ in $(seq $((strip_tab_stops + 4))); do press shift+Tab; done
 }
 
+# From the layout report REPORT, the client area's origin in the window (ox,
+# oy) and the pane's place in the client area (px, py): sets the caller's.
+pane_place() {
+    read -r ox oy < <(sed -n 's/^client-origin //p' "$1")
+    read -r px py < <(sed -n 's/^pane [0-9]* //p' "$1" | tail -1 | cut -d' ' -f1,2)
+}
+
 # Waits for the program to end; its exit status must be 0.
 finish() {
     for _ in $(seq 600); do

@@ -2,7 +2,9 @@
 # End to end: the real tarvik.exe under Wine and Xvfb, driven by key presses,
 # must answer exactly as the headless command does for a copy of the folder.
 #   e2e.sh TARVIK_HOST TARVIK_EXE [SCREENSHOT_DIR]
-# With a screenshot folder, it takes dialog.png (96 DPI) and dialog-144dpi.png.
+# With a screenshot folder, it takes dialog.png (96 DPI), dialog-144dpi.png,
+# the same with the preview (dialog-preview*.png) and the preview looked into
+# (dialog-preview-zoomed.png).
 set -euo pipefail
 host=$(realpath "$1")
 exe=$(realpath "$2")
@@ -110,6 +112,18 @@ case_layout() {  # dpi [pane]
         [ "$dpi" = 96 ] || suffix="-${dpi}dpi"
         cp "$shot" "$shots/dialog${tag/-pane/-preview}$suffix.png"
     fi
+    if [ -n "$pane" ] && [ "$dpi" = 96 ]; then
+        # Three notches nearer about the value text, and fitted again by the
+        # key before OK: the ink below is looked for in the first view.
+        local ox oy px py
+        pane_place "$report"
+        xdotool mousemove --window "$win" $((ox + px + 255)) $((oy + py + 98))
+        for _ in 1 2 3; do sleep 0.2; xdotool click 4; done
+        sleep 0.5
+        [ -z "$shots" ] || import -window "$win" "$shots/dialog-preview-zoomed.png" 2>/dev/null || true
+        press alt+f
+        sleep 0.3
+    fi
     press Return
     if ! finish; then fail "layout $dpi$tag: did not end cleanly"; return; fi
     "$host" run "$ref"
@@ -211,13 +225,21 @@ case_pane_toggle by-click 1 click 0 "666 330"
 
 # What the user typed stays: Alt+P and a click on the button give the focus
 # back to the field with its caret where it was, and typing goes on there.
-case_typing_stays() {  # how(key|click)
-    local dir="$work/typing-$1" ref="$work/ref-typing-$1" report="$work/typing-$1.txt"
+# A folder of its own (NAME) with the pane shown, and a copy of it for the
+# headless answer; the program started in it, reporting. Sets the caller's
+# dir, ref and report.
+start_with_pane() {  # name
+    dir="$work/$1" ref="$work/ref-$1" report="$work/$1.txt"
     mkdir -p "$dir"
     "$host" pick "$dir" --p1 0,0 --p2 100,0 --p3 150,20
     settings mm "$dir" 1
     cp -r "$dir" "$ref"
-    if ! start_reporting "$dir" "$report"; then fail "typing $1: no window"; return; fi
+    start_reporting "$dir" "$report"
+}
+
+case_typing_stays() {  # how(key|click)
+    local dir ref report
+    if ! start_with_pane "typing-$1"; then fail "typing $1: no window"; return; fi
     # To the suffix (接尾文字, stored as " mm") and to its end.
     for _ in 1 2 3 4 5 6 7; do press Tab; done
     press End
@@ -241,6 +263,60 @@ case_typing_stays() {  # how(key|click)
 }
 case_typing_stays key
 case_typing_stays click
+
+# A look into the figure: the wheel over the pane zooms about the pointer, a
+# drag pans, a double-click and Alt+F fit the figure again; the focus stays
+# in the field being typed in, and what is typed lands there.
+case_pane_look() {
+    local dir ref report
+    if ! start_with_pane look; then fail "look: no window"; return; fi
+    local ox oy px py
+    pane_place "$report"
+    # A notch nearer about a point off the middle, while the first marker
+    # list has the focus (the wheel must not choose another marker); then to
+    # the suffix (接尾文字, stored as " mm"), to its end, some typing, another
+    # notch and a drag.
+    xdotool mousemove --window "$win" $((ox + px + 200)) $((oy + py + 120))
+    sleep 0.2
+    xdotool click 4
+    sleep 0.3
+    for _ in 1 2 3 4 5 6 7; do press Tab; done
+    press End
+    xdotool type XY
+    xdotool mousemove --window "$win" $((ox + px + 200)) $((oy + py + 120))
+    sleep 0.2
+    xdotool click 4
+    sleep 0.3
+    xdotool mousemove --window "$win" $((ox + px + 150)) $((oy + py + 150)) mousedown 1
+    sleep 0.2
+    xdotool mousemove --window "$win" $((ox + px + 190)) $((oy + py + 175))
+    sleep 0.2
+    xdotool mouseup 1
+    sleep 0.3
+    xdotool type Z
+    sleep 0.3
+    xdotool click --repeat 2 --delay 80 1
+    sleep 0.5
+    # Nearer once more, and fitted again by the key.
+    xdotool mousemove --window "$win" $((ox + px + 200)) $((oy + py + 120))
+    sleep 0.2
+    xdotool click 4
+    sleep 0.3
+    press alt+f
+    sleep 0.3
+    press Return
+    if ! finish; then fail "look: did not end cleanly"; return; fi
+    "$host" run "$ref" --set "Edit3= mmXYZ" >/dev/null
+    local why
+    if ! cmp -s "$dir/JWC_TEMP.TXT" "$ref/JWC_TEMP.TXT"; then
+        fail "look: the suffix does not hold what was typed"
+    elif ! why=$(python3 "$here/check_pane.py" look "$report" 200 120 150 150 40 25); then
+        fail "look: $why"
+    else
+        ok
+    fi
+}
+case_pane_look
 
 # The pane's texts as laid out: a refused field's message and a note on a
 # field that is no number break between phrases, never before a qualifier,
