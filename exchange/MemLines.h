@@ -145,6 +145,18 @@ public:
         }
     }
 
+    // Appends the lines of `later`, counted on from line number `count` of
+    // this buffer, as if they had been appended here one by one; their bytes
+    // stay where they are.
+    void Adopt(size_t count, TMemLines&& later) {
+        if (count < lines_) Truncate(count);
+        const size_t total = count + later.lines_;
+        for (size_t c = count + 1; c <= total; ++c) length_ = BlockLength(c, length_);
+        for (Chunk& c : later.chunks_) chunks_.push_back(std::move(c));
+        lines_ = total;
+        later.Release();
+    }
+
     void Release() {
         std::vector<Chunk>().swap(chunks_);
         lines_ = length_ = 0;

@@ -1,7 +1,10 @@
 // Bulk re-emission: every stored entity, read or collected, written back in
 // index order with its own attributes or with those imposed by the overrides.
 #include <algorithm>
+#include <exception>
 #include <span>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "AttributeRules.h"
@@ -9,6 +12,7 @@
 #include "ExchangeKeywords.h"
 #include "JwwGaibu.h"
 #include "Platform.h"
+#include "ReemissionProbe.h"
 
 namespace tarvik {
 
@@ -18,6 +22,15 @@ constexpr Integer kKeep = -1;          // an override that keeps each entity's o
 constexpr Integer kEscInterval = 100;  // Esc is sampled at every hundredth entry
 
 Integer Pick(Integer override, Integer own) { return override == kKeep ? own : override; }
+
+// An index this long is written on two threads, a half each: below it, a
+// second thread and its writer cost more than they save. The second half's
+// writer learns its state from the entries before the half, written and then
+// dropped: a few hundred suffice for any drawing whose attributes change at
+// all, and a state guessed wrong is found and the half written again.
+constexpr Integer kSplitFrom = 1 << 16;
+constexpr Integer kStateWindow = 1 << 10;
+Integer splitFrom = kSplitFrom, stateWindow = kStateWindow;
 
 }  // namespace
 
@@ -31,7 +44,10 @@ public:
         Integer lgrp, lay, col, ltp, wid, textCol, textCc, rgb;
     };
 
-    Reemission(TJGdata& g, const Overrides& o) : g_(g), o_(o) {}
+    Reemission(TJGdata& g, const Overrides& o) : g_(g), out_(g), o_(o) {}
+    // Reads the store of `g` and writes through `out`, another exchange
+    // object's writer.
+    Reemission(TJGdata& g, TJGdata& out, const Overrides& o) : g_(g), out_(out), o_(o) {}
 
     // Every entry in index order, lines as single lines.
     void All();
@@ -48,6 +64,11 @@ private:
     // segments noted instead. Esc is sampled on the way; false when it was
     // found held down.
     bool FirstPass(std::vector<Segment>* segments);
+    // The same over the entries [begin, end) of the index.
+    bool FirstPass(std::vector<Segment>* segments, Integer begin, Integer end);
+    // The same for a large index on two threads, the second half written by
+    // another exchange object's writer from the state guessed for the split.
+    bool FirstPassSplit(std::vector<Segment>* segments);
     void Entry(const TJwwEntNo& e);
     // One line of a curve at index position `pos`, opening the polyline
     // when `open` is another curve; true while the polyline stays open.
@@ -83,8 +104,14 @@ private:
     void SolidStyle(const TJwwEntAttr& att, Integer color, bool withWidth);
 
     TJGdata& g_;
+    TJGdata& out_;
     const Overrides o_;
 };
+
+void SetReemissionSplit(Integer fromEntries, Integer window) {
+    splitFrom = fromEntries > 0 ? fromEntries : kSplitFrom;
+    stateWindow = window > 0 ? window : kStateWindow;
+}
 
 void TJGdata::StopJwwGaibu() {
     t_MemN = 0;
@@ -95,45 +122,45 @@ void TJGdata::StopJwwGaibu() {
 
 void Reemission::Layer(const TJwwEntAttr& att) {
     // A layer override out of range keeps each entity's own layer.
-    g_.S_LGrp(InLayerRange(o_.lgrp) ? o_.lgrp : att.LGrp);
-    g_.S_Lay(InLayerRange(o_.lay) ? o_.lay : att.Lay);
+    out_.S_LGrp(InLayerRange(o_.lgrp) ? o_.lgrp : att.LGrp);
+    out_.S_Lay(InLayerRange(o_.lay) ? o_.lay : att.Lay);
 }
 
 void Reemission::LineStyle(const TJwwEntAttr& att) {
-    g_.S_Col(Pick(o_.col, att.Col), 0);
-    g_.S_Ltp(Pick(o_.ltp, att.Ltp), 0);
-    g_.S_Wid(Pick(o_.wid, att.Wid));
+    out_.S_Col(Pick(o_.col, att.Col), 0);
+    out_.S_Ltp(Pick(o_.ltp, att.Ltp), 0);
+    out_.S_Wid(Pick(o_.wid, att.Wid));
 }
 
 void Reemission::TextStyle(const TJwwEntText& t) {
     if (o_.textCol == kKeep) {
-        g_.S_Mjs(t.cn, t.mw, t.mh, t.md, t.att.Col, 0);
+        out_.S_Mjs(t.cn, t.mw, t.mh, t.md, t.att.Col, 0);
     } else {
-        g_.S_Mjs(0, t.mw, t.mh, t.md, o_.textCol, 0);
+        out_.S_Mjs(0, t.mw, t.mh, t.md, o_.textCol, 0);
     }
-    g_.S_Mbs(Pick(o_.textCc, t.cc));
-    g_.S_Font(t.fo);
+    out_.S_Mbs(Pick(o_.textCc, t.cc));
+    out_.S_Font(t.fo);
 }
 
 void Reemission::SolidColour(const TJwwEntAttr& att, Integer color) {
     if (o_.col == kKeep) {
         if (att.Col == kSolidColour) {
-            g_.S_SCol(color);
+            out_.S_SCol(color);
         } else {
-            g_.S_Col(att.Col, 0);
+            out_.S_Col(att.Col, 0);
         }
     } else if (o_.col == kSolidColour) {
-        g_.S_SCol(o_.rgb);
+        out_.S_SCol(o_.rgb);
     } else {
-        g_.S_Col(o_.col, 0);
+        out_.S_Col(o_.col, 0);
     }
 }
 
 void Reemission::SolidStyle(const TJwwEntAttr& att, Integer color, bool withWidth) {
     Layer(att);
     SolidColour(att, color);
-    if (withWidth) g_.S_Wid(Pick(o_.wid, att.Wid));
-    g_.S_Attr(att.Attr);
+    if (withWidth) out_.S_Wid(Pick(o_.wid, att.Wid));
+    out_.S_Attr(att.Attr);
 }
 
 // --- One entity of each kind -----------------------------------------------------------
@@ -142,8 +169,8 @@ void Reemission::Emit(StoreOf<kEntLine> store, Integer index) {
     const auto& r = Record(store, index);
     Layer(r.att);
     LineStyle(r.att);
-    g_.S_Attr(r.att.Attr);
-    g_.S_Line(r.x1, r.y1, r.x2, r.y2);
+    out_.S_Attr(r.att.Attr);
+    out_.S_Line(r.x1, r.y1, r.x2, r.y2);
 }
 
 bool Reemission::LineOfCurve(Integer index, Integer pos, Integer& open) {
@@ -151,17 +178,17 @@ bool Reemission::LineOfCurve(Integer index, Integer pos, Integer& open) {
     Layer(r.att);
     LineStyle(r.att);
     if (r.CrvNo > 0 && r.CrvNo != open) {
-        g_.S_PLineStart();
+        out_.S_PLineStart();
         open = r.CrvNo;
     }
-    g_.S_Attr(r.att.Attr);
-    g_.S_Line(r.x1, r.y1, r.x2, r.y2);
+    out_.S_Attr(r.att.Attr);
+    out_.S_Line(r.x1, r.y1, r.x2, r.y2);
     const Integer next = pos + 1;
     if (next >= 0 && next <= g_.EntN - 1 && g_.EntNo[next].yn == kEntLine && open > 0 &&
         g_.EntLine[g_.EntNo[next].no].CrvNo == open) {
         return true;
     }
-    if (open > 0) g_.S_PLineEnd();
+    if (open > 0) out_.S_PLineEnd();
     open = 0;
     return false;
 }
@@ -170,42 +197,42 @@ void Reemission::Emit(StoreOf<kEntCirc> store, Integer index) {
     const auto& r = Record(store, index);
     Layer(r.att);
     LineStyle(r.att);
-    g_.S_Attr(r.att.Attr);
-    g_.S_Circle(r.cx, r.cy, r.cr);
+    out_.S_Attr(r.att.Attr);
+    out_.S_Circle(r.cx, r.cy, r.cr);
 }
 
 void Reemission::Emit(StoreOf<kEntArc> store, Integer index) {
     const auto& r = Record(store, index);
     Layer(r.att);
     LineStyle(r.att);
-    g_.S_Attr(r.att.Attr);
-    g_.S_Arc(r.cx, r.cy, r.cr, r.sa, r.ea, r.he, r.ka);
+    out_.S_Attr(r.att.Attr);
+    out_.S_Arc(r.cx, r.cy, r.cr, r.sa, r.ea, r.he, r.ka);
 }
 
 void Reemission::Emit(StoreOf<kEntText> store, Integer index) {
     const auto& r = Record(store, index);
     Layer(r.att);
     TextStyle(r);
-    g_.S_Attr(r.att.Attr);
-    g_.S_Text(r.no, r.x1, r.y1, r.x2, r.y2, r.st);
+    out_.S_Attr(r.att.Attr);
+    out_.S_Text(r.no, r.x1, r.y1, r.x2, r.y2, r.st);
 }
 
 void Reemission::Emit(StoreOf<kEntPnt> store, Integer index) {
     const auto& r = Record(store, index);
     Layer(r.att);
-    g_.S_PCol(Pick(o_.col, r.att.Col), 0);
-    g_.S_Wid(Pick(o_.wid, r.att.Wid));
-    g_.S_Attr(r.att.Attr);
-    g_.S_Ten(r.px, r.py);
+    out_.S_PCol(Pick(o_.col, r.att.Col), 0);
+    out_.S_Wid(Pick(o_.wid, r.att.Wid));
+    out_.S_Attr(r.att.Attr);
+    out_.S_Ten(r.px, r.py);
 }
 
 void Reemission::Emit(StoreOf<kEntMark> store, Integer index) {
     const auto& r = Record(store, index);
     Layer(r.att);
-    g_.S_PCol(Pick(o_.col, r.att.Col), 0);
-    g_.S_Wid(Pick(o_.wid, r.att.Wid));
-    g_.S_Attr(r.att.Attr);
-    g_.S_Mark(r.px, r.py, r.bai, r.ang, r.cod);
+    out_.S_PCol(Pick(o_.col, r.att.Col), 0);
+    out_.S_Wid(Pick(o_.wid, r.att.Wid));
+    out_.S_Attr(r.att.Attr);
+    out_.S_Mark(r.px, r.py, r.bai, r.ang, r.cod);
 }
 
 void Reemission::Emit(StoreOf<kEntDim> store, Integer index) {
@@ -213,51 +240,51 @@ void Reemission::Emit(StoreOf<kEntDim> store, Integer index) {
     Layer(r.att);
     LineStyle(r.lin.att);
     TextStyle(r.txt);
-    g_.S_Attr(r.att.Attr);
-    g_.S_Dim(r.lin.x1, r.lin.y1, r.lin.x2, r.lin.y2, r.txt.x1, r.txt.y1, r.txt.x2, r.txt.y2,
-             r.txt.st);
+    out_.S_Attr(r.att.Attr);
+    out_.S_Dim(r.lin.x1, r.lin.y1, r.lin.x2, r.lin.y2, r.txt.x1, r.txt.y1, r.txt.x2, r.txt.y2,
+               r.txt.st);
 }
 
 void Reemission::Emit(StoreOf<kEntSld2> store, Integer index) {
     const auto& r = Record(store, index);
     SolidStyle(r.att, r.Color, kWithWidth);
-    g_.S_Solid2(r.x1, r.y1, r.x2, r.y2);
+    out_.S_Solid2(r.x1, r.y1, r.x2, r.y2);
 }
 
 void Reemission::Emit(StoreOf<kEntSld3> store, Integer index) {
     const auto& r = Record(store, index);
     SolidStyle(r.att, r.Color, !kWithWidth);
-    g_.S_Solid3(r.x1, r.y1, r.x2, r.y2, r.x3, r.y3);
+    out_.S_Solid3(r.x1, r.y1, r.x2, r.y2, r.x3, r.y3);
 }
 
 void Reemission::Emit(StoreOf<kEntSld4> store, Integer index) {
     const auto& r = Record(store, index);
     SolidStyle(r.att, r.Color, !kWithWidth);
-    g_.S_Solid4(r.x1, r.y1, r.x2, r.y2, r.x3, r.y3, r.x4, r.y4);
+    out_.S_Solid4(r.x1, r.y1, r.x2, r.y2, r.x3, r.y3, r.x4, r.y4);
 }
 
 void Reemission::Emit(StoreOf<kEntSldC> store, Integer index) {
     const auto& r = Record(store, index);
     SolidStyle(r.att, r.Color, !kWithWidth);
-    g_.S_SolidC(r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.fl);
+    out_.S_SolidC(r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.fl);
 }
 
 void Reemission::Emit(StoreOf<kEntSldE> store, Integer index) {
     const auto& r = Record(store, index);
     SolidStyle(r.att, r.Color, kWithWidth);
-    g_.S_SolidD(r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.fl);
+    out_.S_SolidD(r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.fl);
 }
 
 void Reemission::Emit(StoreOf<kEntSldO> store, Integer index) {
     const auto& r = Record(store, index);
     SolidStyle(r.att, r.Color, !kWithWidth);
-    g_.S_SolidO(r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.ri);
+    out_.S_SolidO(r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.ri);
 }
 
 void Reemission::Emit(StoreOf<kEntSldG> store, Integer index) {
     const auto& r = Record(store, index);
     SolidStyle(r.att, r.Color, !kWithWidth);
-    g_.S_SolidG(r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.ri);
+    out_.S_SolidG(r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.ri);
 }
 
 // Block insertions and codes of no kind write nothing.
@@ -289,13 +316,67 @@ void Reemission::End(bool aborted) {
     g_.S_Lay(g_.CurLay);
 }
 
-// On the calling thread alone. A helper that wrote the second half of a
-// large index, after a run over the first half without writing to learn the
-// writer's state there, took 8 to 9 % off a whole re-emission of the
-// benchmark's 1M files: too little for a second thread.
 bool Reemission::FirstPass(std::vector<Segment>* segments) {
+    return g_.EntN >= splitFrom ? FirstPassSplit(segments) : FirstPass(segments, 0, g_.EntN);
+}
+
+// The second half is written by another exchange object's writer, with the
+// host's current attributes, from the state it is left in by the entries
+// just before the half. Once both halves are written, that state is held to
+// the one this writer reached at the half: the same, the second half's lines
+// follow the first's as they are, and the writer takes the state at the end;
+// another, the second half is written again here, as on one thread.
+bool Reemission::FirstPassSplit(std::vector<Segment>* segments) {
+    const Integer n = g_.EntN, half = n / 2;
+    TJGdata later;
+    later.Current() = g_.Current();
+    std::vector<Segment> laterSegments;
+    Reemission(g_, later, o_)
+        .FirstPass(segments ? &laterSegments : nullptr, std::max<Integer>(0, half - stateWindow),
+                   half);
+    later.StopJwwGaibu();
+    laterSegments.clear();
+    const WriterCache guessed = later.Writer();
+
+    bool laterDone = false;
+    std::exception_ptr laterError;
+    std::thread helper;
+    try {
+        helper = std::thread([&] {
+            try {
+                laterDone = Reemission(g_, later, o_)
+                                .FirstPass(segments ? &laterSegments : nullptr, half, n);
+            } catch (...) {
+                laterError = std::current_exception();
+            }
+        });
+    } catch (const std::system_error&) {
+        return FirstPass(segments, 0, n);  // no second thread: in turn
+    }
+    // However this thread leaves, the helper is waited for.
+    struct Join {
+        std::thread& thread;
+        ~Join() {
+            if (thread.joinable()) thread.join();
+        }
+    } join{helper};
+
+    const bool done = FirstPass(segments, 0, half);
+    helper.join();
+    if (laterError) std::rethrow_exception(laterError);
+    if (!done) return false;
+    if (!(g_.Writer() == guessed)) return FirstPass(segments, half, n);
+    // Stopped by Esc in the second half, the writer is left as it was there.
+    g_.t_Mem.Adopt(static_cast<size_t>(g_.t_MemN), std::move(later.t_Mem));
+    g_.t_MemN += later.t_MemN;
+    g_.Writer() = later.Writer();
+    if (segments) segments->insert(segments->end(), laterSegments.begin(), laterSegments.end());
+    return laterDone;
+}
+
+bool Reemission::FirstPass(std::vector<Segment>* segments, Integer begin, Integer end) {
     Integer open = 0;  // a single line opens no polyline
-    for (Integer i = 0; i < g_.EntN; ++i) {
+    for (Integer i = begin; i < end; ++i) {
         if (i % kEscInterval == 0 && EscapePressed()) return false;
         const TJwwEntNo& e = g_.EntNo[i];
         if (segments && e.yn == kEntLine) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 
 #include "AttrContextView.h"
 #include "JwwGaibu.h"
 #include "Platform.h"
+#include "ReemissionProbe.h"
 #include "TestSupport.h"
 
 using namespace tarvik;
@@ -219,6 +221,78 @@ TEST(Reemission, EscapeAbortsAndEmptiesTheBuffer) {
     curves.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
     SetEscapeProbe({});
     EXPECT_EQ(Lines(curves), (Strings{"lg0", "ly0"}));
+}
+
+// A large store is written in two halves on two threads, the second from
+// the writer's state guessed over a few entries before it: the answer is the
+// one-thread answer whether the guess holds (attributes that change all
+// along) or not (a text style and a layer set once, far before the half), a
+// polyline and a dimension across the half, lines in the buffer before.
+TEST(Reemission, TwoHalvesAnswerAsOne) {
+    std::string changing, setOnce = "ch 0 0 1 0 \"a\nlg3\nly5\n", curves = "pl\n", dims;
+    for (int i = 0; i < 40; ++i) {
+        const std::string n = std::to_string(i);
+        changing += "lc" + std::to_string(1 + i % 3) + "\nlw" + std::to_string(i % 2) + "\n" + n +
+                    " 0 " + n + " 1.123456789012345\n";
+        setOnce += n + " 0 " + n + " 2\n";
+        curves += n + " " + n + " " + std::to_string(i + 1) + " " + n + "\n";
+        dims += "lc" + std::to_string(1 + i % 2) + "\ncn2\n";
+        if (i % 3 == 0) dims += "cn1\n" + n + " 0 1 1\n";
+        dims += "ci 0 0 " + std::to_string(i + 1) + "\nch 0 0 1 0 \"t" + n + "\n";
+    }
+    curves += "#\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        bool polylines;
+        bool linesBefore;
+    };
+    const Case cases[] = {
+        {"attributes changing all along", changing, false, false},
+        {"attributes set once, far before", setOnce, false, true},
+        {"one polyline across the half", changing + curves + changing, true, false},
+        {"texts, circles, a style set once", setOnce + dims, true, true},
+    };
+    const auto answer = [](const Case& c, Integer splitFrom, Integer window) {
+        TJGdata jg;
+        Read(jg, c.text);
+        jg.S_Init();
+        if (c.linesBefore) jg.SendMem(u"before");
+        SetReemissionSplit(splitFrom, window);
+        if (c.polylines) {
+            jg.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
+        } else {
+            jg.S_EntAll(-1, 2, -1, -1, -1, -1, -1, -1);
+        }
+        SetReemissionSplit(0, 0);
+        return jg.EncodeTempFile();
+    };
+    for (const Case& c : cases) {
+        const std::string one = answer(c, 0, 0);
+        for (const Integer window : {1, 2, 5, 100}) {
+            EXPECT_EQ(answer(c, 2, window), one) << c.name << ", window " << window;
+        }
+    }
+
+    // Esc held down in the second half (sampled at the third hundred of 280
+    // entries, after the layer group changed) empties the buffer and leaves
+    // the writer as on one thread: the closing layer lines tell.
+    std::string longer;
+    for (int k = 0; k < 7; ++k) longer += (k == 4 ? "lg1\n" : "") + changing;
+    const auto stopped = [&longer](Integer splitFrom) {
+        TJGdata jg;
+        Read(jg, "lg2\n" + longer);
+        jg.S_Init();
+        SetReemissionSplit(splitFrom, 3);
+        std::atomic<int> calls = 0;
+        SetEscapeProbe([&calls] { return ++calls > 2; });
+        jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
+        SetEscapeProbe({});
+        SetReemissionSplit(0, 0);
+        return Lines(jg);
+    };
+    EXPECT_EQ(stopped(0), (Strings{"lg2", "ly0"}));
+    EXPECT_EQ(stopped(2), stopped(0));
 }
 
 // Reading, re-emitting and reading the answer again keeps every entity.

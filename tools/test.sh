@@ -40,7 +40,7 @@ ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan --output-on-failure --no
 cmake --preset tsan
 cmake --build build-tsan -j"$jobs"
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure --no-tests=error --timeout 900 \
-    -j"$jobs" -R '^(Reader\.|large_file)'
+    -j"$jobs" -R '^(Reader\.|Reemission\.|large_file)'
 
 cmake --preset scalar
 cmake --build build-scalar -j"$jobs"

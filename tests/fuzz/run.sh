@@ -6,7 +6,7 @@ build=$1
 seconds=${2:-60}
 here=$(cd "$(dirname "$0")" && pwd)
 # target, its seed corpus
-for entry in Exchange:exchange ExchangePieces:exchange Settings:settings Format:format NumberText:numbers; do
+for entry in Exchange:exchange ExchangePieces:exchange ReemissionSplit:exchange Settings:settings Format:format NumberText:numbers; do
     name="${entry%%:*}Fuzzer"
     seeds="${entry#*:}"
     corpus="$build/fuzz-corpus/${entry%%:*}"
