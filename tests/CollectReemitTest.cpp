@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include "AttrContextView.h"
 #include "JwwGaibu.h"
@@ -274,25 +275,28 @@ TEST(Reemission, TwoHalvesAnswerAsOne) {
         }
     }
 
-    // Esc held down in the second half (sampled at the third hundred of 280
-    // entries, after the layer group changed) empties the buffer and leaves
-    // the writer as on one thread: the closing layer lines tell.
+    // Esc held down in the second half (sampled at entry 200 of 280, after
+    // the layer group changed; on two threads, the helper's only sample)
+    // empties the buffer and leaves the writer as on one thread: the closing
+    // layer lines tell.
     std::string longer;
     for (int k = 0; k < 7; ++k) longer += (k == 4 ? "lg1\n" : "") + changing;
-    const auto stopped = [&longer](Integer splitFrom) {
+    const auto stopped = [&longer](Integer splitFrom, std::function<bool()> esc) {
         TJGdata jg;
         Read(jg, "lg2\n" + longer);
         jg.S_Init();
         SetReemissionSplit(splitFrom, 3);
-        std::atomic<int> calls = 0;
-        SetEscapeProbe([&calls] { return ++calls > 2; });
+        SetEscapeProbe(std::move(esc));
         jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
         SetEscapeProbe({});
         SetReemissionSplit(0, 0);
         return Lines(jg);
     };
-    EXPECT_EQ(stopped(0), (Strings{"lg2", "ly0"}));
-    EXPECT_EQ(stopped(2), stopped(0));
+    int calls = 0;
+    const Strings one = stopped(0, [&calls] { return ++calls > 2; });
+    EXPECT_EQ(one, (Strings{"lg2", "ly0"}));
+    const std::thread::id caller = std::this_thread::get_id();
+    EXPECT_EQ(stopped(2, [caller] { return std::this_thread::get_id() != caller; }), one);
 }
 
 // Reading, re-emitting and reading the answer again keeps every entity.

@@ -27,17 +27,21 @@ std::string Reemitted(tarvik::TJGdata& jg, bool polylines) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
-    // As new objects are, on memory a former input touched.
-    static tarvik::TJGdata jg;
-    jg.DataInit();
-    jg.ReadTempBytes(bytes);
+    // As new objects are, on memory a former input touched. Each answers
+    // twice, the polylines after the lines alone: the second answer follows
+    // the first's lines in the buffer.
+    static tarvik::TJGdata one, two;
+    one.DataInit();
+    two.DataInit();
+    one.ReadTempBytes(bytes);
+    two.ReadTempBytes(bytes);
     for (const bool polylines : {false, true}) {
         tarvik::SetReemissionSplit(0, 0);
-        const std::string one = Reemitted(jg, polylines);
+        const std::string plain = Reemitted(one, polylines);
         tarvik::SetReemissionSplit(2, 1 + data[0] % 8);
-        const std::string two = Reemitted(jg, polylines);
+        const std::string halves = Reemitted(two, polylines);
         tarvik::SetReemissionSplit(0, 0);
-        if (one != two) __builtin_trap();
+        if (plain != halves) __builtin_trap();
     }
     return 0;
 }
