@@ -148,7 +148,9 @@ public:
     // Appends the lines of `later`, counted on from line number `count` of
     // this buffer, as if they had been appended here one by one; their bytes
     // stay where they are.
+    // Short of memory for it, both stay as they were.
     void Adopt(size_t count, TMemLines&& later) {
+        chunks_.reserve(chunks_.size() + later.chunks_.size());
         if (count < lines_) Truncate(count);
         const size_t total = count + later.lines_;
         for (size_t c = count + 1; c <= total; ++c) length_ = BlockLength(c, length_);
