@@ -35,7 +35,7 @@ inline constexpr char kSolidColourOp = 's';  // a solid colour as RGB
 
 class Keyword {
 public:
-    struct Spec {
+    struct Fields {
         // The word as a line begins with it, and as the reader finds it in
         // the first token when the two differ (a quote the writer puts in
         // the word is not part of the token).
@@ -57,7 +57,7 @@ public:
 
     // consteval: a keyword is a literal, never a text that reached the
     // program at run time.
-    consteval Keyword(const Spec& s)
+    consteval Keyword(const Fields& s)
         : written_(s.written),
           word_(s.read ? s.read : s.written),
           prefix_(s.prefix),

@@ -12,7 +12,6 @@ C is built with cc against the header, C# with mcs and run with mono, Pascal
 with fpc -Mdelphi, each against the library in LIBRARY_DIR.
 """
 import difflib
-import importlib.util
 import os
 import subprocess
 import sys
@@ -20,10 +19,9 @@ import sys
 ROOT, LIBDIR, WORK = (os.path.abspath(a) for a in sys.argv[1:4])
 SAMPLES = [os.path.abspath(a) for a in sys.argv[4:]]
 
-spec = importlib.util.spec_from_file_location("bindings", os.path.join(ROOT, "tools/bindings.py"))
-bindings = importlib.util.module_from_spec(spec)
-sys.modules["bindings"] = bindings
-spec.loader.exec_module(bindings)
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+import bindings  # noqa: E402  (the generator's own reading of the header)
+
 with open(os.path.join(ROOT, bindings.HEADER), encoding="utf-8") as f:
     API = bindings.parse(f.read())
 SCALARS = ("int32_t", "double", "const char*")

@@ -9,7 +9,6 @@ takes: a value of the same width, or a reference for a pointer.
 
     check_vba.py ROOT WORK
 """
-import importlib.util
 import os
 import re
 import shutil
@@ -17,10 +16,9 @@ import subprocess
 import sys
 
 ROOT, WORK = (os.path.abspath(a) for a in sys.argv[1:3])
-spec = importlib.util.spec_from_file_location("bindings", os.path.join(ROOT, "tools/bindings.py"))
-bindings = importlib.util.module_from_spec(spec)
-sys.modules["bindings"] = bindings
-spec.loader.exec_module(bindings)
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+import bindings  # noqa: E402  (the generator's own reading of the header)
+
 with open(os.path.join(ROOT, bindings.HEADER), encoding="utf-8") as f:
     API = bindings.parse(f.read())
 

@@ -4,7 +4,7 @@ and each test run as pytest would run it.
     python without_pytest.py TEST_FILE...
 """
 import contextlib
-import importlib.util
+import importlib
 import math
 import re
 import shutil
@@ -95,9 +95,8 @@ def main(files):
     passed = skipped = 0
     failed = []
     for file in files:
-        found = importlib.util.spec_from_file_location(Path(file).stem, file)
-        module = importlib.util.module_from_spec(found)
-        found.loader.exec_module(module)
+        sys.path.insert(0, str(Path(file).parent))
+        module = importlib.import_module(Path(file).stem)
         for name, f in sorted(vars(module).items()):
             if not name.startswith("test_") or not callable(f):
                 continue
