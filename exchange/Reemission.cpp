@@ -55,20 +55,32 @@ public:
     void AllAsPolylines();
 
 private:
-    // A polyline segment met in the first pass, for the second.
+    // A polyline segment, left by the first pass for the second.
     struct Segment {
         Integer curve, at;
     };
+    // The segments' index positions sorted by curve: those of curve j are
+    // positions[first[j]] to positions[first[j + 1] - 1], in index order.
+    struct SegmentsByCurve {
+        std::vector<size_t> first;
+        std::vector<Integer> positions;
+    };
 
-    // The first pass: every entry written, or with `segments` the polyline
-    // segments noted instead. Esc is sampled on the way; false when it was
-    // found held down.
-    bool FirstPass(std::vector<Segment>* segments);
-    // The same over the entries [begin, end) of the index.
-    bool FirstPass(std::vector<Segment>* segments, Integer begin, Integer end);
-    // The same for a large index on two threads, the second half written by
-    // another exchange object's writer from the state guessed for the split.
-    bool FirstPassSplit(std::vector<Segment>* segments);
+    // The first pass: every entry written, or with `segments` (the polyline
+    // segments, in index order) every entry but those. Esc is sampled on the
+    // way; false when it was found held down.
+    bool FirstPass(const std::vector<Segment>* segments);
+    // The same over the entries [begin, end) of the index, the segments left
+    // out when `skipSegments`.
+    bool FirstPass(bool skipSegments, Integer begin, Integer end);
+    // The second pass: the segments of the curves [begin, end), curve by
+    // curve, each curve's as one polyline.
+    bool SecondPass(const SegmentsByCurve& curves, Integer begin, Integer end);
+    // The items [0, n) of a pass, written by `pass(reemission, begin, end)`,
+    // in two halves on two threads: [half, n) by another exchange object's
+    // writer from the state that [from, half) leaves it in.
+    template <typename Pass>
+    bool InHalves(Integer from, Integer half, Integer n, const Pass& pass);
     void Entry(const TJwwEntNo& e);
     // One line of a curve at index position `pos`, opening the polyline
     // when `open` is another curve; true while the polyline stays open.
@@ -316,26 +328,53 @@ void Reemission::End(bool aborted) {
     g_.S_Lay(g_.CurLay);
 }
 
-bool Reemission::FirstPass(std::vector<Segment>* segments) {
-    return g_.EntN >= splitFrom ? FirstPassSplit(segments) : FirstPass(segments, 0, g_.EntN);
+bool Reemission::FirstPass(const std::vector<Segment>* segments) {
+    const bool skip = segments != nullptr;
+    const auto pass = [skip](Reemission& r, Integer begin, Integer end) {
+        return r.FirstPass(skip, begin, end);
+    };
+    const Integer n = g_.EntN;
+    if (n < splitFrom) return pass(*this, 0, n);
+    // The half where as many entries are written before it as from it on.
+    Integer half = n / 2;
+    if (segments) {
+        const Integer written = n - static_cast<Integer>(segments->size());
+        const auto writtenBefore = [segments](Integer at) {
+            const auto left =
+                std::lower_bound(segments->begin(), segments->end(), at,
+                                 [](const Segment& s, Integer i) { return s.at < i; });
+            return at - static_cast<Integer>(left - segments->begin());
+        };
+        Integer low = 0, high = n;  // the first index with half the written ones before it
+        while (low < high) {
+            const Integer mid = low + (high - low) / 2;
+            if (writtenBefore(mid) < written / 2) {
+                low = mid + 1;
+            } else {
+                high = mid;
+            }
+        }
+        half = low;
+    }
+    return InHalves(std::max<Integer>(0, half - stateWindow), half, n, pass);
 }
 
 // The second half is written by another exchange object's writer, with the
-// host's current attributes, from the state it is left in by the entries
-// just before the half. Once both halves are written, that state is held to
-// the one this writer reached at the half: the same, the second half's lines
-// follow the first's as they are, and the writer takes the state at the end;
-// another, the second half is written again here, as on one thread.
-bool Reemission::FirstPassSplit(std::vector<Segment>* segments) {
-    const Integer n = g_.EntN, half = n / 2;
+// host's current attributes, from the state it is left in by the items
+// just before the half, written from the state this writer is in now (so
+// that what those items do not set, such as a text style set by the first
+// pass before the polylines, is guessed right too). Once both halves are written, that state is
+// held to the one this writer reached at the half: the same, the second half's lines follow the
+// first's as they are, and the writer takes the state at the end; another, the second half is
+// written again here, as on one thread.
+template <typename Pass>
+bool Reemission::InHalves(Integer from, Integer half, Integer n, const Pass& pass) {
     TJGdata later;
     later.Current() = g_.Current();
-    std::vector<Segment> laterSegments;
-    Reemission(g_, later, o_)
-        .FirstPass(segments ? &laterSegments : nullptr, std::max<Integer>(0, half - stateWindow),
-                   half);
+    later.Writer() = g_.Writer();
+    Reemission guess(g_, later, o_);
+    pass(guess, from, half);
     later.StopJwwGaibu();
-    laterSegments.clear();
     const WriterCache guessed = later.Writer();
 
     bool laterDone = false;
@@ -344,14 +383,14 @@ bool Reemission::FirstPassSplit(std::vector<Segment>* segments) {
     try {
         helper = std::thread([&] {
             try {
-                laterDone = Reemission(g_, later, o_)
-                                .FirstPass(segments ? &laterSegments : nullptr, half, n);
+                Reemission second(g_, later, o_);
+                laterDone = pass(second, half, n);
             } catch (...) {
                 laterError = std::current_exception();
             }
         });
     } catch (const std::system_error&) {
-        return FirstPass(segments, 0, n);  // no second thread: in turn
+        return pass(*this, 0, n);  // no second thread: in turn
     }
     // However this thread leaves, the helper is waited for.
     struct Join {
@@ -361,31 +400,25 @@ bool Reemission::FirstPassSplit(std::vector<Segment>* segments) {
         }
     } join{helper};
 
-    const bool done = FirstPass(segments, 0, half);
+    const bool done = pass(*this, 0, half);
     helper.join();
     if (laterError) std::rethrow_exception(laterError);
     if (!done) return false;
-    if (!(g_.Writer() == guessed)) return FirstPass(segments, half, n);
+    if (!(g_.Writer() == guessed)) return pass(*this, half, n);
     // Stopped by Esc in the second half, the writer is left as it was there.
     g_.t_Mem.Adopt(static_cast<size_t>(g_.t_MemN), std::move(later.t_Mem));
     g_.t_MemN += later.t_MemN;
     g_.Writer() = later.Writer();
-    if (segments) segments->insert(segments->end(), laterSegments.begin(), laterSegments.end());
     return laterDone;
 }
 
-bool Reemission::FirstPass(std::vector<Segment>* segments, Integer begin, Integer end) {
+bool Reemission::FirstPass(bool skipSegments, Integer begin, Integer end) {
     Integer open = 0;  // a single line opens no polyline
     for (Integer i = begin; i < end; ++i) {
         if (i % kEscInterval == 0 && EscapePressed()) return false;
         const TJwwEntNo& e = g_.EntNo[i];
-        if (segments && e.yn == kEntLine) {
-            const Integer curve = g_.EntLine[e.no].CrvNo;
-            if (curve <= 0) {
-                LineOfCurve(e.no, i, open);
-            } else {
-                segments->push_back({curve, i});
-            }
+        if (skipSegments && e.yn == kEntLine) {
+            if (g_.EntLine[e.no].CrvNo <= 0) LineOfCurve(e.no, i, open);
         } else {
             Entry(e);
         }
@@ -396,44 +429,86 @@ bool Reemission::FirstPass(std::vector<Segment>* segments, Integer begin, Intege
 void Reemission::AllAsPolylines() {
     if (g_.Zusun) g_.SendLine(kw::PaperUnits.Text());
 
-    // First pass: everything but the polyline segments, which are noted
-    // with their curves, so that the second pass need not look at every
-    // record again.
+    // The polyline segments with their curves, in index order: the first
+    // pass writes everything else, the second the segments of each curve
+    // together, curve by curve.
     std::vector<Segment> segments;
-    bool aborted = !FirstPass(&segments);
     Integer maxCurve = 0;
-    for (const Segment& s : segments) maxCurve = std::max(maxCurve, s.curve);
-
-    // Second pass: the segments of each curve together, curve by curve. The
-    // positions of each curve's segments are sorted by curve in two scans (a
-    // count, then a placing) so that the pass stays linear in their number.
-    if (!aborted && maxCurve > 0) {
-        std::vector<size_t> first(static_cast<size_t>(maxCurve) + 2, 0);
-        for (const Segment& s : segments) ++first[static_cast<size_t>(s.curve) + 1];
-        for (size_t j = 1; j < first.size(); ++j) first[j] += first[j - 1];
-        std::vector<Integer> positions(segments.size());
-        std::vector<size_t> next(first.begin(), first.end() - 1);
-        for (const Segment& s : segments) positions[next[static_cast<size_t>(s.curve)]++] = s.at;
-        std::vector<Segment>().swap(segments);
-        for (Integer j = 1; j <= maxCurve; ++j) {
-            if (EscapePressed()) {
-                aborted = true;
-                break;
-            }
-            Integer open = 0;
-            const std::span<const Integer> list(positions.data() + first[j],
-                                                first[static_cast<size_t>(j) + 1] - first[j]);
-            for (size_t k = 0; k < list.size(); ++k) {
-                const Integer i = list[k];
-                // LineOfCurve looks at the entry after `pos`: handing it the
-                // next segment's position minus one keeps the polyline open
-                // while a segment of this curve follows anywhere later.
-                const Integer pos = k + 1 < list.size() ? list[k + 1] - 1 : g_.EntN + 1;
-                LineOfCurve(g_.EntNo[i].no, pos, open);
-            }
+    for (Integer i = 0; i < g_.EntN; ++i) {
+        const TJwwEntNo& e = g_.EntNo[i];
+        if (e.yn != kEntLine) continue;
+        if (const Integer curve = g_.EntLine[e.no].CrvNo; curve > 0) {
+            segments.push_back({curve, i});
+            maxCurve = std::max(maxCurve, curve);
         }
     }
+    bool aborted = !FirstPass(&segments);
+    if (aborted || maxCurve <= 0) {
+        End(aborted);
+        return;
+    }
+
+    // The positions of each curve's segments are sorted by curve in two
+    // scans (a count, then a placing) so that the pass stays linear in their
+    // number.
+    SegmentsByCurve curves;
+    curves.first.assign(static_cast<size_t>(maxCurve) + 2, 0);
+    for (const Segment& s : segments) ++curves.first[static_cast<size_t>(s.curve) + 1];
+    for (size_t j = 1; j < curves.first.size(); ++j) curves.first[j] += curves.first[j - 1];
+    curves.positions.resize(segments.size());
+    {
+        std::vector<size_t> next(curves.first.begin(), curves.first.end() - 1);
+        for (const Segment& s : segments) {
+            curves.positions[next[static_cast<size_t>(s.curve)]++] = s.at;
+        }
+    }
+    std::vector<Segment>().swap(segments);
+
+    // A long pass goes in two halves too, split between curves: the first
+    // curve that begins in the second half of the segments begins the
+    // second, and the state there is guessed over the curves of the
+    // window's segments before it.
+    const auto pass = [&curves](Reemission& r, Integer begin, Integer end) {
+        return r.SecondPass(curves, begin, end);
+    };
+    const Integer end = maxCurve + 1;
+    const size_t count = curves.positions.size();
+    const auto starts = std::span(curves.first).subspan(1);  // where curves 1 to end begin
+    const auto firstCurveFrom = [&starts](size_t segment) {
+        return static_cast<Integer>(std::lower_bound(starts.begin(), starts.end(), segment) -
+                                    starts.begin()) +
+               1;
+    };
+    const Integer half = firstCurveFrom(count / 2);
+    if (static_cast<Integer>(count) < splitFrom || half <= 1 || half >= end) {
+        aborted = !pass(*this, 1, end);
+    } else {
+        const size_t at = curves.first[static_cast<size_t>(half)];
+        const size_t window = std::min(at, static_cast<size_t>(stateWindow));
+        // The curve that holds the window's first segment.
+        const Integer from = std::max<Integer>(1, firstCurveFrom(at - window + 1) - 1);
+        aborted = !InHalves(from, half, end, pass);
+    }
     End(aborted);
+}
+
+bool Reemission::SecondPass(const SegmentsByCurve& curves, Integer begin, Integer end) {
+    for (Integer j = begin; j < end; ++j) {
+        if (EscapePressed()) return false;
+        Integer open = 0;
+        const size_t from = curves.first[static_cast<size_t>(j)];
+        const std::span<const Integer> list(curves.positions.data() + from,
+                                            curves.first[static_cast<size_t>(j) + 1] - from);
+        for (size_t k = 0; k < list.size(); ++k) {
+            const Integer i = list[k];
+            // LineOfCurve looks at the entry after `pos`: handing it the
+            // next segment's position minus one keeps the polyline open
+            // while a segment of this curve follows anywhere later.
+            const Integer pos = k + 1 < list.size() ? list[k + 1] - 1 : g_.EntN + 1;
+            LineOfCurve(g_.EntNo[i].no, pos, open);
+        }
+    }
+    return true;
 }
 
 }  // namespace tarvik

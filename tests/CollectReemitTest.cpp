@@ -228,9 +228,11 @@ TEST(Reemission, EscapeAbortsAndEmptiesTheBuffer) {
 // the writer's state guessed over a few entries before it: the answer is the
 // one-thread answer whether the guess holds (attributes that change all
 // along) or not (a text style and a layer set once, far before the half), a
-// polyline and a dimension across the half, lines in the buffer before.
+// polyline and a dimension across the half, lines in the buffer before; the
+// polylines, written after the rest, are split between curves the same way.
 TEST(Reemission, TwoHalvesAnswerAsOne) {
-    std::string changing, setOnce = "ch 0 0 1 0 \"a\nlg3\nly5\n", curves = "pl\n", dims;
+    std::string changing, setOnce = "ch 0 0 1 0 \"a\nlg3\nly5\n", curves = "pl\n", dims,
+                          manyCurves;
     for (int i = 0; i < 40; ++i) {
         const std::string n = std::to_string(i);
         changing += "lc" + std::to_string(1 + i % 3) + "\nlw" + std::to_string(i % 2) + "\n" + n +
@@ -240,6 +242,8 @@ TEST(Reemission, TwoHalvesAnswerAsOne) {
         dims += "lc" + std::to_string(1 + i % 2) + "\ncn2\n";
         if (i % 3 == 0) dims += "cn1\n" + n + " 0 1 1\n";
         dims += "ci 0 0 " + std::to_string(i + 1) + "\nch 0 0 1 0 \"t" + n + "\n";
+        manyCurves += "lc" + std::to_string(1 + i % 4) + "\npl\n" + n + " 0 " + n + " 1\n" + n +
+                      " 1 " + n + " 2.5\n#\n" + n + " 5 " + n + " 6\n";
     }
     curves += "#\n";
     struct Case {
@@ -253,6 +257,7 @@ TEST(Reemission, TwoHalvesAnswerAsOne) {
         {"attributes set once, far before", setOnce, false, true},
         {"one polyline across the half", changing + curves + changing, true, false},
         {"texts, circles, a style set once", setOnce + dims, true, true},
+        {"many polylines, colours changing, texts before", dims + manyCurves, true, false},
     };
     const auto answer = [](const Case& c, Integer splitFrom, Integer window) {
         TJGdata jg;
