@@ -119,8 +119,14 @@ void TForm1::ReadSettings(std::string_view bytes) {
 }
 
 void TForm1::SaveDatFile() {
+    const std::string bytes = SettingsBytes();
+    // A file that holds these very bytes is left as it is: a save puts them
+    // on the disk and syncs it, and most uses of the command change no
+    // setting.
+    std::string stored;
+    if (ReadFileBytes(DatFile, stored, kMaxSettingsBytes) && stored == bytes) return;
     // A failed save leaves the settings as they were.
-    WriteWholeFile(DatFile, SettingsBytes());
+    WriteWholeFile(DatFile, bytes);
 }
 
 std::string TForm1::SettingsBytes() const {

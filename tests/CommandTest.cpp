@@ -377,6 +377,30 @@ TEST(Settings, RoundTripThroughTheNextRun) {
     EXPECT_FALSE(d.form->PreviewShown);
 }
 
+#ifndef _WIN32
+// A use that changes no setting leaves the file as it stands, not replaced by
+// a new file of the same bytes; a use that changes one writes it anew.
+TEST(Settings, UnchangedSettingsAreNotWrittenAgain) {
+    Dialog d;
+    const auto use = [&d](int combo) {
+        d.Host(kWorkedHost);
+        d.Show();
+        if (combo >= 0) d.form->ComboBox4.Select(combo);
+        d.form->Button1Click();
+        EXPECT_TRUE(d.window.closed);
+        struct stat st {};
+        EXPECT_EQ(stat(d.dir.File("tarvik.dat").c_str(), &st), 0);
+        return st.st_ino;
+    };
+    const ino_t first = use(-1);
+    const std::string bytes = d.Settings();
+    EXPECT_EQ(use(-1), first);
+    EXPECT_EQ(d.Settings(), bytes);
+    EXPECT_NE(use(3), first);
+    EXPECT_NE(d.Settings(), bytes);
+}
+#endif
+
 // Every line of the settings file holds its own value: a line left out, or
 // two swapped, moves values into the wrong places.
 TEST(Settings, EveryLineInItsPlace) {
