@@ -5,6 +5,7 @@
 
 #include "EntityKinds.h"
 #include "JwwGaibu.h"
+#include "PlatformMemory.h"
 
 namespace tarvik {
 
@@ -71,11 +72,20 @@ void TJGdata::ReserveForMore(double factor) {
         if (count == 0 || want <= static_cast<double>(v.capacity())) return;
         try {
             v.reserve(static_cast<size_t>(want));
+            AdviseLargePages(v.data(), v.capacity() * sizeof v[0]);
         } catch (const std::bad_alloc&) {
         }
     };
     reserve(EntNo, EntN);
     ForEachStore([&](auto store) { reserve(store.ArrayOf(*this), store.CountOf(*this)); });
+}
+
+void TJGdata::ReleaseReservedRoom() noexcept {
+    const auto release = [](auto& v) {
+        ReleasePages(v.data() + v.size(), (v.capacity() - v.size()) * sizeof v[0]);
+    };
+    release(EntNo);
+    ForEachStore([&](auto store) { release(store.ArrayOf(*this)); });
 }
 
 }  // namespace tarvik

@@ -316,6 +316,9 @@ private:
     // Room for `factor` times the entities read so far, and some: a large
     // file's arrays then grow without copying their records again and again.
     void ReserveForMore(double factor);
+    // The room reserved beyond the entries read, given back to the system
+    // where a large page would keep it in memory unused.
+    void ReleaseReservedRoom() noexcept;
 
     Integer GetColorNo(Integer c) const;
     Integer GetLtpNo(Integer c) const;

@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "GrowthRule.h"
+#include "PlatformMemory.h"
 #include "TextLines.h"
 #include "Unicode.h"
 #include "WordScan.h"
@@ -152,11 +154,20 @@ public:
     void Adopt(size_t count, TMemLines&& later) {
         chunks_.reserve(chunks_.size() + later.chunks_.size());
         if (count < lines_) Truncate(count);
+        ReleaseTail();  // no line comes after it there
         const size_t total = count + later.lines_;
         for (size_t c = count + 1; c <= total; ++c) length_ = BlockLength(c, length_);
         for (Chunk& c : later.chunks_) chunks_.push_back(std::move(c));
         lines_ = total;
         later.Release();
+    }
+
+    // The last chunk's room after its lines, which a large page holds in
+    // memory whole, given back until lines fill it.
+    void ReleaseTail() noexcept {
+        if (chunks_.empty() || !chunks_.back().bytes.get_deleter().large) return;
+        Chunk& c = chunks_.back();
+        ReleasePages(c.bytes.get() + c.used, c.size - c.used);
     }
 
     void Release() {
@@ -166,11 +177,32 @@ public:
 
 private:
     // Chunks double from the first up to the largest: a short answer (the
-    // usual one) takes little memory, a long one few chunks.
+    // usual one) takes little memory, a long one few chunks, each in large
+    // pages of its own.
     static constexpr size_t kFirstChunk = size_t{1} << 16;
-    static constexpr size_t kChunkDoublings = 4;  // up to 1 MiB
+    static constexpr size_t kChunkDoublings = 5;  // up to 2 MiB
+    static_assert(kFirstChunk << kChunkDoublings == kLargePage);
+    struct ChunkFree {
+        bool large;
+        void operator()(char* p) const noexcept {
+            if (large) {
+                ::operator delete[](p, std::align_val_t{kLargePage});
+            } else {
+                delete[] p;
+            }
+        }
+    };
+    using ChunkBytes = std::unique_ptr<char[], ChunkFree>;
+    // A chunk of at least `size` bytes, and how many it has.
+    static ChunkBytes NewChunk(size_t& size) {
+        if (size < kLargePage) return ChunkBytes(new char[size], ChunkFree{false});
+        size = (size + kLargePage - 1) / kLargePage * kLargePage;
+        char* const p = static_cast<char*>(::operator new[](size, std::align_val_t{kLargePage}));
+        AdviseLargePages(p, size);
+        return ChunkBytes(p, ChunkFree{true});
+    }
     struct Chunk {
-        std::unique_ptr<char[]> bytes;
+        ChunkBytes bytes;
         size_t size, used;
         std::vector<size_t> beyondAscii;  // where its lines beyond ASCII start, in order
     };
@@ -183,9 +215,9 @@ private:
         if (count <= lines_) Truncate(count - 1);
         const size_t need = most + kLineEnd.size();
         if (chunks_.empty() || chunks_.back().used + need > chunks_.back().size) {
-            const size_t size =
-                std::max(kFirstChunk << std::min(chunks_.size(), kChunkDoublings), need);
-            chunks_.push_back({std::make_unique_for_overwrite<char[]>(size), size, 0, {}});
+            size_t size = std::max(kFirstChunk << std::min(chunks_.size(), kChunkDoublings), need);
+            ChunkBytes bytes = NewChunk(size);
+            chunks_.push_back({std::move(bytes), size, 0, {}});
         }
         return Room(most, count);
     }

@@ -368,7 +368,7 @@ bool TJGdata::ReadTempFile(FileReader& file) {
 
     LineReader<char> bytes(*this);
     LineReader<char16_t> wide(*this);
-    bool firstPiece = true;
+    bool firstPiece = true, reserved = false;
     while (std::unique_ptr<TokenizedPiece> p = handoff.TakeFull()) {
         const auto numbers = [](const std::vector<double>& all, size_t at) {
             return at == TokenizedPiece::kNotParsed ? nullptr : all.data() + at;
@@ -384,10 +384,12 @@ bool TJGdata::ReadTempFile(FileReader& file) {
         }
         if (firstPiece && p->more) {
             ReserveForMore(static_cast<double>(fileSize) / static_cast<double>(got));
+            reserved = true;
         }
         firstPiece = false;
         handoff.PutEmpty(std::move(p));
     }
+    if (reserved) ReleaseReservedRoom();
     // The maker has closed the handoff after its last read: its file is
     // this thread's to ask again.
     if (const std::exception_ptr error = handoff.Error()) std::rethrow_exception(error);
@@ -397,13 +399,14 @@ bool TJGdata::ReadTempFile(FileReader& file) {
 bool TJGdata::ReadPieces(FileReader& file, std::string& piece, size_t got, size_t mark) {
     ByteLines lines(*this, MojiCode);
     bool more = lines.Feed(std::string_view(piece.data() + mark, got - mark));
-    if (more && got < file.Size())
-        ReserveForMore(static_cast<double>(file.Size()) / static_cast<double>(got));
+    const bool reserved = more && got < file.Size();
+    if (reserved) ReserveForMore(static_cast<double>(file.Size()) / static_cast<double>(got));
     while (more && (got = file.Read(piece.data(), piece.size() - kPadBytes)) > 0) {
         more = lines.Feed(std::string_view(piece.data(), got));
     }
     if (!file.Ok()) return false;
     lines.Finish();
+    if (reserved) ReleaseReservedRoom();
     return true;
 }
 

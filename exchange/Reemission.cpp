@@ -326,6 +326,7 @@ void Reemission::End(bool aborted) {
     if (aborted) g_.StopJwwGaibu();
     g_.S_LGrp(g_.CurLGrp);
     g_.S_Lay(g_.CurLay);
+    g_.t_Mem.ReleaseTail();
 }
 
 bool Reemission::FirstPass(const std::vector<Segment>* segments) {

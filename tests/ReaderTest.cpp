@@ -147,6 +147,30 @@ TEST(Reader, LinesAcrossThePiecesOfALargeFile) {
     }
 }
 
+// A large file's arrays are reserved from its first piece and the room left
+// after the last entry is given back to the system: entities collected after
+// the reading land there and read back as on arrays never reserved.
+TEST(Reader, EntitiesCollectedAfterALargeFileAreKept) {
+    std::string bytes;
+    for (int k = 0; k < 60000; ++k)
+        bytes += std::to_string(k) + " 0 " + std::to_string(k) + " 1\r\n";
+    for (int k = 0; k < 3000; ++k) bytes += "ch 0 " + std::to_string(k) + " 1 0 \"t\r\n";
+    TempDir dir;
+    WriteBytes(dir.File("JWC_TEMP.TXT"), bytes);
+    TJGdata streamed, whole;
+    streamed.OpenTempFile(dir.File16("JWC_TEMP.TXT"));
+    whole.ReadTempText(DecodeLegacy(bytes));
+    ASSERT_GT(streamed.EntLine.capacity(), streamed.EntLine.size());
+    for (TJGdata* jg : {&streamed, &whole}) {
+        for (int k = 0; k < 50000; ++k) jg->A_Line(k, 1, k, 2.5);
+        for (int k = 0; k < 2000; ++k) jg->A_Text(1, 0, k, 1, 0, u"collected");
+    }
+    ASSERT_EQ(streamed.EntN, whole.EntN);
+    EXPECT_EQ(streamed.EntLine[109999].x1, 49999);
+    EXPECT_EQ(streamed.EntText[4999].st, u"collected");
+    EXPECT_EQ(Reemitted(streamed), Reemitted(whole));
+}
+
 // A piece keeps the texts its tokens point into in room of its own, and a
 // text that does not fit that room in a buffer of its own: texts of either
 // kind, and those around them, read as in one piece.

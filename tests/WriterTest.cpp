@@ -70,6 +70,32 @@ TEST(OutputBuffer, ACountSetBackRewritesFromThere) {
     EXPECT_EQ(jg.EncodeTempFile(), "0" + long100 + "\r\n1" + long100 + "\r\n");
 }
 
+// A long answer's chunks stand in large pages, whose room after the last
+// line is given back when a writer stops there (its end, or lines of another
+// writer adopted after it): lines appended there later, and the adopted ones,
+// are all kept.
+TEST(OutputBuffer, RoomGivenBackTakesLinesAgain) {
+    const std::string long100(96, 'b');
+    std::string want;
+    const auto send = [&](TJGdata& jg, int from, int to) {
+        for (int i = from; i < to; ++i) {
+            const std::string line = std::to_string(i) + long100;
+            jg.SendMem(Utf8ToUtf16(line));
+            want += line + "\r\n";
+        }
+    };
+    TJGdata jg, later;
+    send(jg, 0, 40000);  // 4 MB: the last chunks are large
+    jg.t_Mem.ReleaseTail();
+    send(jg, 40000, 40100);
+    send(later, 40100, 70000);
+    jg.t_Mem.Adopt(static_cast<size_t>(jg.t_MemN), std::move(later.t_Mem));
+    jg.t_MemN += later.t_MemN;
+    jg.t_Mem.ReleaseTail();
+    send(jg, 70000, 70010);
+    EXPECT_EQ(jg.EncodeTempFile(), want);
+}
+
 // Two writers stand alike only when every value of their caches is alike:
 // each field in turn set differently must make them differ.
 TEST(WriterCache, EveryFieldTellsTwoWritersApart) {

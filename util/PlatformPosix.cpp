@@ -6,6 +6,7 @@
 #include <langinfo.h>
 #include <locale.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -24,6 +25,7 @@
 #include "Platform.h"
 #include "PlatformFiles.h"
 #include "PlatformKeyboard.h"
+#include "PlatformMemory.h"
 #include "Unicode.h"
 
 namespace tarvik {
@@ -583,6 +585,26 @@ std::u16string ProgramPath() {
 char16_t PathSeparator() { return u'/'; }
 
 bool EscapeKeyDown() { return false; }  // no keyboard state to ask
+
+void AdviseLargePages(void* p, size_t bytes) noexcept {
+#ifdef MADV_HUGEPAGE
+    const auto begin = reinterpret_cast<uintptr_t>(p);
+    const uintptr_t first = (begin + kLargePage - 1) & ~(kLargePage - 1);
+    const uintptr_t last = (begin + bytes) & ~(kLargePage - 1);
+    // Refused (no large pages in this kernel), the memory stays as it is.
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+    static_cast<void>(p), static_cast<void>(bytes);
+#endif
+}
+
+void ReleasePages(void* p, size_t bytes) noexcept {
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<uintptr_t>(p);
+    const uintptr_t first = (begin + page - 1) & ~(page - 1);
+    const uintptr_t last = (begin + bytes) & ~(page - 1);
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+}
 
 std::u16string LocaleDecimalSeparator() { return LocaleSeparator(RADIXCHAR, u"."); }
 

@@ -17,6 +17,7 @@
 #include "Platform.h"
 #include "PlatformFiles.h"
 #include "PlatformKeyboard.h"
+#include "PlatformMemory.h"
 #include "Unicode.h"
 
 namespace tarvik {
@@ -511,6 +512,12 @@ std::u16string ProgramPath() {
 }
 
 char16_t PathSeparator() { return u'\\'; }
+
+// Large pages on Windows need a privilege that users do not hold.
+void AdviseLargePages(void*, size_t) noexcept {}
+
+// Pages never touched take no memory, and no large page holds them.
+void ReleasePages(void*, size_t) noexcept {}
 
 bool EscapeKeyDown() { return (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0; }
 
