@@ -314,8 +314,11 @@ bool TJGdata::OpenTempFile(std::u16string_view fn) {
 
 bool TJGdata::ReadTempFile(FileReader& file) {
     // The first piece holds the byte-order mark whole, however small the
-    // pieces are.
-    const size_t size = std::max(ReadPiece(), kLongestMark);
+    // pieces are; a small file (as the host's usually is) takes room for
+    // itself, a page at least, not for a whole piece.
+    constexpr size_t kSmallFileRoom = 4096;
+    const size_t size =
+        std::max(std::min(ReadPiece(), std::max(file.Size() + 1, kSmallFileRoom)), kLongestMark);
     std::string piece(size + kPadBytes, '\0');
     size_t got = 0;
     for (size_t n; got < kLongestMark && (n = file.Read(piece.data() + got, size - got)) > 0;) {

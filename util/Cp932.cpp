@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <iterator>
-#include <memory>
 
 #include "Cp932Table.h"
 
@@ -56,7 +55,7 @@ constexpr PairTable kPairs = [] {
     return pairs;
 }();
 
-bool IsLeadByte(unsigned char b) { return kRowOf[b] != kNoRow; }
+constexpr bool IsLeadByte(unsigned char b) { return kRowOf[b] != kNoRow; }
 
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
@@ -65,11 +64,13 @@ bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 // byte first), or 0 where it has no form. Where a character has several
 // codes, Windows writes the first, in the order of the bytes, outside the
 // rows it never writes.
+// Made when the program is built, so that no start of the program spends
+// its time on it.
 using CodeTable = std::array<uint16_t, 0x10000>;
-std::unique_ptr<const CodeTable> MakeCodes() {
-    auto codes = std::make_unique<CodeTable>();
+constexpr CodeTable kCodes = [] {
+    CodeTable codes{};
     const auto take = [&codes](char16_t c, unsigned code) {
-        if (c && !(*codes)[c]) (*codes)[c] = static_cast<uint16_t>(code);
+        if (c && !codes[c]) codes[c] = static_cast<uint16_t>(code);
     };
     for (unsigned b = 0x80; b < 0x100; ++b) {
         if (!IsLeadByte(static_cast<unsigned char>(b))) take(kSingles[b - 0x80], b);
@@ -85,12 +86,7 @@ std::unique_ptr<const CodeTable> MakeCodes() {
         }
     }
     return codes;
-}
-
-const CodeTable& Codes() {
-    static const std::unique_ptr<const CodeTable> codes = MakeCodes();
-    return *codes;
-}
+}();
 
 }  // namespace
 
@@ -128,7 +124,7 @@ void AppendCp932Text(std::string_view text, std::u16string& out) {
 }
 
 void AppendCp932Bytes(std::u16string_view text, std::string& out) {
-    const CodeTable& codes = Codes();
+    const CodeTable& codes = kCodes;
     // Never more than two bytes to a UTF-16 unit.
     const size_t at = out.size();
     out.resize(at + 2 * text.size());
