@@ -24,7 +24,7 @@ set(TARVIK_PUBLIC_HEADERS
   exchange/Markers.h exchange/GrowthRule.h exchange/MemLines.h
   util/MyFunc.h util/NumberText.h util/LocaleNumbers.h util/Rounding.h util/PlaneGeometry.h
   util/RgbColour.h util/TextCells.h util/FloatFormat.h util/Platform.h util/TextLines.h
-  util/Unicode.h util/WordScan.h util/WordTricks.h)
+  util/Unicode.h util/WordScan.h util/WordTricks.h util/PlatformMemory.h)
 
 set(TARVIK_CONFIG_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/Tarvik")
 install(TARGETS tarvik_util tarvik_exchange tarvik_c EXPORT TarvikTargets
