@@ -364,10 +364,11 @@ bool Reemission::FirstPass(const std::vector<Segment>* segments) {
 // host's current attributes, from the state it is left in by the items
 // just before the half, written from the state this writer is in now (so
 // that what those items do not set, such as a text style set by the first
-// pass before the polylines, is guessed right too). Once both halves are written, that state is
-// held to the one this writer reached at the half: the same, the second half's lines follow the
-// first's as they are, and the writer takes the state at the end; another, the second half is
-// written again here, as on one thread.
+// pass before the polylines, is guessed right too). Once both halves are
+// written, that state is held to the one this writer reached at the half:
+// the same, the second half's lines follow the first's as they are, and the
+// writer takes the state at the end; another, the second half is written
+// again here, as on one thread.
 template <typename Pass>
 bool Reemission::InHalves(Integer from, Integer half, Integer n, const Pass& pass) {
     TJGdata later;
