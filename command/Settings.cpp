@@ -122,7 +122,8 @@ void TForm1::SaveDatFile() {
     const std::string bytes = SettingsBytes();
     // A file that holds these very bytes is left as it is: a save puts them
     // on the disk and syncs it, and most uses of the command change no
-    // setting.
+    // setting. The file is read again, not compared with what the dialog
+    // opened with: another run may have written it meanwhile.
     std::string stored;
     if (ReadFileBytes(DatFile, stored, kMaxSettingsBytes) && stored == bytes) return;
     // A failed save leaves the settings as they were.

@@ -9,13 +9,13 @@ need_packages cmake g++ make libgtest-dev googletest
 cmake --preset default >/dev/null
 cmake --build build -j"$(nproc)" --target tarvik-bench tarvik-host tarvik-reemit-time tarvik_python >/dev/null
 # The figures are taken on two processors, as the machines this project is
-# built and tested on have: on a larger machine the benchmarks are held to
-# two of its processors (TARVIK_BENCH_CPUS chooses them, "all" lets them run
-# anywhere).
+# built and tested on have: on a larger machine this shell, and so every
+# benchmark it starts, is held to two of its processors once the build is
+# done (TARVIK_BENCH_CPUS chooses them, "all" lets them run anywhere).
 cpus=${TARVIK_BENCH_CPUS:-0,1}
 if [ "$cpus" != all ] && [ "$(nproc)" -gt 2 ] && command -v taskset >/dev/null; then
     echo "(held to processors $cpus of $(nproc))"
-    exec taskset -c "$cpus" env TARVIK_BENCH_CPUS=all bash "$0" "$@"
+    taskset -cp "$cpus" $$ >/dev/null
 fi
 build/tarvik-bench build/bench-data build/tarvik-host
 # The library's reading and answering of the 1M files inside one process,

@@ -586,24 +586,29 @@ char16_t PathSeparator() { return u'/'; }
 
 bool EscapeKeyDown() { return false; }  // no keyboard state to ask
 
+namespace {
+
+// Advice on the whole pages of `page` bytes (a power of two) within
+// [p, p + bytes); refused (advice this kernel lacks), memory stays as it is.
+void AdviseWholePages(void* p, size_t bytes, uintptr_t page, int advice) noexcept {
+    const auto begin = reinterpret_cast<uintptr_t>(p);
+    const uintptr_t first = (begin + page - 1) & ~(page - 1);
+    const uintptr_t last = (begin + bytes) & ~(page - 1);
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, advice);
+}
+
+}  // namespace
+
 void AdviseLargePages(void* p, size_t bytes) noexcept {
 #ifdef MADV_HUGEPAGE
-    const auto begin = reinterpret_cast<uintptr_t>(p);
-    const uintptr_t first = (begin + kLargePage - 1) & ~(kLargePage - 1);
-    const uintptr_t last = (begin + bytes) & ~(kLargePage - 1);
-    // Refused (no large pages in this kernel), the memory stays as it is.
-    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    AdviseWholePages(p, bytes, kLargePage, MADV_HUGEPAGE);
 #else
     static_cast<void>(p), static_cast<void>(bytes);
 #endif
 }
 
 void ReleasePages(void* p, size_t bytes) noexcept {
-    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto begin = reinterpret_cast<uintptr_t>(p);
-    const uintptr_t first = (begin + page - 1) & ~(page - 1);
-    const uintptr_t last = (begin + bytes) & ~(page - 1);
-    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+    AdviseWholePages(p, bytes, static_cast<uintptr_t>(sysconf(_SC_PAGESIZE)), MADV_DONTNEED);
 }
 
 std::u16string LocaleDecimalSeparator() { return LocaleSeparator(RADIXCHAR, u"."); }
